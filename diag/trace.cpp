@@ -1,0 +1,34 @@
+#include "diag/trace.h"
+
+#include <windows.h>
+
+namespace {
+
+const char kViewerClass[] = "LumoDebug";
+const UINT kAcceptQuery = WM_USER + 4;  // answered with 0 to accept the next line
+const int kViewerEditControl = 1020;
+
+// A viewer is another program: a busy or dead one must not stall the host's
+// interface thread, so every message waits a bounded time and a line that is
+// not answered in time is dropped.
+bool SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* answer) {
+  return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             kTraceSendTimeoutMs, answer) != 0;
+}
+
+}  // namespace
+
+void TraceLine(const char* text, int lineEnd) {
+  HWND viewer = FindWindowA(kViewerClass, nullptr);
+  if (viewer == nullptr) return;
+
+  DWORD_PTR answer = 1;
+  if (!SendBounded(viewer, kAcceptQuery, 0, 0, &answer) || answer != 0) return;
+
+  // What SendDlgItemMessageA does, with the same bound on the wait.
+  HWND edit = GetDlgItem(viewer, kViewerEditControl);
+  if (edit == nullptr) return;
+  DWORD_PTR ignored = 0;
+  if (!SendBounded(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text), &ignored)) return;
+  if (lineEnd) SendBounded(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\r\n"), &ignored);
+}

@@ -1,0 +1,11 @@
+// Progress lines for a developer's trace viewer: a top-level window of class
+// "LumoDebug" that accepts each line and shows it in its edit control 1020.
+// Without a viewer a line costs one window lookup; nothing is ever shown to
+// the user or kept.
+#pragma once
+
+// Hands `text` to the viewer, followed by "\r\n" when `lineEnd` is non-zero.
+void TraceLine(const char* text, int lineEnd);
+
+// The longest a viewer may keep the host waiting for one message of a line.
+const unsigned kTraceSendTimeoutMs = 100;

@@ -1,0 +1,54 @@
+#include "hostapp/dialog_answerer.h"
+
+#include <cstring>
+
+namespace sheafhost {
+
+static DialogAnswerer* gAnswerer = nullptr;
+
+DialogAnswerer::DialogAnswerer(Handler handler, UINT intervalMs) : m_handler(std::move(handler)) {
+  gAnswerer = this;
+  m_timer = SetTimer(nullptr, 0, intervalMs, OnTimer);
+}
+
+DialogAnswerer::~DialogAnswerer() {
+  KillTimer(nullptr, m_timer);
+  gAnswerer = nullptr;
+}
+
+static BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  char cls[16] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK DialogAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+  DialogAnswerer* self = gAnswerer;
+  if (self == nullptr) return;
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr || self->m_seen.count(dialog)) return;
+  self->m_seen.insert(dialog);
+  self->m_handler(dialog);
+}
+
+void ClickButton(HWND dialog, int id) {
+  HWND button = GetDlgItem(dialog, id);
+  PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+void PressKey(HWND dialog, WPARAM key) {
+  HWND focus = GetFocus();
+  HWND target = focus != nullptr ? focus : dialog;
+  PostMessageA(target, WM_KEYDOWN, key, 1);
+  PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+}
+
+void CloseFromTitleBar(HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+}  // namespace sheafhost

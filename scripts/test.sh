@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test under Wine and Xvfb.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+ensure_packages
+build_all
+prepare_wine
+cd "$BUILD"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@"
