@@ -1,0 +1,107 @@
+// A bookmark's page range, as the module resolves it by performing actions:
+// one bookmark selected, the command confirmed, the one job it prints.
+#include <gmock/gmock.h>
+
+#include "test_support.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class PageRangeTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    Load();
+    tree = OpenWorkedExample(*host);
+  }
+  // The range printed for `bookmark` alone, and the page the view is left on.
+  std::pair<int, int> RangeOf(int bookmark, int* viewLeftOn = nullptr) {
+    host->selection = {bookmark};
+    host->jobs.clear();
+    host->calls.clear();
+    ChoosePrint(*host);
+    EXPECT_EQ(host->jobs.size(), 1u);
+    if (viewLeftOn) *viewLeftOn = host->currentPage;
+    if (host->jobs.empty()) return {-99, -99};
+    return {host->jobs[0].first, host->jobs[0].last};
+  }
+  WorkedExample tree;
+};
+
+struct RangeCase {
+  const char* bookmark;
+  int first, last, viewLeftOn;
+};
+
+TEST_F(PageRangeTest, WorkedExample) {
+  const RangeCase cases[] = {
+      {"A", 0, 11, 12},    // next sibling B
+      {"A1", 2, 4, 5},     // next sibling A2
+      {"A2", 5, 11, 12},   // a last child: its parent's next sibling B
+      {"A2a", 6, 7, 8},    // next sibling A2b
+      {"A2b", 8, 19, 8},   // last child of a last child: one level up only, to the end
+      {"B1", 13, 13, 13},  // next sibling on the same page
+      {"B2", 13, 13, 11},  // next sibling on an earlier page
+      {"B3", 11, 14, 15},  // parent's next sibling C
+      {"C", 15, 19, 15},   // the last at the top level
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.bookmark);
+    int index = -1;
+    for (int i = 0; i < int(host->bookmarks.size()); ++i)
+      if (host->bookmarks[i].title == c.bookmark) index = i;
+    host->currentPage = 3;  // wherever the user left the view
+    int view = -1;
+    EXPECT_EQ(RangeOf(index, &view), std::make_pair(c.first, c.last));
+    EXPECT_EQ(view, c.viewLeftOn);
+  }
+}
+
+TEST_F(PageRangeTest, ALastChildClimbsToItsParentsNextSibling) {
+  RangeOf(tree.A2);
+  EXPECT_THAT(host->Ops({"PDBookmarkGetAction", "AVDocPerformAction", "AVPageViewGetPageNum", "PDBookmarkGetNext",
+                         "PDBookmarkGetParent", "PDBookmarkIsValid", "AVDocGetPDDoc", "PDDocGetNumPages"}),
+              ElementsAre("PDBookmarkGetAction(bm2)", "AVDocPerformAction(doc, action2)",
+                          "AVPageViewGetPageNum(pageView)", "PDBookmarkGetNext(bm2)", "PDBookmarkIsValid(none)",
+                          "PDBookmarkGetParent(bm2)", "PDBookmarkIsValid(bm0)", "PDBookmarkGetNext(bm0)",
+                          "PDBookmarkIsValid(bm5)", "PDBookmarkGetAction(bm5)", "AVDocPerformAction(doc, action5)",
+                          "AVPageViewGetPageNum(pageView)"));
+}
+
+TEST_F(PageRangeTest, WithoutAFollowingBookmarkTheRangeRunsToTheLastPageAndOneActionIsPerformed) {
+  RangeOf(tree.C);
+  EXPECT_EQ(host->CountOf("AVDocPerformAction"), 1u);
+  EXPECT_THAT(host->Ops({"AVDocGetPDDoc", "PDDocGetNumPages"}),
+              ElementsAre("AVDocGetPDDoc(doc)", "PDDocGetNumPages(pdDoc)"));
+}
+
+TEST_F(PageRangeTest, NoDocumentBehindTheViewGivesOnePageAndNoPageCountIsAsked) {
+  host->hasPDDoc = false;
+  EXPECT_EQ(RangeOf(tree.C), std::make_pair(15, 15));
+  EXPECT_EQ(host->CountOf("PDDocGetNumPages"), 0u);
+}
+
+TEST_F(PageRangeTest, APageCountOf0GivesOnePage) {
+  host->pageCount = 0;
+  EXPECT_EQ(RangeOf(tree.A2b), std::make_pair(8, 8));
+}
+
+TEST_F(PageRangeTest, TheClampIsSigned) {
+  // A following bookmark on page 0 makes last -1 before the clamp.
+  const int x = host->AddBookmark("X", 5);
+  host->AddBookmark("Y", 0);
+  EXPECT_EQ(RangeOf(x), std::make_pair(5, 5));
+}
+
+TEST_F(PageRangeTest, AnActionThatLeadsNowhereTakesThePageTheViewShows) {
+  const int nowhere = host->AddBookmark("link elsewhere", -1, tree.C);  // C's only child
+  host->currentPage = 17;
+  EXPECT_EQ(RangeOf(nowhere), std::make_pair(17, 19));
+  // ...and as a following bookmark it leaves the view on first's page.
+  const int d = host->AddBookmark("D", 4);
+  host->AddBookmark("no action", -1);
+  EXPECT_EQ(RangeOf(d), std::make_pair(4, 4));
+}
+
+}  // namespace
