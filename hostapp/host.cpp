@@ -297,8 +297,13 @@ bool Host::IsEnabled(const std::string& itemName) {
 }
 
 bool Host::Choose(const std::string& itemName) {
+  if (!IsEnabled(itemName)) return false;
+  return Execute(itemName);
+}
+
+bool Host::Execute(const std::string& itemName) {
   MenuItem* item = FindItem(itemName);
-  if (item == nullptr || !IsEnabled(itemName)) return false;
+  if (item == nullptr) return false;
   if (item->builtin) {
     item->marked = !item->marked;
     return true;

@@ -137,6 +137,8 @@ class Host {
   bool IsEnabled(const std::string& itemName);
   // Chooses the item as a user would: only when enabled. Answers whether it ran.
   bool Choose(const std::string& itemName);
+  // Runs the item's execute procedure without asking whether it is enabled.
+  bool Execute(const std::string& itemName);
 
   // ---- what the plug-in produced --------------------------------------------
   std::vector<std::string> alerts;
