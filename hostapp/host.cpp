@@ -222,6 +222,7 @@ void Host::OpenDocument(ASInt32 pages) {
   currentPage = 0;
   bookmarks.clear();
   selection.clear();
+  lastTopLevel_ = -1;
 }
 
 int Host::AddBookmark(const std::string& title, int page, int parent) {
@@ -231,7 +232,11 @@ int Host::AddBookmark(const std::string& title, int page, int parent) {
   b.parent = parent;
   bookmarks.push_back(b);
   const int index = int(bookmarks.size()) - 1;
+  const int previous = parent >= 0 ? (bookmarks[parent].children.empty() ? -1 : bookmarks[parent].children.back())
+                                   : lastTopLevel_;
+  if (previous >= 0) bookmarks[previous].next = index;
   if (parent >= 0) bookmarks[parent].children.push_back(index);
+  else lastTopLevel_ = index;
   return index;
 }
 
@@ -317,6 +322,8 @@ bool Host::Execute(const std::string& itemName) {
 // The record
 
 void Host::Record(const char* op, std::string args, std::string result) {
+  ++callCount;
+  if (!recording) return;
   calls.push_back(Call{op, std::move(args), std::move(result), instances_[via].label});
 }
 
@@ -577,20 +584,7 @@ PDAction Host::On_PDBookmarkGetAction(PDBookmark bookmark) {
 
 PDBookmark Host::On_PDBookmarkGetNext(PDBookmark bookmark) {
   const int index = BookmarkIndex(bookmark);
-  PDBookmark next{0, 0};
-  if (index >= 0) {
-    const int parent = bookmarks[index].parent;
-    std::vector<int> top;
-    const std::vector<int>* level = &top;
-    if (parent >= 0) {
-      level = &bookmarks[parent].children;
-    } else {
-      for (int i = 0; i < int(bookmarks.size()); ++i)
-        if (bookmarks[i].parent < 0) top.push_back(i);
-    }
-    for (size_t k = 0; k + 1 < level->size(); ++k)
-      if ((*level)[k] == index) next = HandleOf((*level)[k + 1]);
-  }
+  const PDBookmark next = index >= 0 && bookmarks[index].next >= 0 ? HandleOf(bookmarks[index].next) : PDBookmark{0, 0};
   Record("PDBookmarkGetNext", Bm(bookmark), Bm(next));
   return next;
 }

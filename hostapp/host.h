@@ -40,6 +40,7 @@ struct Bookmark {
   int parent = -1;  // index, -1 at the top level
   int page = -1;    // page its action leads to; -1 leaves the view where it is
   std::vector<int> children;
+  int next = -1;  // next sibling
 };
 
 struct PrintJob {
@@ -148,6 +149,8 @@ class Host {
 
   // ---- the record -------------------------------------------------------------
   std::vector<Call> calls;
+  bool recording = true;  // off: calls are only counted (for measuring)
+  size_t callCount = 0;
   // The calls as "op(args)", only those whose op is in `ops` when given.
   std::vector<std::string> Ops(const std::vector<std::string>& ops = {}) const;
   size_t CountOf(const std::string& op) const;
@@ -183,6 +186,7 @@ class Host {
   std::map<std::pair<std::string, ASVersion>, int> offered_;  // -> instance
   std::map<std::string, ASAtom> atoms_;
   std::vector<std::string> atomNames_;
+  int lastTopLevel_ = -1;
   char doc_ = 0, pageView_ = 0, pdDoc_ = 0, menubar_ = 0;  // addresses serve as handles
 };
 

@@ -98,11 +98,13 @@ int main(int argc, char** argv) {
   CLI::App app{"Runs the Sheafcast module as the viewer would."};
   app.name("sheafhost");
   std::string module = BesideThisProgram("Sheafcast.api");
-  std::string document, jobsOut;
+  std::string document, jobsOut, title;
   std::vector<std::string> selection;
-  bool list = false, yes = false, no = false, about = false, trace = false, loadingOnly = false, verbose = false;
+  bool list = false, yes = false, no = false, about = false, trace = false, loadingOnly = false, verbose = false,
+       noJobsTable = false;
   app.add_option("--module", module, "the plug-in module to load");
   app.add_option("--document", document, "document description (JSON) to open as the active document");
+  app.add_option("--title", title, "the document's name, as reports show it (default: the --document path)");
   app.add_option("--select", selection,
                  "a selected bookmark, by title path (\"Part II/Chapter 3\") or position (\"2.3\"); repeat in order")
       ->allow_extra_args(false);
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
   app.add_flag("--loading-only", loadingOnly, "load the module, report, and stop");
   app.add_flag("--verbose", verbose, "also print every host call the module made");
   app.add_option("--jobs-out", jobsOut, "write the submitted print jobs to this file (JSON)");
+  app.add_flag("--no-jobs-table", noJobsTable, "leave out the table of jobs (a caller prints its own)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -122,6 +125,8 @@ int main(int argc, char** argv) {
     return Fail(std::string(e.what()) + " (see --help)");
   }
   const bool scripted = yes || no;
+  std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
+  if (title.empty()) title = document;
 
   Host host;
   try {
@@ -143,7 +148,7 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
 
-  HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : document));
+  HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : title));
   host.windowsData[0] = ASUns32(reinterpret_cast<uintptr_t>(mainWindow));
 
   std::unique_ptr<TraceViewerProcess> viewer;
@@ -170,7 +175,7 @@ int main(int argc, char** argv) {
   if (about) host.Choose("ADBE:AboutSheafcast");
 
   if (!document.empty()) {
-    std::cout << "Document: " << document << ", " << host.pageCount << " pages, " << host.bookmarks.size()
+    std::cout << "Document: " << title << ", " << host.pageCount << " pages, " << host.bookmarks.size()
               << " bookmarks.\n";
     std::cout << "Selected: " << host.selection.size();
     for (int i : host.selection)
@@ -190,17 +195,17 @@ int main(int argc, char** argv) {
       GetDlgItemTextA(dialog, 1000, text, sizeof text);
       dialogText = text;
       dialogAnswer = yes ? "OK" : "Cancel";
+      std::cout << "Dialog: " << dialogText << " -> " << dialogAnswer << "\n";
       sheafhost::ClickButton(dialog, yes ? IDOK : IDCANCEL);
     });
   }
 
   const bool enabled = host.IsEnabled("ADBE:Sheafcast");
   std::cout << "Extensions > &Sheafcast is " << (enabled ? "enabled" : "disabled") << ".\n";
-  if (enabled) host.Choose("ADBE:Sheafcast");
-  if (!dialogText.empty()) std::cout << "Dialog: " << dialogText << " -> " << dialogAnswer << "\n";
+  if (enabled) host.Execute("ADBE:Sheafcast");
   answerer.reset();
 
-  sheafhost::ReportJobs(host, std::cout);
+  if (!noJobsTable) sheafhost::ReportJobs(host, std::cout);
   if (verbose) {
     std::cout << "Host calls:\n";
     for (const sheafhost::Call& c : host.calls)

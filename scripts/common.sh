@@ -9,7 +9,7 @@ PACKAGES=(
   llvm clang            # llvm-rc, and the preprocessor it runs
   wine wine32:i386 xvfb xauth
   nlohmann-json3-dev libcli11-dev
-  qpdf python3 imagemagick x11-apps
+  qpdf python3 imagemagick x11-apps ghostscript poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
 )
 
@@ -35,15 +35,8 @@ build_all() {
   cmake --build "$BUILD" -j"$(nproc)" >"$BUILD/build.log" 2>&1 || { tail -50 "$BUILD/build.log" >&2; return 1; }
 }
 
-# A Wine prefix of the project's own. With no window manager on Xvfb, Wine
-# waits about 2 s each time a window hides unless its windows are unmanaged.
+# The project's own Wine prefix, made ready once.
 prepare_wine() {
-  export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  if [ ! -f "$WINEPREFIX/.sheafcast-ready" ]; then
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wineserver -w
-    touch "$WINEPREFIX/.sheafcast-ready"
-  fi
+  export WINEPREFIX="${SHEAFCAST_WINEPREFIX:-$BUILD/wineprefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  bash "$ROOT/scripts/prepare_wine.sh"
 }

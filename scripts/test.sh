@@ -5,5 +5,6 @@ source "$(dirname "$0")/common.sh"
 ensure_packages
 build_all
 prepare_wine
+bash "$ROOT/scripts/start_cups.sh"
 cd "$BUILD"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@"
