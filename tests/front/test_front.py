@@ -209,7 +209,7 @@ def cups_pdf_folder():
 class CupsPrinter(FrontTest):
     def test_jobs_reach_the_printer_with_their_pages(self):
         folder = cups_pdf_folder()
-        before = set(glob.glob(os.path.join(folder, "*.pdf")))
+        started = time.time() - 1  # cups-pdf may reuse a name: go by the time written
         r = sheafcast(SAMPLE, "-s", "1.1", "-s", "Part II", "--yes", "--printer", PRINTER)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertRegex(r.stdout, rf"2 jobs submitted to {PRINTER}")
@@ -217,7 +217,8 @@ class CupsPrinter(FrontTest):
         deadline = time.time() + 60
         new = []
         while time.time() < deadline:
-            new = sorted(set(glob.glob(os.path.join(folder, "*.pdf"))) - before, key=os.path.getmtime)
+            new = sorted((p for p in glob.glob(os.path.join(folder, "sample*.pdf")) if os.path.getmtime(p) >= started),
+                         key=os.path.getmtime)
             if len(new) >= 2:
                 break
             time.sleep(0.5)
