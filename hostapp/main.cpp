@@ -183,7 +183,6 @@ int main(int argc, char** argv) {
                 << host.bookmarks[i].title << "\"";
     std::cout << "\n";
   } else {
-    host.numDocs = 0;
     std::cout << "No document is open.\n";
   }
 

@@ -19,14 +19,17 @@ class HostBookmarkArray {
   HostBookmarkArray(const HostBookmarkArray&) = delete;
   HostBookmarkArray& operator=(const HostBookmarkArray&) = delete;
 
-  PDBookmark** Receive() { return &m_array; }
+  // Where the host writes the array; from then on it is freed exactly once.
+  PDBookmark** Receive() {
+    m_fetched = true;
+    return &m_array;
+  }
   const PDBookmark& operator[](ASInt32 i) const { return m_array[i]; }
   void Free() {
     if (m_fetched) ASfree(m_array);
     m_fetched = false;
     m_array = nullptr;
   }
-  void MarkFetched() { m_fetched = true; }
 
  private:
   PDBookmark* m_array = nullptr;
@@ -72,7 +75,6 @@ void HOST_CALL PrintSelectedBookmarks(void*) {
 
   HostBookmarkArray selection;
   const ASInt32 count = AVDocGetBookmarks(doc, 1, selection.Receive());
-  selection.MarkFetched();
   AVPageView pageView = AVDocGetPageView(doc);
   TraceLine("ups1", 1);
 
