@@ -42,11 +42,13 @@ void PrintCommand(int bookmarks, int pages) {
   for (int i = 0; i < bookmarks; ++i) host.selection.push_back(host.AddBookmark("b", i * step));
   host.recording = false;
   host.callCount = 0;
+  host.timing = true;
 
-  double dialogShown = 0;
+  double dialogShown = 0, hostBefore = 0;
   sheafhost::DialogAnswerer answerer(
       [&](HWND d) {
         dialogShown = Now();
+        hostBefore = host.hostSeconds;
         SendMessageA(d, WM_COMMAND, IDOK, 0);  // answered at once, so the wait for the user is not counted
       },
       1);
@@ -56,8 +58,12 @@ void PrintCommand(int bookmarks, int pages) {
   const double loop = t1 - (dialogShown > 0 ? dialogShown : t0);
   std::printf("print command: %d bookmarks, %d pages, %zu jobs\n", bookmarks, pages, host.jobs.size());
   std::printf("  whole command           %8.1f ms (dialog included)\n", (t1 - t0) * 1e3);
-  std::printf("  after the dialog        %8.1f ms, %.2f us per bookmark (plug-in and this host together)\n",
-              loop * 1e3, loop * 1e6 / bookmarks);
+  const double hostSide = host.hostSeconds - hostBefore;
+  std::printf("  after the dialog        %8.1f ms, %.2f us per bookmark\n", loop * 1e3, loop * 1e6 / bookmarks);
+  std::printf("    of which this host    %8.1f ms, %.2f us per bookmark\n", hostSide * 1e3,
+              hostSide * 1e6 / bookmarks);
+  std::printf("    the plug-in's own     %8.1f ms, %.2f us per bookmark (its trace lookups included)\n",
+              (loop - hostSide) * 1e3, (loop - hostSide) * 1e6 / bookmarks);
   std::printf("  host calls              %8zu, %.1f per bookmark\n", host.callCount,
               double(host.callCount) / bookmarks);
 }

@@ -37,12 +37,32 @@ static std::string Quote(const char* s) { return s ? "\"" + std::string(s) + "\"
 
 constexpr int kSlots = 64;
 
+// Adds the time until it goes out of scope to the host's side of the calls.
+class HostSideTimer {
+ public:
+  explicit HostSideTimer(Host& h) : m_host(h.timing ? &h : nullptr) {
+    if (m_host) QueryPerformanceCounter(&m_start);
+  }
+  ~HostSideTimer() {
+    if (!m_host) return;
+    LARGE_INTEGER end, f;
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&f);
+    m_host->hostSeconds += double(end.QuadPart - m_start.QuadPart) / double(f.QuadPart);
+  }
+
+ private:
+  Host* m_host;
+  LARGE_INTEGER m_start{};
+};
+
 template <int S>
 struct Slot {
 #define SHEAFHOST_THUNK(sel, result, name, params, args) \
   static result HOST_CALL name params {                   \
     Host& h = Host::Current();                            \
     h.via = S;                                            \
+    HostSideTimer timer(h);                               \
     return h.On_##name args;                              \
   }
   HOST_CORE_OPS(SHEAFHOST_THUNK)

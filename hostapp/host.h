@@ -151,6 +151,8 @@ class Host {
   std::vector<Call> calls;
   bool recording = true;  // off: calls are only counted (for measuring)
   size_t callCount = 0;
+  bool timing = false;       // on: the time spent on the host's side of calls adds up here
+  double hostSeconds = 0;
   // The calls as "op(args)", only those whose op is in `ops` when given.
   std::vector<std::string> Ops(const std::vector<std::string>& ops = {}) const;
   size_t CountOf(const std::string& op) const;

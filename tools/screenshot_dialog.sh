@@ -2,10 +2,10 @@
 # Shows the confirmation dialog as the user meets it (the project's host on a
 # sample document, Extensions > &Sheafcast chosen with three bookmarks
 # selected) on a virtual display, and saves a screenshot of it.
-# Usage: tools/screenshot_dialog.sh [OUTPUT.png]   (default docs/dialog.png)
+# Usage: tools/screenshot_dialog.sh [OUTPUT.png]   (default dialog.png, beside the README)
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
-out="$(realpath -m "${1:-$ROOT/docs/dialog.png}")"
+out="$(realpath -m "${1:-$ROOT/dialog.png}")"
 mkdir -p "$(dirname "$out")"
 build_all
 prepare_wine
