@@ -44,7 +44,7 @@ bool IsPosition(const std::string& s) {
 
 }  // namespace
 
-void OpenDocumentFile(Host& host, const std::string& path) {
+DocumentFile OpenDocumentFile(Host& host, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DocumentError("cannot open " + path);
   json doc;
@@ -59,6 +59,13 @@ void OpenDocumentFile(Host& host, const std::string& path) {
   if (pages < 0) throw DocumentError(path + " has a negative page count");
   host.OpenDocument(pages);
   AddBookmarks(host, doc.value("bookmarks", json::array()), -1, pages);
+  DocumentFile file;
+  for (const json& s : doc.value("select", json::array())) {
+    if (!s.is_string()) throw DocumentError("\"select\" must list bookmarks as text");
+    file.select.push_back(s.get<std::string>());
+  }
+  if (doc.contains("title") && doc["title"].is_string()) file.title = doc["title"].get<std::string>();
+  return file;
 }
 
 int FindBookmark(const Host& host, const std::string& selector) {

@@ -1,8 +1,13 @@
 // A document as the host opens it: its page count and its bookmark tree,
 // read from a small JSON description:
-//   {"pages": 20, "bookmarks": [{"title": "A", "page": 0, "children": [...]}, ...]}
+//   {"pages": 20, "bookmarks": [{"title": "A", "page": 0, "children": [...]}, ...],
+//    "select": ["A/A2", "2.3"], "title": "report.pdf"}
 // "page" is zero-based; null (or absent) for a bookmark whose action leads to
-// no page of the document, which leaves the view where it is.
+// no page of the document, which leaves the view where it is. "select" and
+// "title" are optional: the selection, as --select takes it, and the name the
+// document is shown by. Text is UTF-8 throughout
+// (the command line reaches a program under Wine in the ANSI code page, so
+// titles that are not ASCII are best selected through the file).
 #pragma once
 
 #include <stdexcept>
@@ -17,8 +22,14 @@ struct DocumentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Opens the described document in `host` as the active one. Throws DocumentError.
-void OpenDocumentFile(Host& host, const std::string& path);
+struct DocumentFile {
+  std::vector<std::string> select;
+  std::string title;
+};
+
+// Opens the described document in `host` as the active one, and answers what
+// else the file says. Throws DocumentError.
+DocumentFile OpenDocumentFile(Host& host, const std::string& path);
 
 // Bookmark index for a selection given as a title path ("Part II/Chapter 3")
 // or a position ("2.3", numbered from 1). Throws DocumentError.

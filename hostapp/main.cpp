@@ -126,14 +126,18 @@ int main(int argc, char** argv) {
   }
   const bool scripted = yes || no;
   std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
-  if (title.empty()) title = document;
 
   Host host;
   try {
-    if (!document.empty()) sheafhost::OpenDocumentFile(host, document);
+    if (!document.empty()) {
+      const sheafhost::DocumentFile file = sheafhost::OpenDocumentFile(host, document);
+      selection.insert(selection.begin(), file.select.begin(), file.select.end());
+      if (title.empty()) title = file.title;
+    }
   } catch (const sheafhost::DocumentError& e) {
     return Fail(e.what());
   }
+  if (title.empty()) title = document;
   if (list) {
     if (document.empty()) return Fail("--list needs --document");
     sheafhost::ListBookmarks(host, std::cout);

@@ -136,6 +136,17 @@ class SmallPdfs(FrontTest):
         self.assert_jobs(r, [(2, 3), (4, 6)])
         self.assertTrue(all(n.startswith("small-job") for n in self.written()))
 
+    def test_titles_beyond_ascii_are_selected_by_title(self):
+        pdf = os.path.join(self.dir, "unicode.pdf")
+        # "Über aus" and "Ωmega", as PDF text strings in UTF-16
+        make_pdf(pdf, 4, ["[/Title <FEFF00DC0062006500720020006100750073> /Page 1 /OUT pdfmark",
+                          "[/Title <FEFF03A9006D006500670061> /Page 3 /OUT pdfmark"])
+        r = sheafcast(pdf, "-s", "Ωmega", "-s", "Über aus", "--yes", "--out", self.out)
+        self.assert_jobs(r, [(3, 4), (1, 2)])
+        self.assertIn('"Ωmega"', r.stdout)
+        shutil.rmtree(self.out)
+        self.assert_refused(sheafcast(pdf, "-s", "Omega", "--yes", "--out", self.out), 'no bookmark "Omega"')
+
     def test_jobs_sort_in_job_order(self):
         pdf = os.path.join(self.dir, "many.pdf")
         marks = [f"[/Title (B{n}) /Page {n} /OUT pdfmark" for n in range(12, 0, -1)]
