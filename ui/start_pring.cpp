@@ -8,8 +8,6 @@
 
 namespace {
 
-
-
 // With no parent, the dialog is owned as a message box would be: by the last
 // active pop-up of the thread's active top-level window.
 HWND FindOwner(HWND parent, HWND* topLevel) {

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "ui/resource.h"
+
 class startPring {
  public:
-  enum { IDD = 104 };  // IDD_STARTPRING
+  enum { IDD = IDD_STARTPRING };
 
   explicit startPring(HWND parent = nullptr);
 
