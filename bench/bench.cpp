@@ -24,12 +24,7 @@ double Now() {
   return double(t.QuadPart) / double(f.QuadPart);
 }
 
-std::string ModulePath() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string dir(path);
-  return dir.erase(dir.find_last_of("\\/") + 1) + "Sheafcast.api";
-}
+std::string ModulePath() { return sheafhost::BesideThisProgram("Sheafcast.api"); }
 
 void PrintCommand(int bookmarks, int pages) {
   sheafhost::Host host;
@@ -82,9 +77,7 @@ void AvailabilityQuery(bool withViewer) {
       TestTraceViewer v(0);
       window = v.Window();
       while (!stop) {
-        MSG msg;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        PumpMessages(5);
         if (GetWindowTextLengthA(GetDlgItem(v.Window(), 1020)) > 16000) SetDlgItemTextA(v.Window(), 1020, "");
       }
     });

@@ -1,5 +1,7 @@
 #include "hostapp/document_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iomanip>
 #include <nlohmann/json.hpp>

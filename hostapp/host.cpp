@@ -28,6 +28,14 @@ std::string Hex(ASUns32 v) {
   std::snprintf(buf, sizeof buf, "0x%X", unsigned(v));
   return buf;
 }
+std::string BesideThisProgram(const std::string& file) {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string dir(path);
+  dir.erase(dir.find_last_of("\\/") + 1);
+  return dir + file;
+}
+
 static std::string Dec(long long v) { return std::to_string(v); }
 static std::string Quote(const char* s) { return s ? "\"" + std::string(s) + "\"" : "null"; }
 

@@ -194,4 +194,8 @@ class Host {
 
 std::string Hex(ASUns32 v);
 
+// Path of a file in the folder of the running program (the module, the
+// trace viewer and the tests all land in one folder).
+std::string BesideThisProgram(const std::string& file);
+
 }  // namespace sheafhost

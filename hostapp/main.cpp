@@ -15,15 +15,8 @@
 
 namespace {
 
+using sheafhost::BesideThisProgram;
 using sheafhost::Host;
-
-std::string BesideThisProgram(const std::string& file) {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string dir(path);
-  dir.erase(dir.find_last_of("\\/") + 1);
-  return dir + file;
-}
 
 int Fail(const std::string& message, int code = 2) {
   std::cerr << "sheafhost: " << message << "\n";

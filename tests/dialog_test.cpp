@@ -9,6 +9,7 @@
 
 #include "hostapp/dialog_answerer.h"
 #include "test_support.h"
+#include "trace_viewer_window.h"
 #include "ui/app.h"
 #include "ui/start_pring.h"
 
@@ -108,16 +109,8 @@ TEST_F(DialogTest, AMissingTemplateAnswersMinusOneAndShowsNothing) {
   EXPECT_EQ(seen, 0);
 }
 
-LRESULT CALLBACK OwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
 TEST_F(DialogTest, IsOwnedByTheActiveWindowWhichIsDisabledMeanwhileAndCentredOver) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = OwnerProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "TestViewerMain";
-  RegisterClassA(&wc);
-  HWND owner = CreateWindowExA(0, wc.lpszClassName, "viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 700, 500,
-                               nullptr, nullptr, wc.hInstance, nullptr);
+  HWND owner = CreatePlainWindow("TestViewerMain", "viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 700, 500);
   SetForegroundWindow(owner);
   SetActiveWindow(owner);
   ASSERT_EQ(GetActiveWindow(), owner);

@@ -234,7 +234,7 @@ bool CopyWithoutDialogTemplate(const std::string& from, const std::string& to) {
 
 // The dialog cannot open, which is not a confirmation.
 TEST(PrintCommandWithoutTemplate, NothingIsPrinted) {
-  const std::string copy = BesideTestProgram("Sheafcast-notemplate.api");
+  const std::string copy = sheafhost::BesideThisProgram("Sheafcast-notemplate.api");
   ASSERT_TRUE(CopyWithoutDialogTemplate(ModulePath(), copy));
   {
     sheafhost::Host host;

@@ -11,16 +11,7 @@
 
 #include "hostapp/host.h"
 
-// Path of a file beside the running test program.
-inline std::string BesideTestProgram(const std::string& file) {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string dir(path);
-  dir.erase(dir.find_last_of("\\/") + 1);
-  return dir + file;
-}
-
-inline std::string ModulePath() { return BesideTestProgram("Sheafcast.api"); }
+inline std::string ModulePath() { return sheafhost::BesideThisProgram("Sheafcast.api"); }
 
 class ModuleTest : public ::testing::Test {
  protected:

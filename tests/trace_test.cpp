@@ -53,13 +53,7 @@ TEST(TraceLine, AViewerWithoutControl1020IsAskedButShowsNothing) {
 }
 
 TEST(TraceLine, AChildWindowOfTheViewerClassReceivesNothing) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "SomeOtherTopLevel";
-  RegisterClassA(&wc);
-  HWND outer = CreateWindowExA(0, wc.lpszClassName, "outer", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
-                               nullptr, wc.hInstance, nullptr);
+  HWND outer = CreatePlainWindow("SomeOtherTopLevel", "outer", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300);
   {
     TestTraceViewer inner(0, true, outer);
     TraceLine("ups1", 1);

@@ -47,6 +47,16 @@ LRESULT CALLBACK TestTraceViewer::EditProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
   return CallWindowProcA(self->m_editBase, w, m, wp, lp);
 }
 
+HWND CreatePlainWindow(const char* className, const char* title, DWORD style, int x, int y, int width,
+                       int height) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = className;
+  RegisterClassA(&wc);  // fails harmlessly when already registered
+  return CreateWindowExA(0, className, title, style, x, y, width, height, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
 void PumpMessages(DWORD ms) {
   const DWORD until = GetTickCount() + ms;
   MSG msg;
