@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "diag/trace_viewer.h"
 #include "hostapp/dialog_answerer.h"
 #include "hostapp/host.h"
 #include "tests/trace_viewer_window.h"
@@ -78,7 +79,8 @@ void AvailabilityQuery(bool withViewer) {
       window = v.Window();
       while (!stop) {
         PumpMessages(5);
-        if (GetWindowTextLengthA(GetDlgItem(v.Window(), 1020)) > 16000) SetDlgItemTextA(v.Window(), 1020, "");
+        if (GetWindowTextLengthA(GetDlgItem(v.Window(), kTraceViewerEditControl)) > 16000)
+          SetDlgItemTextA(v.Window(), kTraceViewerEditControl, "");
       }
     });
     while (window.load() == nullptr) Sleep(1);
@@ -93,15 +95,15 @@ void AvailabilityQuery(bool withViewer) {
   if (viewer.joinable()) viewer.join();
 }
 
-}  // namespace
-
 // What one trace point costs without a viewer: the window lookup alone.
 void WindowLookup() {
   const int n = 2000;
   const double t0 = Now();
-  for (int i = 0; i < n; ++i) FindWindowA("LumoDebug", nullptr);
+  for (int i = 0; i < n; ++i) FindWindowA(kTraceViewerClass, nullptr);
   std::printf("one FindWindowA lookup (no viewer)         %8.2f us\n", (Now() - t0) * 1e6 / n);
 }
+
+}  // namespace
 
 int main() {
   WindowLookup();

@@ -2,11 +2,9 @@
 
 #include <windows.h>
 
-namespace {
+#include "diag/trace_viewer.h"
 
-const char kViewerClass[] = "LumoDebug";
-const UINT kAcceptQuery = WM_USER + 4;  // answered with 0 to accept the next line
-const int kViewerEditControl = 1020;
+namespace {
 
 // A viewer is another program: a busy or dead one must not stall the host's
 // interface thread, so every message waits a bounded time and a line that is
@@ -19,14 +17,14 @@ bool SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_
 }  // namespace
 
 void TraceLine(const char* text, int lineEnd) {
-  HWND viewer = FindWindowA(kViewerClass, nullptr);
+  HWND viewer = FindWindowA(kTraceViewerClass, nullptr);
   if (viewer == nullptr) return;
 
   DWORD_PTR answer = 1;
-  if (!SendBounded(viewer, kAcceptQuery, 0, 0, &answer) || answer != 0) return;
+  if (!SendBounded(viewer, kTraceAcceptQuery, 0, 0, &answer) || answer != 0) return;
 
   // What SendDlgItemMessageA does, with the same bound on the wait.
-  HWND edit = GetDlgItem(viewer, kViewerEditControl);
+  HWND edit = GetDlgItem(viewer, kTraceViewerEditControl);
   if (edit == nullptr) return;
   DWORD_PTR ignored = 0;
   if (!SendBounded(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text), &ignored)) return;

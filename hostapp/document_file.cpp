@@ -29,12 +29,8 @@ void AddBookmarks(Host& host, const json& list, int parent, ASInt32 pages) {
   }
 }
 
-std::vector<int> ChildrenOf(const Host& host, int parent) {
-  if (parent >= 0) return host.bookmarks[parent].children;
-  std::vector<int> top;
-  for (int i = 0; i < int(host.bookmarks.size()); ++i)
-    if (host.bookmarks[i].parent < 0) top.push_back(i);
-  return top;
+const std::vector<int>& ChildrenOf(const Host& host, int parent) {
+  return parent >= 0 ? host.bookmarks[parent].children : host.topLevel;
 }
 
 bool IsPosition(const std::string& s) {
@@ -75,7 +71,7 @@ int FindBookmark(const Host& host, const std::string& selector) {
     int parent = -1;
     std::stringstream parts(selector);
     for (std::string part; std::getline(parts, part, '.');) {
-      const std::vector<int> level = ChildrenOf(host, parent);
+      const std::vector<int>& level = ChildrenOf(host, parent);
       const long n = std::stol(part);
       if (n < 1 || n > long(level.size())) throw DocumentError("no bookmark at position " + selector);
       parent = level[size_t(n - 1)];
@@ -103,7 +99,7 @@ int FindBookmark(const Host& host, const std::string& selector) {
 std::string PositionOf(const Host& host, int index) {
   std::string position;
   for (int i = index; i >= 0; i = host.bookmarks[i].parent) {
-    const std::vector<int> level = ChildrenOf(host, host.bookmarks[i].parent);
+    const std::vector<int>& level = ChildrenOf(host, host.bookmarks[i].parent);
     const size_t n = size_t(std::find(level.begin(), level.end(), i) - level.begin()) + 1;
     position = std::to_string(n) + (position.empty() ? "" : "." + position);
   }
@@ -114,7 +110,7 @@ void ListBookmarks(const Host& host, std::ostream& out) {
   out << host.pageCount << " pages, " << host.bookmarks.size() << " bookmarks\n";
   // Depth-first, in the pane's order.
   std::vector<std::pair<int, int>> stack;  // index, depth
-  const std::vector<int> top = ChildrenOf(host, -1);
+  const std::vector<int>& top = host.topLevel;
   for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back({*it, 0});
   while (!stack.empty()) {
     auto [i, depth] = stack.back();

@@ -249,8 +249,8 @@ void Host::OpenDocument(ASInt32 pages) {
   pageCount = pages;
   currentPage = 0;
   bookmarks.clear();
+  topLevel.clear();
   selection.clear();
-  lastTopLevel_ = -1;
 }
 
 int Host::AddBookmark(const std::string& title, int page, int parent) {
@@ -260,11 +260,9 @@ int Host::AddBookmark(const std::string& title, int page, int parent) {
   b.parent = parent;
   bookmarks.push_back(b);
   const int index = int(bookmarks.size()) - 1;
-  const int previous = parent >= 0 ? (bookmarks[parent].children.empty() ? -1 : bookmarks[parent].children.back())
-                                   : lastTopLevel_;
-  if (previous >= 0) bookmarks[previous].next = index;
-  if (parent >= 0) bookmarks[parent].children.push_back(index);
-  else lastTopLevel_ = index;
+  std::vector<int>& level = parent >= 0 ? bookmarks[parent].children : topLevel;
+  if (!level.empty()) bookmarks[level.back()].next = index;
+  level.push_back(index);
   return index;
 }
 

@@ -115,6 +115,7 @@ class Host {
   ASInt32 pageCount = 0;
   ASInt32 currentPage = 0;
   std::vector<Bookmark> bookmarks;
+  std::vector<int> topLevel;       // indices of the top-level bookmarks, in order
   std::vector<int> selection;      // bookmark indices in the pane's order
   bool overrideCount = false;      // report selectedCount instead of selection.size()
   ASInt32 selectedCount = 0;
@@ -188,7 +189,6 @@ class Host {
   std::map<std::pair<std::string, ASVersion>, int> offered_;  // -> instance
   std::map<std::string, ASAtom> atoms_;
   std::vector<std::string> atomNames_;
-  int lastTopLevel_ = -1;
   char doc_ = 0, pageView_ = 0, pdDoc_ = 0, menubar_ = 0;  // addresses serve as handles
 };
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "diag/trace_viewer.h"
 #include "hostapp/dialog_answerer.h"
 #include "hostapp/document_file.h"
 #include "hostapp/host.h"
@@ -55,12 +56,12 @@ class TraceViewerProcess {
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &m_process))
       return false;
-    for (int i = 0; i < 500 && FindWindowA("LumoDebug", nullptr) == nullptr; ++i) Sleep(10);
-    return FindWindowA("LumoDebug", nullptr) != nullptr;
+    for (int i = 0; i < 500 && FindWindowA(kTraceViewerClass, nullptr) == nullptr; ++i) Sleep(10);
+    return FindWindowA(kTraceViewerClass, nullptr) != nullptr;
   }
   ~TraceViewerProcess() {
     if (m_process.hProcess == nullptr) return;
-    if (HWND w = FindWindowA("LumoDebug", nullptr)) PostMessageA(w, WM_CLOSE, 0, 0);
+    if (HWND w = FindWindowA(kTraceViewerClass, nullptr)) PostMessageA(w, WM_CLOSE, 0, 0);
     WaitForSingleObject(m_process.hProcess, 5000);
     CloseHandle(m_process.hProcess);
     CloseHandle(m_process.hThread);

@@ -1,4 +1,4 @@
-// traceviewer: a window of class "LumoDebug" that takes every line the
+// traceviewer: a window of class kTraceViewerClass that takes every line the
 // plug-in traces, shows it in its edit control 1020 and echoes it to
 // standard output as "[trace] ...", so a developer can watch a run.
 #include <windows.h>
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "diag/trace_viewer.h"
+
 namespace {
 
-const UINT kAcceptQuery = WM_USER + 4;
-const int kEditId = 1020;
 WNDPROC gEditBase = nullptr;
 std::string gPending;  // text of the line being received
 
@@ -35,10 +35,10 @@ LRESULT CALLBACK EditProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK WindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
-    case kAcceptQuery:
+    case kTraceAcceptQuery:
       return 0;  // every line is welcome
     case WM_SIZE:
-      MoveWindow(GetDlgItem(w, kEditId), 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+      MoveWindow(GetDlgItem(w, kTraceViewerEditControl), 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
       return 0;
     case WM_DESTROY:
       if (!gPending.empty()) std::printf("[trace] %s\n", gPending.c_str());
@@ -57,20 +57,20 @@ int main() {
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = "LumoDebug";
+  wc.lpszClassName = kTraceViewerClass;
   if (!RegisterClassA(&wc)) {
     std::fprintf(stderr, "traceviewer: cannot register its window class\n");
     return 1;
   }
-  if (FindWindowA("LumoDebug", nullptr) != nullptr) {
+  if (FindWindowA(kTraceViewerClass, nullptr) != nullptr) {
     std::fprintf(stderr, "traceviewer: another trace viewer is already running\n");
     return 1;
   }
-  HWND window = CreateWindowExA(0, "LumoDebug", "Sheafcast trace", WS_OVERLAPPEDWINDOW, 1000, 60, 420, 500,
+  HWND window = CreateWindowExA(0, kTraceViewerClass, "Sheafcast trace", WS_OVERLAPPEDWINDOW, 1000, 60, 420, 500,
                                 nullptr, nullptr, instance, nullptr);
   HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0, 0,
-                              400, 460, window, reinterpret_cast<HMENU>(kEditId), instance, nullptr);
+                              400, 460, window, reinterpret_cast<HMENU>(kTraceViewerEditControl), instance, nullptr);
   if (window == nullptr || edit == nullptr) {
     std::fprintf(stderr, "traceviewer: cannot create its window\n");
     return 1;
