@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "diag/trace_viewer.h"
-#include "hostapp/dialog_answerer.h"
-#include "hostapp/host.h"
-#include "tests/trace_viewer_window.h"
+#include "sheafhost/lib/dialog_answerer.h"
+#include "sheafhost/lib/host.h"
+#include "tests/plugin/trace_viewer_window.h"
 
 namespace {
 

@@ -90,4 +90,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "ui/Sheafcast.ico")
+    main(sys.argv[1] if len(sys.argv) > 1 else "plugin/ui/Sheafcast.ico")

@@ -8,5 +8,5 @@ TEXT = ("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n"
         "</assembly>")
 
 data = b"\xef\xbb\xbf" + TEXT.encode("utf-8")
-with open(sys.argv[1] if len(sys.argv) > 1 else "ui/Sheafcast.manifest", "wb") as f:
+with open(sys.argv[1] if len(sys.argv) > 1 else "plugin/ui/Sheafcast.manifest", "wb") as f:
     f.write(data)

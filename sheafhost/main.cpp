@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "diag/trace_viewer.h"
-#include "hostapp/dialog_answerer.h"
-#include "hostapp/document_file.h"
-#include "hostapp/host.h"
-#include "hostapp/report.h"
+#include "sheafhost/lib/dialog_answerer.h"
+#include "sheafhost/lib/document_file.h"
+#include "sheafhost/lib/host.h"
+#include "sheafhost/lib/report.h"
 
 namespace {
 

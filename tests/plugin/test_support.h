@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "hostapp/host.h"
+#include "sheafhost/lib/host.h"
 
 inline std::string ModulePath() { return sheafhost::BesideThisProgram("Sheafcast.api"); }
 
@@ -32,7 +32,7 @@ class ModuleTest : public ::testing::Test {
   std::unique_ptr<sheafhost::Host> host;
 };
 
-#include "hostapp/dialog_answerer.h"
+#include "sheafhost/lib/dialog_answerer.h"
 
 // The tree of a 20-page document used across the tests:
 //   A (0) > A1 (2), A2 (5) > A2a (6), A2b (8);  B (12) > B1 (13), B2 (13), B3 (11);  C (15)

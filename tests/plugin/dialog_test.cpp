@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "hostapp/dialog_answerer.h"
+#include "sheafhost/lib/dialog_answerer.h"
 #include "test_support.h"
 #include "trace_viewer_window.h"
 #include "ui/app.h"

@@ -1,4 +1,4 @@
-#include "hostapp/document_file.h"
+#include "sheafhost/lib/document_file.h"
 
 #include <algorithm>
 #include <cctype>

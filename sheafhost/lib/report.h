@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "hostapp/host.h"
+#include "sheafhost/lib/host.h"
 
 namespace sheafhost {
 

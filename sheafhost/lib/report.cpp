@@ -1,4 +1,4 @@
-#include "hostapp/report.h"
+#include "sheafhost/lib/report.h"
 
 #include <iomanip>
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "hostapp/host.h"
+#include "sheafhost/lib/host.h"
 
 namespace sheafhost {
 

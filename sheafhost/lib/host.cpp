@@ -1,4 +1,4 @@
-#include "hostapp/host.h"
+#include "sheafhost/lib/host.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "hostapp/dialog_answerer.h"
+#include "sheafhost/lib/dialog_answerer.h"
 
 #include <cstring>
 
