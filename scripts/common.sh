@@ -6,6 +6,7 @@ BUILD="${SHEAFCAST_BUILD:-$ROOT/build}"
 
 PACKAGES=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 cmake make googletest
+  g++ pkg-config libqpdf-dev   # the native front
   llvm clang            # llvm-rc, and the preprocessor it runs
   wine wine32:i386 xvfb xauth
   nlohmann-json3-dev libcli11-dev
@@ -27,12 +28,19 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# Two builds from one tree: $BUILD for Windows (cross), $BUILD/native for
+# Linux; every program of both lands in $BUILD/bin.
 build_all() {
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
+  if [ ! -f "$BUILD/native/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$BUILD/native" -DSHEAFCAST_BIN="$BUILD/bin" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
   cmake --build "$BUILD" -j"$(nproc)" >"$BUILD/build.log" 2>&1 || { tail -50 "$BUILD/build.log" >&2; return 1; }
+  cmake --build "$BUILD/native" -j"$(nproc)" >"$BUILD/native-build.log" 2>&1 ||
+    { tail -50 "$BUILD/native-build.log" >&2; return 1; }
 }
 
 # The project's own Wine prefix, made ready once.

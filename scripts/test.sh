@@ -6,5 +6,6 @@ ensure_packages
 build_all
 prepare_wine
 bash "$ROOT/scripts/start_cups.sh"
-cd "$BUILD"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@"
+# The Linux side's tests first (quick), then those under Wine and Xvfb.
+(cd "$BUILD/native" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@")
+(cd "$BUILD" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@")

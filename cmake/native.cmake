@@ -1,0 +1,21 @@
+# The Linux side: the front on libqpdf, the fixture generator, their tests.
+set(SHEAFCAST_BIN ${CMAKE_BINARY_DIR}/bin CACHE PATH "folder of the Windows build's programs; native programs land there too")
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${SHEAFCAST_BIN})
+add_compile_options(-Wall -Wextra)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
+find_package(Threads REQUIRED)
+
+# The header the front and the host program share.
+add_library(sheaf_exchange INTERFACE)
+target_include_directories(sheaf_exchange INTERFACE ${CMAKE_SOURCE_DIR})
+
+add_subdirectory(front)
+add_subdirectory(tools/pdfgen)
+
+enable_testing()
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+add_subdirectory(tests/front)
+add_subdirectory(bench/front)

@@ -1,0 +1,64 @@
+// Titles come from documents: a title shown on a terminal or in a message
+// goes through Printable, so that no escape sequence, NUL or line break in it
+// can act on the terminal or break "one bookmark a line".
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace sheafexchange {
+
+// UTF-8 text with control characters (C0, DEL, C1) and bytes that are not
+// UTF-8 shown as escapes: \n, \r, \t, \xHH for the rest, \u{HHHH} for C1.
+inline std::string Printable(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  char escape[16];
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      if (c == '\n') out += "\\n";
+      else if (c == '\r') out += "\\r";
+      else if (c == '\t') out += "\\t";
+      else {
+        std::snprintf(escape, sizeof escape, "\\x%02X", c);
+        out += escape;
+      }
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += char(c);
+      ++i;
+      continue;
+    }
+    // A whole, shortest-form UTF-8 sequence, or one escaped byte.
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    bool whole = length != 0 && c <= 0xF4 && i + length <= text.size();
+    for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (whole && length == 3) {
+      const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
+      whole = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong; surrogate
+    }
+    if (whole && length == 4) {
+      const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
+      whole = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);  // overlong; beyond U+10FFFF
+    }
+    if (!whole) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      out += escape;
+      ++i;
+      continue;
+    }
+    if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {  // C1 controls
+      std::snprintf(escape, sizeof escape, "\\u{%04X}", static_cast<unsigned char>(text[i + 1]));
+      out += escape;
+    } else {
+      out.append(text, i, length);
+    }
+    i += length;
+  }
+  return out;
+}
+
+}  // namespace sheafexchange
