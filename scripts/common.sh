@@ -43,8 +43,7 @@ build_all() {
     { tail -50 "$BUILD/native-build.log" >&2; return 1; }
 }
 
-# The project's own Wine prefix, made ready once.
-prepare_wine() {
-  export WINEPREFIX="${SHEAFCAST_WINEPREFIX:-$BUILD/wineprefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  bash "$ROOT/scripts/prepare_wine.sh"
-}
+# Programs under Wine start through scripts/with_wine.sh, which makes the
+# project's prefix ready the first time.
+WITH_WINE="$ROOT/scripts/with_wine.sh"
+prepare_wine() { "$WITH_WINE" true; }

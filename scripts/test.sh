@@ -4,8 +4,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 ensure_packages
 build_all
-prepare_wine
 bash "$ROOT/scripts/start_cups.sh"
 # The Linux side's tests first (quick), then those under Wine and Xvfb.
-(cd "$BUILD/native" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@")
-(cd "$BUILD" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@")
+(cd "$BUILD/native" && "$WITH_WINE" --headless ctest --output-on-failure "$@")
+(cd "$BUILD" && "$WITH_WINE" --headless ctest --output-on-failure "$@")

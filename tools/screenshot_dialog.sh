@@ -8,9 +8,8 @@ source "$(dirname "$0")/../scripts/common.sh"
 out="$(realpath -m "${1:-$ROOT/dialog.png}")"
 mkdir -p "$(dirname "$out")"
 build_all
-prepare_wine
 export OUT="$out" BIN="$BUILD/bin" SAMPLE="$ROOT/samples/sample-document.json"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+"$WITH_WINE" --headless bash -c '
   wine "$BIN/sheafhost.exe" --document "$SAMPLE" --select 1.2 --select 2.2 --select 3 >/dev/null &
   host=$!
   sleep 6
