@@ -1,0 +1,46 @@
+#include "pdf_document.h"
+
+#include "pdf_document_impl.h"
+#include "pdf_job_writer.h"
+#include "pdf_open.h"
+
+namespace sheafpdf {
+
+PdfDocument::PdfDocument(const std::string& path, const WarningSink& warn) : impl_(std::make_unique<Impl>()) {
+  impl_->bytes = ReadWholeFile(path);
+  impl_->description = path;
+  OpenFromMemory(impl_->pdf, impl_->bytes, impl_->description);
+  impl_->pageCount = std::int32_t(impl_->pdf.getAllPages().size());
+  impl_->printingAllowed = impl_->pdf.allowPrintLowRes();
+  size_t problems = 0;
+  const std::string first = TakeLibraryWarnings(impl_->pdf, &problems);
+  if (problems > 0) {
+    impl_->warnedDamage = true;
+    if (warn)
+      warn("damaged file, read after repair (" + std::to_string(problems) + " problem" + (problems == 1 ? "" : "s") +
+           ", first: " + first + ")");
+  }
+}
+
+PdfDocument::~PdfDocument() = default;
+
+std::int32_t PdfDocument::PageCount() const { return impl_->pageCount; }
+
+bool PdfDocument::PrintingAllowed() const { return impl_->printingAllowed; }
+
+std::vector<sheafexchange::BookmarkEntry> PdfDocument::ReadBookmarks(const WarningSink& warn) {
+  return ReadOutline(impl_->pdf, impl_->warnedDamage, warn);
+}
+
+void PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,
+                              int threads) {
+  if (ranges.size() != paths.size()) throw PdfError("one output file is needed per page range");
+  for (size_t i = 0; i < ranges.size(); ++i)
+    if (ranges[i].first < 0 || ranges[i].first > ranges[i].last || ranges[i].last >= impl_->pageCount)
+      throw PdfError("job " + std::to_string(i + 1) + ": pages " + std::to_string(ranges[i].first + 1) + "-" +
+                     std::to_string(ranges[i].last + 1) + " are not in the document's " +
+                     std::to_string(impl_->pageCount) + " pages");
+  WriteJobs(impl_->bytes, impl_->description, ranges, paths, threads);
+}
+
+}  // namespace sheafpdf

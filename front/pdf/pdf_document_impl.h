@@ -1,0 +1,26 @@
+// What an open PdfDocument holds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <qpdf/QPDF.hh>
+#include <string>
+
+#include "pdf_document.h"
+
+namespace sheafpdf {
+
+struct PdfDocument::Impl {
+  std::string bytes;        // the file, read once; the QPDF objects read from it
+  std::string description;  // the name the library puts in its messages
+  QPDF pdf;
+  std::int32_t pageCount = 0;
+  bool printingAllowed = true;
+  bool warnedDamage = false;
+};
+
+// The bookmark tree of an open document (pdf_outline.cpp). Library warnings
+// met on the way get one line unless `warnedDamage` says one went already.
+std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, bool& warnedDamage, const WarningSink& warn);
+
+}  // namespace sheafpdf

@@ -1,0 +1,17 @@
+// Writing each job's PDF from the file read once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pdf_document.h"
+
+namespace sheafpdf {
+
+// Each worker opens its own copy of `bytes` (the library's objects are not
+// shared across threads) and writes the jobs it takes, in any order.
+// Throws PdfError naming the first job that failed.
+void WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
+               const std::vector<std::string>& paths, int threads);
+
+}  // namespace sheafpdf

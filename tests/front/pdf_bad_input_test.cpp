@@ -1,0 +1,165 @@
+// Crafted and damaged files: loops, deep trees, odd titles, broken files,
+// encryption, odd file names.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pdf_fixture_dir.h"
+
+namespace {
+
+using sheafexchange::BookmarkEntry;
+using sheafexchange::ViewMove;
+using sheafpdftest::FixtureDir;
+using sheafpdftest::Warnings;
+using testing::HasSubstr;
+
+class BadInputTest : public testing::Test {
+ protected:
+  static FixtureDir* dir_;
+  static void SetUpTestSuite() { dir_ = new FixtureDir; }
+  static void TearDownTestSuite() { delete dir_; }
+};
+FixtureDir* BadInputTest::dir_ = nullptr;
+
+std::vector<std::string> Titles(const std::vector<BookmarkEntry>& b) {
+  std::vector<std::string> t;
+  for (const BookmarkEntry& e : b) t.push_back(e.title);
+  return t;
+}
+
+struct LoopCase {
+  const char* fixture;
+  std::vector<std::string> titles;
+  std::vector<int> parents;
+  const char* cut;  // how the one warning counts the cuts
+};
+
+TEST_F(BadInputTest, LoopsAreCutWhereTheyCloseWithOneWarning) {
+  const LoopCase cases[] = {
+      {"loop-siblings", {"A", "A1", "B", "C"}, {-1, 0, -1, -1}, "cut 1 loop "},
+      {"loop-ancestor", {"A", "B", "C"}, {-1, 0, 1}, "cut 1 loop "},
+      {"loop-both", {"A", "B", "B1"}, {-1, -1, 1}, "cut 2 loops "},
+  };
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    Warnings open, read;
+    sheafpdf::PdfDocument doc(dir_->Make(c.fixture), open.Sink());
+    const std::vector<BookmarkEntry> b = doc.ReadBookmarks(read.Sink());
+    EXPECT_EQ(Titles(b), c.titles);
+    std::vector<int> parents;
+    for (const BookmarkEntry& e : b) parents.push_back(e.parent);
+    EXPECT_EQ(parents, c.parents);
+    EXPECT_TRUE(open.lines.empty());
+    ASSERT_EQ(read.lines.size(), 1u);
+    EXPECT_THAT(read.lines[0], HasSubstr(c.cut));
+  }
+}
+
+TEST_F(BadInputTest, DeepTreesAreReadWhole) {
+  for (int levels : {60, 1000}) {
+    SCOPED_TRACE(levels);
+    Warnings warnings;
+    sheafpdf::PdfDocument doc(dir_->Make("deep-" + std::to_string(levels)), warnings.Sink());
+    const std::vector<BookmarkEntry> b = doc.ReadBookmarks(warnings.Sink());
+    ASSERT_EQ(b.size(), size_t(levels));
+    for (int i = 0; i < levels; ++i) {
+      ASSERT_EQ(b[size_t(i)].parent, i - 1);
+      ASSERT_EQ(b[size_t(i)].page, (i + 1) % 3);
+    }
+    EXPECT_EQ(b.back().title, "Level " + std::to_string(levels));
+    EXPECT_TRUE(warnings.lines.empty());
+  }
+}
+
+TEST_F(BadInputTest, TreesDeeperThanTheLimitAreRefused) {
+  Warnings warnings;
+  sheafpdf::PdfDocument doc(dir_->Make("deep-1200"), warnings.Sink());
+  try {
+    doc.ReadBookmarks(warnings.Sink());
+    FAIL() << "read a tree of 1200 levels";
+  } catch (const sheafpdf::PdfError& e) {
+    EXPECT_STREQ(e.what(), "bookmarks nested deeper than 1000 levels");
+  }
+}
+
+TEST_F(BadInputTest, TitlesAreDecodedAsTheFileMarksThem) {
+  Warnings warnings;
+  sheafpdf::PdfDocument doc(dir_->Make("titles"), warnings.Sink());
+  const std::vector<BookmarkEntry> b = doc.ReadBookmarks(warnings.Sink());
+  const auto& cases = sheafpdfgen::TitleCases();
+  ASSERT_EQ(b.size(), cases.size());
+  for (size_t i = 0; i < b.size(); ++i) EXPECT_EQ(b[i].title, cases[i].utf8) << "title " << i;
+  // Spot checks that do not rest on the generator's table.
+  EXPECT_EQ(b[3].title, std::string("NUL\0inside", 10));
+  EXPECT_EQ(b[5].title, "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC \xF0\x9F\x98\x80");
+  EXPECT_EQ(b[7].title, "Caf\xC3\xA9 \xE2\x80\xA2 \xE2\x80\x94 \xE2\x84\xA2");
+}
+
+TEST_F(BadInputTest, DamagedXrefOpensWithOneWarning) {
+  Warnings open, read;
+  sheafpdf::PdfDocument doc(dir_->Make("damaged-xref"), open.Sink());
+  ASSERT_EQ(open.lines.size(), 1u);
+  EXPECT_THAT(open.lines[0], HasSubstr("damaged"));
+  EXPECT_EQ(doc.PageCount(), 3);
+  const std::vector<BookmarkEntry> b = doc.ReadBookmarks(read.Sink());
+  EXPECT_EQ(Titles(b), (std::vector<std::string>{"Chapter 1", "Chapter 2", "Chapter 3"}));
+  EXPECT_EQ(b[2].page, 2);
+  EXPECT_TRUE(read.lines.empty());
+}
+
+struct RefusedCase {
+  const char* fixture;
+  const char* line;
+};
+
+TEST_F(BadInputTest, UnreadableFilesAreRefusedInOneLine) {
+  const RefusedCase cases[] = {
+      {"not-a-pdf", "not a PDF file"},
+      {"truncated", "damaged beyond repair"},
+      {"encrypted-password", "needs a password"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    Warnings warnings;
+    try {
+      sheafpdf::PdfDocument doc(dir_->Make(c.fixture), warnings.Sink());
+      ADD_FAILURE() << "opened";
+    } catch (const sheafpdf::PdfError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.line));
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+  }
+  EXPECT_THROW(sheafpdf::PdfDocument(dir_->File("absent.pdf"), nullptr), sheafpdf::PdfError);
+  EXPECT_THROW(sheafpdf::PdfDocument(dir_->Path(), nullptr), sheafpdf::PdfError);
+}
+
+TEST_F(BadInputTest, EncryptionAndPermissions) {
+  Warnings warnings;
+  sheafpdf::PdfDocument open(dir_->Make("encrypted-empty-password"), warnings.Sink());
+  EXPECT_EQ(open.PageCount(), 3);
+  EXPECT_TRUE(open.PrintingAllowed());
+  EXPECT_EQ(open.ReadBookmarks(warnings.Sink()).at(0).page, 1);
+  sheafpdf::PdfDocument noPrint(dir_->Make("no-print"), warnings.Sink());
+  EXPECT_FALSE(noPrint.PrintingAllowed());
+  sheafpdf::PdfDocument plain(dir_->Make("no-outline"), warnings.Sink());
+  EXPECT_TRUE(plain.PrintingAllowed());
+  EXPECT_TRUE(plain.ReadBookmarks(warnings.Sink()).empty());
+  sheafpdf::PdfDocument empty(dir_->Make("no-pages"), warnings.Sink());
+  EXPECT_EQ(empty.PageCount(), 0);
+  EXPECT_TRUE(warnings.lines.empty());
+}
+
+TEST_F(BadInputTest, AnyLinuxFileNameOpens) {
+  const std::string source = dir_->Make("dest-page-object");
+  for (const std::string name : {"-starts-with-dash.pdf", "-", "not-utf8-\xff\xfe.pdf", "space and 'quote'.pdf"}) {
+    const std::string path = dir_->File(name);
+    std::filesystem::copy_file(source, path, std::filesystem::copy_options::overwrite_existing);
+    sheafpdf::PdfDocument doc(path, nullptr);
+    EXPECT_EQ(doc.PageCount(), 6);
+    EXPECT_EQ(doc.ReadBookmarks(nullptr).size(), 2u);
+  }
+}
+
+}  // namespace

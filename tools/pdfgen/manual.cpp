@@ -1,0 +1,130 @@
+// The manuals: one mixing every destination kind, and the big one as TeX
+// writes it for the benchmark.
+#include <algorithm>
+
+#include "destination_kinds.h"
+#include "fixtures.h"
+#include "pdf_builder.h"
+
+namespace sheafpdfgen {
+
+using H = QPDFObjectHandle;
+
+std::vector<sheafexchange::BookmarkEntry> WriteMixedManual(const std::string& path) {
+  struct Spec {
+    int level;
+    const char* title;
+    DestKind kind;
+    int page;
+  };
+  static const Spec specs[] = {
+      {1, "Preface", DestKind::PageObject, 0},
+      {1, "Part I", DestKind::StringInNameTreeDict, 1},
+      {2, "Chapter 1", DestKind::PageIndex, 2},
+      {3, "1.1 Setup", DestKind::GoToAction, 4},
+      {3, "1.2 Web page", DestKind::Uri, 0},
+      {3, "1.3 Next page", DestKind::NamedNextPage, 0},
+      {2, "Chapter 2", DestKind::NameInDests, 8},
+      {3, "2.1 Chained", DestKind::ActionChain, 10},
+      {3, "2.2 Named tree", DestKind::StringInNameTree, 12},
+      {3, "2.3 Missing name", DestKind::NameNotFound, 13},
+      {1, "Part II", DestKind::NameInDestsDict, 15},
+      {2, "Chapter 3", DestKind::StringInNameTreeDict, 16},
+      {3, "3.1 Other file", DestKind::GoToR, 0},
+      {3, "3.2 Script", DestKind::JavaScript, 0},
+      {3, "3.3 Stray page", DestKind::PageOutsideTree, 0},
+      {2, "Chapter 4", DestKind::PageObject, 24},
+      {3, "4.1 Back", DestKind::NamedPrevPage, 0},
+      {3, "4.2 Far index", DestKind::IndexOutsideTree, 0},
+      {3, "4.3 Loop of actions", DestKind::ActionLoopNoMove, 0},
+      {1, "Appendix", DestKind::StringInNameTreeDict, 33},
+      {2, "A.1 First page", DestKind::NamedFirstPage, 0},
+      {2, "A.2 Last page", DestKind::NamedLastPage, 0},
+      {2, "A.3 Launch", DestKind::Launch, 0},
+      {2, "A.4 Null", DestKind::NullReference, 0},
+      {2, "A.5 Garbage", DestKind::Garbage, 0},
+      {2, "A.6 Unknown", DestKind::UnknownAction, 0},
+      {2, "Index", DestKind::StringInNameTreeDict, 39},
+  };
+  const int pages = 40;
+  PdfBuilder pdf(pages, 6);
+  NamedDestinations names;
+  std::vector<sheafexchange::BookmarkEntry> expected;
+  std::vector<int> open;  // the item and entry index open on each level
+  for (const Spec& s : specs) {
+    open.resize(size_t(s.level - 1));
+    const int item = pdf.AddBookmark(open.empty() ? -1 : open.back(), s.title);
+    ApplyDestination(pdf, item, s.kind, s.page, names);
+    sheafexchange::BookmarkEntry e = ExpectedMove(s.kind, s.page, pages);
+    e.title = s.title;
+    e.parent = open.empty() ? -1 : open.back();
+    expected.push_back(e);
+    open.push_back(item);  // items and entries share their indices here
+  }
+  for (int p = 0; p < pages; ++p)
+    names.tree.emplace_back("page." + std::to_string(p + 1), pdf.Indirect(H::parse("<< /D [0 /Fit] >>")));
+  names.WriteInto(pdf, 6);
+  WriteOptions options;
+  options.objectStreams = true;
+  pdf.Write(path, options);
+  return expected;
+}
+
+int ManualPage(int bookmark, int pages, int bookmarks) {
+  return int((long long)(bookmark) * pages / std::max(bookmarks, 1));
+}
+
+void WriteManual(const std::string& path, int pages, int bookmarks) {
+  PdfBuilder pdf(pages, 10);
+  std::vector<std::pair<std::string, H>> tree;
+  const auto destination = [&](const std::string& name, int page) {
+    H value = H::newDictionary();
+    value.replaceKey("/D", H::newArray(std::vector<H>{pdf.Page(page), H::newName("/XYZ"), H::newInteger(72),
+                                                      H::newInteger(720), H::newNull()}));
+    tree.emplace_back(name, pdf.Indirect(value));
+  };
+  for (int p = 0; p < pages; ++p) destination("page." + std::to_string(p + 1), p);
+  // Chapters, sections and subsections in a steady pattern of ten.
+  int chapter = -1, section = -1, chapters = 0, sections = 0, subsections = 0;
+  for (int i = 0; i < bookmarks; ++i) {
+    const int slot = i % 10;
+    const int level = slot == 0 ? 1 : (slot == 1 || slot == 4 || slot == 7) ? 2 : 3;
+    std::string title, name;
+    int item;
+    if (level == 1) {
+      ++chapters;
+      sections = 0;
+      title = "Chapter " + std::to_string(chapters);
+      name = "chapter." + std::to_string(chapters);
+      item = chapter = pdf.AddBookmark(-1, title);
+      section = -1;
+    } else if (level == 2) {
+      ++sections;
+      subsections = 0;
+      title = std::to_string(chapters) + "." + std::to_string(sections) + " Section";
+      name = "section." + std::to_string(chapters) + "." + std::to_string(sections);
+      item = section = pdf.AddBookmark(chapter, title);
+    } else {
+      ++subsections;
+      title = std::to_string(chapters) + "." + std::to_string(sections) + "." + std::to_string(subsections) +
+              " Subsection";
+      name = "subsection." + std::to_string(chapters) + "." + std::to_string(sections) + "." +
+             std::to_string(subsections);
+      item = pdf.AddBookmark(section >= 0 ? section : chapter, title);
+    }
+    destination(name, ManualPage(i, pages, bookmarks));
+    H action = H::parse("<< /S /GoTo >>");
+    action.replaceKey("/D", Bytes(name));
+    pdf.Bookmark(item).replaceKey("/A", action);
+  }
+  pdf.SetNameTree(std::move(tree), 32);
+  H info = pdf.Indirect(H::newDictionary());
+  info.replaceKey("/Title", Bytes("Sheafcast Benchmark Manual"));
+  info.replaceKey("/Producer", Bytes("sheafpdfgen"));
+  pdf.Pdf().getTrailer().replaceKey("/Info", info);
+  WriteOptions options;
+  options.objectStreams = true;
+  pdf.Write(path, options);
+}
+
+}  // namespace sheafpdfgen
