@@ -8,9 +8,10 @@
 #include <thread>
 
 #include "diag/trace_viewer.h"
-#include "sheafhost/lib/dialog_answerer.h"
 #include "sheafhost/lib/host.h"
-#include "tests/plugin/trace_viewer_window.h"
+#include "tests/kit/run_command.h"
+#include "tests/kit/trace_viewer_window.h"
+#include "tests/kit/windows.h"
 
 namespace {
 
@@ -25,7 +26,19 @@ double Now() {
   return double(t.QuadPart) / double(f.QuadPart);
 }
 
-std::string ModulePath() { return sheafhost::BesideThisProgram("Sheafcast.api"); }
+using sheafkit::ModulePath;
+
+// Adds up the time spent on the host's side of the module's calls, so that
+// it can be taken away from the command's time.
+class HostSideTimer : public sheafhost::CallObserver {
+ public:
+  void Entered() override { m_start = Now(); }
+  void Left() override { m_seconds += Now() - m_start; }
+  double Seconds() const { return m_seconds; }
+
+ private:
+  double m_start = 0, m_seconds = 0;
+};
 
 void PrintCommand(int bookmarks, int pages) {
   sheafhost::Host host;
@@ -33,52 +46,52 @@ void PrintCommand(int bookmarks, int pages) {
     std::printf("module did not load\n");
     return;
   }
-  host.OpenDocument(pages);
+  host.Viewer().OpenDocument(pages);
   const int step = pages / bookmarks;
-  for (int i = 0; i < bookmarks; ++i) host.selection.push_back(host.AddBookmark("b", i * step));
-  host.recording = false;
-  host.callCount = 0;
-  host.timing = true;
+  for (int i = 0; i < bookmarks; ++i) host.Viewer().AddToSelection(host.Viewer().AddBookmark("b", i * step));
+  host.Switches().recording = false;
+  host.Log().Clear();
+  HostSideTimer hostSide;
+  host.Tables().SetCallObserver(&hostSide);
 
   double dialogShown = 0, hostBefore = 0;
-  sheafhost::DialogAnswerer answerer(
-      [&](HWND d) {
-        dialogShown = Now();
-        hostBefore = host.hostSeconds;
-        SendMessageA(d, WM_COMMAND, IDOK, 0);  // answered at once, so the wait for the user is not counted
-      },
-      1);
+  sheafkit::CommandOptions options;
+  options.onlyWhenEnabled = false;
+  options.onShown = [&](HWND) {  // answered at once, so the wait for the user is not counted
+    dialogShown = Now();
+    hostBefore = hostSide.Seconds();
+  };
   const double t0 = Now();
-  host.Execute("ADBE:Sheafcast");
+  sheafkit::RunPrintCommand(host, options);
   const double t1 = Now();
   const double loop = t1 - (dialogShown > 0 ? dialogShown : t0);
-  std::printf("print command: %d bookmarks, %d pages, %zu jobs\n", bookmarks, pages, host.jobs.size());
+  std::printf("print command: %d bookmarks, %d pages, %zu jobs\n", bookmarks, pages, host.Viewer().Jobs().size());
   std::printf("  whole command           %8.1f ms (dialog included)\n", (t1 - t0) * 1e3);
-  const double hostSide = host.hostSeconds - hostBefore;
+  const double hostSeconds = hostSide.Seconds() - hostBefore;
   std::printf("  after the dialog        %8.1f ms, %.2f us per bookmark\n", loop * 1e3, loop * 1e6 / bookmarks);
-  std::printf("    of which this host    %8.1f ms, %.2f us per bookmark\n", hostSide * 1e3,
-              hostSide * 1e6 / bookmarks);
+  std::printf("    of which this host    %8.1f ms, %.2f us per bookmark\n", hostSeconds * 1e3,
+              hostSeconds * 1e6 / bookmarks);
   std::printf("    the plug-in's own     %8.1f ms, %.2f us per bookmark (its trace lookups included)\n",
-              (loop - hostSide) * 1e3, (loop - hostSide) * 1e6 / bookmarks);
-  std::printf("  host calls              %8zu, %.1f per bookmark\n", host.callCount,
-              double(host.callCount) / bookmarks);
+              (loop - hostSeconds) * 1e3, (loop - hostSeconds) * 1e6 / bookmarks);
+  std::printf("  host calls              %8zu, %.1f per bookmark\n", host.Log().Count(),
+              double(host.Log().Count()) / bookmarks);
 }
 
 void AvailabilityQuery(bool withViewer) {
   sheafhost::Host host;
   if (!host.LoadModule(ModulePath(), nullptr) || !host.RunLoading()) return;
-  host.OpenDocument(10);
-  host.recording = false;
+  host.Viewer().OpenDocument(10);
+  host.Switches().recording = false;
 
   std::atomic<HWND> window{nullptr};
   std::atomic<bool> stop{false};
   std::thread viewer;
   if (withViewer) {
     viewer = std::thread([&] {
-      TestTraceViewer v(0);
+      sheafkit::TestTraceViewer v(0);
       window = v.Window();
       while (!stop) {
-        PumpMessages(5);
+        sheafkit::PumpMessages(5);
         if (GetWindowTextLengthA(GetDlgItem(v.Window(), kTraceViewerEditControl)) > 16000)
           SetDlgItemTextA(v.Window(), kTraceViewerEditControl, "");
       }

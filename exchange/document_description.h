@@ -13,7 +13,9 @@
 //
 // The host answers with a job report (JSON):
 //   {"jobs": [{"first": 0, "last": 11, "psLevel": 2, "binaryOK": 1,
-//              "shrinkToFit": 0}], "alerts": [...], "dialog": "...", "answer": "OK"}
+//              "shrinkToFit": 0}], "alerts": [...], "dialog": "...", "answer": "OK",
+//    "alone": [[0, 11], [-1, -1], ...]}
+// ("alone" only when asked for: per bookmark, the pages it prints selected alone.)
 //
 // Both sides hold the tree flat, in the pane's order (depth first), each entry
 // naming its parent, so nothing here recurses however deep a tree is.
@@ -53,8 +55,14 @@ struct PrintedJob {
   int binaryOK = 0, shrinkToFit = 0;
 };
 
+// The pages one bookmark prints when it is selected alone; -1, -1 when it prints none.
+struct AloneRange {
+  std::int32_t first = -1, last = -1;
+};
+
 struct JobReport {
   std::vector<PrintedJob> jobs;
+  std::vector<AloneRange> alone;  // one per bookmark, depth first; empty unless asked for
   std::vector<std::string> alerts;
   std::string dialog;          // the dialog's text, empty when none showed
   std::string answer = "none";  // "OK", "Cancel" or "none"
@@ -210,6 +218,10 @@ inline std::string ToJson(const JobReport& r) {
   for (const PrintedJob& j : r.jobs)
     out["jobs"].push_back({{"first", j.first}, {"last", j.last}, {"psLevel", j.psLevel},
                            {"binaryOK", j.binaryOK}, {"shrinkToFit", j.shrinkToFit}});
+  if (!r.alone.empty()) {
+    out["alone"] = json::array();
+    for (const AloneRange& a : r.alone) out["alone"].push_back({a.first, a.last});
+  }
   return out.dump(2) + "\n";
 }
 
@@ -230,6 +242,13 @@ inline JobReport ParseJobReport(std::istream& in) {
     r.alerts = doc.at("alerts").get<std::vector<std::string>>();
     r.dialog = doc.at("dialog").get<std::string>();
     r.answer = doc.at("answer").get<std::string>();
+    if (doc.contains("alone"))
+      for (const json& a : doc.at("alone")) {
+        if (!a.is_array() || a.size() != 2)
+          throw ExchangeError("not a job report: an \"alone\" entry is not [first, last]");
+        r.alone.push_back({detail::ToInt32(a[0], "an alone range's first page"),
+                           detail::ToInt32(a[1], "an alone range's last page")});
+      }
   } catch (const json::exception& e) {
     throw ExchangeError(std::string("not a job report: ") + e.what());
   }

@@ -6,21 +6,26 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
 
 #include "diag/trace_viewer.h"
-#include "sheafhost/lib/dialog_answerer.h"
+#include "exchange/bookmark_tree.h"
+#include "exchange/document_description.h"
+#include "exchange/printable.h"
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/lib/host.h"
 #include "sheafhost/lib/report.h"
+#include "tests/kit/run_command.h"
+#include "tests/kit/windows.h"
 
 namespace {
 
-using sheafhost::BesideThisProgram;
+using sheafexchange::Printable;
 using sheafhost::Host;
+using sheafkit::BesideThisProgram;
 
+// One line, whatever a title in the message holds.
 int Fail(const std::string& message, int code = 2) {
-  std::cerr << "sheafhost: " << message << "\n";
+  std::cerr << "sheafhost: " << Printable(message) << "\n";
   return code;
 }
 
@@ -86,16 +91,46 @@ bool WriteWhole(const std::string& path, const std::string& text) {
   return true;
 }
 
+// Each bookmark selected alone, depth first, from the view the document
+// opened with: the pages the command prints for it (the dialog answered OK).
+std::vector<sheafexchange::AloneRange> AloneRanges(Host& host) {
+  sheafhost::ViewerModel& viewer = host.Viewer();
+  std::vector<sheafexchange::AloneRange> ranges;
+  sheafkit::CommandOptions options;
+  options.onlyWhenEnabled = false;
+  for (int i = 0; i < viewer.BookmarkCount(); ++i) {
+    viewer.Select({i});
+    viewer.SetCurrentPage(0);
+    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host, options);
+    sheafexchange::AloneRange r;
+    if (!outcome.jobs.empty()) r = {outcome.jobs.front().first, outcome.jobs.back().last};
+    ranges.push_back(r);
+  }
+  return ranges;
+}
+
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(e.what(), 1);
+  }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App app{"Runs the Sheafcast module as the viewer would."};
   app.name("sheafhost");
   std::string module = BesideThisProgram("Sheafcast.api");
   std::string document, jobsOut, title;
   std::vector<std::string> selection;
   bool list = false, yes = false, no = false, about = false, trace = false, loadingOnly = false, verbose = false,
-       noJobsTable = false;
+       noJobsTable = false, alone = false;
   app.add_option("--module", module, "the plug-in module to load");
   app.add_option("--document", document, "document description (JSON) to open as the active document");
   app.add_option("--title", title, "the document's name, as reports show it (default: the --document path)");
@@ -111,6 +146,9 @@ int main(int argc, char** argv) {
   app.add_flag("--verbose", verbose, "also print every host call the module made");
   app.add_option("--jobs-out", jobsOut, "write the submitted print jobs to this file (JSON)");
   app.add_flag("--no-jobs-table", noJobsTable, "leave out the table of jobs (a caller prints its own)");
+  app.add_flag("--alone", alone,
+               "instead of the selection, print each bookmark selected alone (dialog answered OK) and write the "
+               "pages of each to --jobs-out as \"alone\"");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -118,41 +156,46 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(std::string(e.what()) + " (see --help)");
   }
-  const bool scripted = yes || no;
+  if (alone && (document.empty() || jobsOut.empty())) return Fail("--alone needs --document and --jobs-out");
+  const bool scripted = yes || no || alone;
   std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
 
   Host host;
-  try {
-    if (!document.empty()) {
-      const sheafhost::DocumentFile file = sheafhost::OpenDocumentFile(host, document);
-      selection.insert(selection.begin(), file.select.begin(), file.select.end());
-      if (title.empty()) title = file.title;
+  sheafhost::ViewerModel& viewer = host.Viewer();
+  sheafexchange::DocumentDescription description;
+  if (!document.empty()) {
+    try {
+      description = sheafhost::ReadDocumentFile(document);
+    } catch (const sheafhost::DocumentError& e) {
+      return Fail(e.what());
     }
-  } catch (const sheafhost::DocumentError& e) {
-    return Fail(e.what());
+    sheafhost::OpenDocument(viewer, description);
+    selection.insert(selection.begin(), description.select.begin(), description.select.end());
+    if (title.empty()) title = description.title;
   }
   if (title.empty()) title = document;
   if (list) {
     if (document.empty()) return Fail("--list needs --document");
-    sheafhost::ListBookmarks(host, std::cout);
+    sheafhost::ListBookmarks(description, std::cout);
     return 0;
   }
-  try {
-    for (const std::string& s : selection) {
-      if (document.empty()) return Fail("--select needs --document");
-      host.selection.push_back(sheafhost::FindBookmark(host, s));
+  const sheafexchange::BookmarkTree tree(description.bookmarks);
+  for (const std::string& s : selection) {
+    if (document.empty()) return Fail("--select needs --document");
+    try {
+      viewer.AddToSelection(tree.Find(s));
+    } catch (const sheafexchange::ExchangeError& e) {
+      return Fail(e.what());
     }
-  } catch (const sheafhost::DocumentError& e) {
-    return Fail(e.what());
   }
 
   HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : title));
-  host.windowsData[0] = ASUns32(reinterpret_cast<uintptr_t>(mainWindow));
+  host.Module().SetMainWindow(mainWindow);
 
-  std::unique_ptr<TraceViewerProcess> viewer;
+  std::unique_ptr<TraceViewerProcess> traceViewer;
   if (trace) {
-    viewer = std::make_unique<TraceViewerProcess>();
-    if (!viewer->Start()) return Fail("the trace viewer did not start", 1);
+    traceViewer = std::make_unique<TraceViewerProcess>();
+    if (!traceViewer->Start()) return Fail("the trace viewer did not start", 1);
   }
 
   std::string error;
@@ -165,58 +208,69 @@ int main(int argc, char** argv) {
   if (verbose || loadingOnly) sheafhost::ReportMenus(host, std::cout);
   if (loadingOnly) return 0;
 
-  host.onAlert = [&](const std::string& text) {
-    std::cout << "Alert: " << text << "\n";
+  viewer.OnAlert([&](const std::string& text) {
+    std::cout << "Alert: " << Printable(text) << "\n";
     if (!scripted) MessageBoxA(GetActiveWindow(), text.c_str(), "sheafhost", MB_OK | MB_ICONINFORMATION);
-  };
+  });
 
   if (about) host.Choose("ADBE:AboutSheafcast");
 
   if (!document.empty()) {
-    std::cout << "Document: " << title << ", " << host.pageCount << " pages, " << host.bookmarks.size()
-              << " bookmarks.\n";
-    std::cout << "Selected: " << host.selection.size();
-    for (int i : host.selection)
-      std::cout << (i == host.selection.front() ? " - " : ", ") << sheafhost::PositionOf(host, i) << " \""
-                << host.bookmarks[i].title << "\"";
-    std::cout << "\n";
+    std::cout << "Document: " << Printable(title) << ", " << viewer.PageCount() << " pages, "
+              << viewer.BookmarkCount() << " bookmarks.\n";
+    if (!alone) {
+      std::cout << "Selected: " << viewer.Selection().size();
+      bool first = true;
+      for (int i : viewer.Selection()) {
+        std::cout << (first ? " - " : ", ") << tree.PositionOf(i) << " \"" << Printable(viewer.BookmarkAt(i).title)
+                  << "\"";
+        first = false;
+      }
+      std::cout << "\n";
+    }
   } else {
     std::cout << "No document is open.\n";
   }
 
-  std::string dialogText, dialogAnswer = "none";
-  std::unique_ptr<sheafhost::DialogAnswerer> answerer;
-  if (scripted) {
-    answerer = std::make_unique<sheafhost::DialogAnswerer>([&](HWND dialog) {
-      char text[512] = {};
-      GetDlgItemTextA(dialog, 1000, text, sizeof text);
-      dialogText = text;
-      dialogAnswer = yes ? "OK" : "Cancel";
-      std::cout << "Dialog: " << dialogText << " -> " << dialogAnswer << "\n";
-      sheafhost::ClickButton(dialog, yes ? IDOK : IDCANCEL);
-    });
+  sheafexchange::JobReport report;
+  const bool enabled = host.IsEnabled(sheafkit::kPrintItem);
+  std::cout << "Extensions > &Sheafcast is " << (enabled ? "enabled" : "disabled") << ".\n";
+  if (alone) {
+    if (enabled) report.alone = AloneRanges(host);
+    int printing = 0;
+    for (const sheafexchange::AloneRange& r : report.alone) printing += r.first >= 0;
+    std::cout << "Alone: " << report.alone.size() << " bookmarks, " << printing << " of them print pages.\n";
+  } else if (enabled && scripted) {
+    sheafkit::CommandOptions options;
+    options.answer = yes ? IDOK : IDCANCEL;
+    options.onlyWhenEnabled = false;  // asked just above, as the viewer does once before the menu shows
+    options.onShown = [&](HWND dialog) {
+      std::cout << "Dialog: " << Printable(sheafkit::DialogMessage(dialog)) << " -> " << (yes ? "OK" : "Cancel")
+                << "\n";
+    };
+    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host, options);
+    report.dialog = outcome.dialogText;
+    if (outcome.dialogsShown > 0) report.answer = yes ? "OK" : "Cancel";
+  } else if (enabled) {
+    host.Execute(sheafkit::kPrintItem);  // the user answers
   }
 
-  const bool enabled = host.IsEnabled("ADBE:Sheafcast");
-  std::cout << "Extensions > &Sheafcast is " << (enabled ? "enabled" : "disabled") << ".\n";
-  if (enabled) host.Execute("ADBE:Sheafcast");
-  answerer.reset();
-
-  if (!noJobsTable) sheafhost::ReportJobs(host, std::cout);
+  if (!noJobsTable && !alone) sheafhost::ReportJobs(host, std::cout);
   if (verbose) {
     std::cout << "Host calls:\n";
-    for (const sheafhost::Call& c : host.calls)
-      std::cout << "  " << c.Text() << (c.result.empty() ? "" : " -> " + c.result) << "\n";
+    for (const sheafhost::Call& c : host.Log().Calls())
+      std::cout << "  " << Printable(c.Text()) << (c.result.empty() ? "" : " -> " + Printable(c.result)) << "\n";
   }
 
   if (!jobsOut.empty()) {
-    nlohmann::json out = {{"jobs", nlohmann::json::array()}, {"alerts", host.alerts}, {"dialog", dialogText},
-                          {"answer", dialogAnswer}};
-    for (const sheafhost::PrintJob& j : host.jobs)
-      out["jobs"].push_back({{"first", j.first}, {"last", j.last}, {"psLevel", j.psLevel},
-                             {"binaryOK", j.binaryOK}, {"shrinkToFit", j.shrinkToFit}});
-    if (!WriteWhole(jobsOut, out.dump(2) + "\n")) return Fail("cannot write " + jobsOut, 1);
+    report.alerts = viewer.Alerts();
+    if (!alone)
+      for (const sheafhost::PrintJob& j : viewer.Jobs())
+        report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit});
+    if (!WriteWhole(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, 1);
   }
   if (mainWindow) DestroyWindow(mainWindow);
   return 0;
 }
+
+}  // namespace

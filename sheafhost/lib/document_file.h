@@ -1,20 +1,17 @@
-// A document as the host opens it: its page count and its bookmark tree,
-// read from a small JSON description:
-//   {"pages": 20, "bookmarks": [{"title": "A", "page": 0, "children": [...]}, ...],
-//    "select": ["A/A2", "2.3"], "title": "report.pdf"}
-// "page" is zero-based; null (or absent) for a bookmark whose action leads to
-// no page of the document, which leaves the view where it is. "select" and
-// "title" are optional: the selection, as --select takes it, and the name the
-// document is shown by. Text is UTF-8 throughout
-// (the command line reaches a program under Wine in the ANSI code page, so
-// titles that are not ASCII are best selected through the file).
+// The document sheafhost.exe opens: a document description (see
+// exchange/document_description.h) read from a file and opened in the
+// viewer model, entry i becoming bookmark i. Text is UTF-8 throughout (the
+// command line reaches a program under Wine in the ANSI code page, so titles
+// that are not ASCII are best selected through the file).
 #pragma once
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "sheafhost/lib/host.h"
+#include "exchange/bookmark_tree.h"
+#include "exchange/document_description.h"
+#include "sheafhost/lib/viewer_model.h"
 
 namespace sheafhost {
 
@@ -22,23 +19,14 @@ struct DocumentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct DocumentFile {
-  std::vector<std::string> select;
-  std::string title;
-};
+// Reads the description at `path`. Throws DocumentError with a one-line reason.
+sheafexchange::DocumentDescription ReadDocumentFile(const std::string& path);
 
-// Opens the described document in `host` as the active one, and answers what
-// else the file says. Throws DocumentError.
-DocumentFile OpenDocumentFile(Host& host, const std::string& path);
+// Opens the described document in the viewer as the active one.
+void OpenDocument(ViewerModel& viewer, const sheafexchange::DocumentDescription& description);
 
-// Bookmark index for a selection given as a title path ("Part II/Chapter 3")
-// or a position ("2.3", numbered from 1). Throws DocumentError.
-int FindBookmark(const Host& host, const std::string& selector);
-
-// Position ("2.3") of a bookmark.
-std::string PositionOf(const Host& host, int index);
-
-// The tree, one bookmark a line: position, title, first page numbered from 1.
-void ListBookmarks(const Host& host, std::ostream& out);
+// The tree, one bookmark a line in the pane's order: position, title (made
+// printable), where its action leads (pages numbered from 1). No recursion.
+void ListBookmarks(const sheafexchange::DocumentDescription& description, std::ostream& out);
 
 }  // namespace sheafhost

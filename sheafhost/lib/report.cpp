@@ -6,16 +6,16 @@ namespace sheafhost {
 
 void ReportLoading(const Host& host, std::ostream& out) {
   out << "Tables requested by the module:\n";
-  for (const Call& c : host.calls)
+  for (const Call& c : host.Log().Calls())
     if (c.op == "ASExtensionMgrGetHFT")
       out << "  " << std::left << std::setw(28) << c.args << " -> " << (c.result == "null" ? "not given" : c.result)
           << "\n";
   out << "Handshake:\n";
   std::string name = "(none)";
-  for (const Call& c : host.calls)
-    if (c.op == "ASAtomFromString" && std::stoi(c.result) == host.handshake.extensionName) name = c.args;
+  for (const Call& c : host.Log().Calls())
+    if (c.op == "ASAtomFromString" && std::stoi(c.result) == host.Module().Handshake().extensionName) name = c.args;
   out << "  extension name     " << name << "\n";
-  const PIHandshakeData_V0200& h = host.handshake;
+  const PIHandshakeData_V0200& h = host.Module().Handshake();
   const std::pair<const char*, ASCallback> callbacks[] = {{"export", h.exportHFTsCallback},
                                                           {"import-replace-register", h.importReplaceAndRegisterCallback},
                                                           {"init", h.initCallback},
@@ -25,7 +25,7 @@ void ReportLoading(const Host& host, std::ostream& out) {
 }
 
 void ReportMenus(const Host& host, std::ostream& out) {
-  for (const Menu& m : host.menus) {
+  for (const Menu& m : host.Viewer().Menus()) {
     out << "Menu \"" << m.name << "\":";
     if (m.items.empty()) out << " (empty)";
     out << "\n";
@@ -36,11 +36,11 @@ void ReportMenus(const Host& host, std::ostream& out) {
 }
 
 void ReportJobs(const Host& host, std::ostream& out) {
-  out << "Print jobs submitted: " << host.jobs.size() << "\n";
-  if (host.jobs.empty()) return;
+  out << "Print jobs submitted: " << host.Viewer().Jobs().size() << "\n";
+  if (host.Viewer().Jobs().empty()) return;
   out << "  job  first  last  pages\n";
   int n = 0;
-  for (const PrintJob& j : host.jobs)
+  for (const PrintJob& j : host.Viewer().Jobs())
     out << "  " << std::right << std::setw(3) << ++n << "  " << std::setw(5) << j.first + 1 << "  "
         << std::setw(4) << j.last + 1 << "  " << std::setw(5) << (j.last - j.first + 1) << "\n";
 }

@@ -7,13 +7,12 @@
 #include <cstdlib>
 #include <functional>
 
-#include "sheafhost/lib/dialog_answerer.h"
 #include "test_support.h"
-#include "trace_viewer_window.h"
 #include "ui/app.h"
 #include "ui/start_pring.h"
 
-using sheafhost::DialogAnswerer;
+using sheafkit::ClickButton;
+using sheafkit::DialogAnswerer;
 
 namespace {
 
@@ -65,7 +64,7 @@ TEST_F(DialogTest, StatesTheCountInFull) {
     Show(count, [&](HWND dialog) {
       message = Text(GetDlgItem(dialog, 1000));
       title = Text(dialog);
-      sheafhost::ClickButton(dialog, IDCANCEL);
+      ClickButton(dialog, IDCANCEL);
     });
     EXPECT_EQ(message, expected);
     EXPECT_EQ(title, "Orlenta Printing Bookmarked Pages Tool");
@@ -80,7 +79,7 @@ TEST_F(DialogTest, OpensWithFocusOnOkAndTabMovesBetweenTheTwoButtonsOnly) {
       Key(dialog, VK_TAB);
       focus.push_back(GetDlgCtrlID(GetFocus()));
     }
-    sheafhost::ClickButton(dialog, IDCANCEL);
+    ClickButton(dialog, IDCANCEL);
   });
   EXPECT_EQ(focus, (std::vector<int>{IDOK, IDCANCEL, IDOK, IDCANCEL}));
   EXPECT_EQ(result, IDCANCEL);
@@ -93,11 +92,11 @@ TEST_F(DialogTest, AnswersOneOnlyForOk) {
     INT_PTR result;
   };
   const Case cases[] = {
-      {"OK clicked", [](HWND d) { sheafhost::ClickButton(d, IDOK); }, IDOK},
+      {"OK clicked", [](HWND d) { ClickButton(d, IDOK); }, IDOK},
       {"Enter", [](HWND d) { Key(d, VK_RETURN); }, IDOK},
-      {"Cancel clicked", [](HWND d) { sheafhost::ClickButton(d, IDCANCEL); }, IDCANCEL},
+      {"Cancel clicked", [](HWND d) { ClickButton(d, IDCANCEL); }, IDCANCEL},
       {"Escape", [](HWND d) { Key(d, VK_ESCAPE); }, IDCANCEL},
-      {"closed from the title bar", [](HWND d) { sheafhost::CloseFromTitleBar(d); }, IDCANCEL},
+      {"closed from the title bar", [](HWND d) { sheafkit::CloseFromTitleBar(d); }, IDCANCEL},
   };
   for (const Case& c : cases) EXPECT_EQ(Show(5, c.answer), c.result) << c.how;
 }
@@ -105,12 +104,12 @@ TEST_F(DialogTest, AnswersOneOnlyForOk) {
 TEST_F(DialogTest, AMissingTemplateAnswersMinusOneAndShowsNothing) {
   theApp.m_hInstance = GetModuleHandleA(nullptr);  // this program has no dialog 104
   int seen = -1;
-  EXPECT_EQ(Show(3, [](HWND d) { sheafhost::ClickButton(d, IDOK); }, &seen), -1);
+  EXPECT_EQ(Show(3, [](HWND d) { ClickButton(d, IDOK); }, &seen), -1);
   EXPECT_EQ(seen, 0);
 }
 
 TEST_F(DialogTest, IsOwnedByTheActiveWindowWhichIsDisabledMeanwhileAndCentredOver) {
-  HWND owner = CreatePlainWindow("TestViewerMain", "viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 700, 500);
+  HWND owner = sheafkit::CreatePlainWindow("TestViewerMain", "viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 700, 500);
   SetForegroundWindow(owner);
   SetActiveWindow(owner);
   ASSERT_EQ(GetActiveWindow(), owner);
@@ -124,7 +123,7 @@ TEST_F(DialogTest, IsOwnedByTheActiveWindowWhichIsDisabledMeanwhileAndCentredOve
                    ownerSeen = GetWindow(dialog, GW_OWNER);
                    enabledWhileShown = IsWindowEnabled(owner);
                    GetWindowRect(dialog, &dialogRect);
-                   sheafhost::ClickButton(dialog, IDOK);
+                   ClickButton(dialog, IDOK);
                  }),
             IDOK);
 
@@ -144,7 +143,7 @@ TEST_F(DialogTest, WithoutAnyWindowItOpensCentredInTheWorkArea) {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
   Show(1, [&](HWND dialog) {
     GetWindowRect(dialog, &dialogRect);
-    sheafhost::ClickButton(dialog, IDCANCEL);
+    ClickButton(dialog, IDCANCEL);
   });
   EXPECT_LE(std::abs((dialogRect.left + dialogRect.right) - (area.left + area.right)), 2);
   EXPECT_LE(std::abs((dialogRect.top + dialogRect.bottom) - (area.top + area.bottom)), 2);

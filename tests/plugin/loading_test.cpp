@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using sheafhost::Call;
 using sheafhost::Hex;
-using sheafhost::kTableNames;
+using sheafhost::kHostTables;
 
 namespace {
 
@@ -25,13 +25,13 @@ class LoadingTest : public ModuleTest {
  protected:
   ASBool RunSetup() {
     ASUns32 agreed = 0;
-    EXPECT_TRUE(host->CallPlugInMain(kHandshakeVersion, &agreed));
-    return host->CallSetup(agreed);
+    EXPECT_TRUE(host->Module().CallPlugInMain(kHandshakeVersion, &agreed));
+    return host->Module().CallSetup(agreed);
   }
   // The tables through which calls were made, in order, without repeats.
   std::vector<std::string> TablesUsed() const {
     std::vector<std::string> out;
-    for (const Call& c : host->calls)
+    for (const Call& c : host->Log().Calls())
       if (out.empty() || out.back() != c.via) out.push_back(c.via);
     return out;
   }
@@ -47,11 +47,11 @@ TEST_F(LoadingTest, PlugInMainAgreesOnTheLowerOfTheHostsVersionAnd0x20000) {
   for (const AgreedCase& c : cases) {
     SCOPED_TRACE(Hex(c.host));
     ASUns32 agreed = 0xDEAD;
-    EXPECT_EQ(host->CallPlugInMain(c.host, &agreed), 1);
+    EXPECT_EQ(host->Module().CallPlugInMain(c.host, &agreed), 1);
     EXPECT_EQ(agreed, c.agreed);
-    EXPECT_NE(host->setupProc, nullptr);
+    EXPECT_NE(host->Module().SetupProc(), nullptr);
   }
-  EXPECT_TRUE(host->calls.empty()) << "PlugInMain calls nothing of the host";
+  EXPECT_TRUE(host->Log().Calls().empty()) << "PlugInMain calls nothing of the host";
 }
 
 TEST_F(LoadingTest, SetupRefusesAnyHandshakeButExactly0x20000AndTouchesNothing) {
@@ -62,25 +62,25 @@ TEST_F(LoadingTest, SetupRefusesAnyHandshakeButExactly0x20000AndTouchesNothing) 
                            Refusal{0x20000, 0x20001}}) {
     SCOPED_TRACE(Hex(r.handshake) + " / " + Hex(r.sdk));
     ASUns32 agreed = 0;
-    host->CallPlugInMain(kHandshakeVersion, &agreed);
-    EXPECT_EQ(host->CallSetup(r.handshake, r.sdk), 0);
-    EXPECT_EQ(host->sdk.handshakeCallback, nullptr);
-    EXPECT_TRUE(host->calls.empty()) << "no host call is made";
+    host->Module().CallPlugInMain(kHandshakeVersion, &agreed);
+    EXPECT_EQ(host->Module().CallSetup(r.handshake, r.sdk), 0);
+    EXPECT_EQ(host->Module().Sdk().handshakeCallback, nullptr);
+    EXPECT_TRUE(host->Log().Calls().empty()) << "no host call is made";
   }
   // Nothing was recorded either: a later good setup starts from the SDK's Core.
   ASSERT_EQ(RunSetup(), 1);
-  EXPECT_EQ(host->calls.front().via, "Core@sdk");
+  EXPECT_EQ(host->Log().Calls().front().via, "Core@sdk");
 }
 
 TEST_F(LoadingTest, SetupImportsThirteenTablesInOrderThenHandsBackTheHandshake) {
   ASSERT_EQ(RunSetup(), 1);
 
   std::vector<std::string> expected = {Request("AcroSupport", 0x60000)};  // learning AcroSupport's version
-  for (const char* table : kTableNames) expected.push_back(Request(table, host->MinimumVersion(table)));
-  EXPECT_THAT(host->Ops(kGetHFT), ElementsAreArray(expected));
+  for (const sheafhost::HostTable& table : kHostTables) expected.push_back(Request(table.name, table.minimum));
+  EXPECT_THAT(host->Log().Ops(kGetHFT), ElementsAreArray(expected));
 
   // Each table's atom is asked for afresh, right before its request.
-  EXPECT_EQ(host->CountOf("ASAtomFromString"), 14u);
+  EXPECT_EQ(host->Log().CountOf("ASAtomFromString"), 14u);
   // The SDK's Core serves until the imported Core replaces it.
   EXPECT_THAT(TablesUsed(), ElementsAre("Core@sdk", "AcroSupport@0x60000", "Core@sdk", "AcroSupport@0x60000",
                                         "Core@sdk", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
@@ -90,45 +90,45 @@ TEST_F(LoadingTest, SetupImportsThirteenTablesInOrderThenHandsBackTheHandshake) 
                                         "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
                                         "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
                                         "Core@0x50000"));
-  const Call& last = host->calls.back();
+  const Call& last = host->Log().Calls().back();
   EXPECT_EQ(last.Text(), "ASCallbackCreate(ext)");
   EXPECT_EQ(last.via, "Core@0x50000");
-  EXPECT_EQ(reinterpret_cast<void*>(host->sdk.handshakeCallback), reinterpret_cast<void*>(&host->callbacks.back()));
+  EXPECT_EQ(reinterpret_cast<void*>(host->Module().Sdk().handshakeCallback), reinterpret_cast<void*>(host->Callbacks().Last()));
 }
 
 TEST_F(LoadingTest, HandshakeRegistersTheNameAndFourCallbacksInRecordOrder) {
   ASSERT_EQ(RunSetup(), 1);
-  host->calls.clear();
-  ASSERT_EQ(host->CallHandshake(0x20000), 1);
+  host->Log().Clear();
+  ASSERT_EQ(host->Module().CallHandshake(0x20000), 1);
 
-  EXPECT_THAT(host->Ops(), ElementsAre("ASAtomFromString(\"Tarn:Sheafcast\")", "ASCallbackCreate(ext)",
+  EXPECT_THAT(host->Log().Ops(), ElementsAre("ASAtomFromString(\"Tarn:Sheafcast\")", "ASCallbackCreate(ext)",
                                        "ASCallbackCreate(ext)", "ASCallbackCreate(ext)", "ASCallbackCreate(ext)"));
-  EXPECT_EQ(host->handshake.extensionName, std::stoi(host->calls[0].result));
-  const PIHandshakeData_V0200& h = host->handshake;
+  EXPECT_EQ(host->Module().Handshake().extensionName, std::stoi(host->Log().Calls()[0].result));
+  const PIHandshakeData_V0200& h = host->Module().Handshake();
   const ASCallback order[] = {h.exportHFTsCallback, h.importReplaceAndRegisterCallback, h.initCallback,
                               h.unloadCallback};
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(host->calls[1 + i].result, "cb" + std::to_string(host->callbacks.size() - 3 + i)) << i;
-  EXPECT_EQ(reinterpret_cast<void*>(order[3]), reinterpret_cast<void*>(&host->callbacks.back()));
+    EXPECT_EQ(host->Log().Calls()[1 + i].result, "cb" + std::to_string(host->Callbacks().Count() - 3 + i)) << i;
+  EXPECT_EQ(reinterpret_cast<void*>(order[3]), reinterpret_cast<void*>(host->Callbacks().Last()));
 
   // Export, import-replace-register and unload only answer true, every time.
-  host->calls.clear();
+  host->Log().Clear();
   for (int round = 0; round < 2; ++round)
     for (ASCallback cb : {h.exportHFTsCallback, h.importReplaceAndRegisterCallback, h.unloadCallback})
-      EXPECT_EQ(host->CallLifecycle(cb), 1);
-  EXPECT_TRUE(host->calls.empty());
+      EXPECT_EQ(host->Module().CallLifecycle(cb), 1);
+  EXPECT_TRUE(host->Log().Calls().empty());
 }
 
 TEST_F(LoadingTest, HandshakeAtAnotherVersionLeavesTheRecordUntouched) {
   ASSERT_EQ(RunSetup(), 1);
-  host->calls.clear();
+  host->Log().Clear();
   PIHandshakeData_V0200 record;
   std::memset(&record, 0xA5, sizeof record);
   const PIHandshakeData_V0200 before = record;
-  auto handshake = reinterpret_cast<PIHandshakeProcType>(sheafhost::Host::ProcedureOf(host->sdk.handshakeCallback));
+  auto handshake = reinterpret_cast<PIHandshakeProcType>(sheafhost::CallbackRegistry::ProcedureOf(host->Module().Sdk().handshakeCallback));
   EXPECT_EQ(handshake(0x10000, &record), 0);
   EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
-  EXPECT_TRUE(host->calls.empty());
+  EXPECT_TRUE(host->Log().Calls().empty());
 }
 
 TEST_F(LoadingTest, TheWholeProtocolLoadsTheModule) {
@@ -147,14 +147,15 @@ struct ImportCase {
 
 std::vector<std::string> AllRequestsWith(std::vector<std::pair<std::string, std::vector<ASVersion>>> changed) {
   std::vector<std::string> out = {Request("AcroSupport", 0x60000)};
-  for (const char* table : kTableNames) {
+  for (const sheafhost::HostTable& t : kHostTables) {
+    const std::string table = t.name;
     bool replaced = false;
     for (auto& [name, versions] : changed)
       if (name == table) {
         for (ASVersion v : versions) out.push_back(Request(table, v));
         replaced = true;
       }
-    if (!replaced) out.push_back(Request(table, sheafhost::Host::MinimumVersion(table)));
+    if (!replaced) out.push_back(Request(table, t.minimum));
   }
   return out;
 }
@@ -164,61 +165,61 @@ class ImportFallbackTest : public LoadingTest, public ::testing::WithParamInterf
 TEST_P(ImportFallbackTest, RequestsAndAnswer) {
   GetParam().configure(*host);
   EXPECT_EQ(RunSetup(), GetParam().setupAnswer ? 1 : 0);
-  EXPECT_THAT(host->Ops(kGetHFT), ElementsAreArray(GetParam().requests));
-  EXPECT_EQ(host->sdk.handshakeCallback != nullptr, GetParam().setupAnswer);
+  EXPECT_THAT(host->Log().Ops(kGetHFT), ElementsAreArray(GetParam().requests));
+  EXPECT_EQ(host->Module().Sdk().handshakeCallback != nullptr, GetParam().setupAnswer);
 }
 
 const ImportCase kImportCases[] = {
     {"NoAcroSupportAt0x60000",
-     [](sheafhost::Host& h) { h.SetOffers("AcroSupport", {{0x50001, 0x50001}}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("AcroSupport", {{0x50001, 0x50001}}); },
      false,
      {Request("AcroSupport", 0x60000)}},
     {"AcroSupportReporting0x50000MakesNoDirectRequest",
-     [](sheafhost::Host& h) { h.SetOffers("AcroSupport", {{0x60000, 0x50000}}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("AcroSupport", {{0x60000, 0x50000}}); },
      false,
      {Request("AcroSupport", 0x60000)}},
     {"AcroSupportWithoutVersionIsKeptAt0x50001AndLaterTablesWalk",
      [](sheafhost::Host& h) {
-       h.SetOffers("AcroSupport", {{0x60000, kNoVersion}});
-       h.SetOffers("Core", {{0x50000, 0x50000}});
+       h.Tables().SetOffers("AcroSupport", {{0x60000, kNoVersion}});
+       h.Tables().SetOffers("Core", {{0x50000, 0x50000}});
      },
      false,
      {Request("AcroSupport", 0x60000), Request("AcroSupport", 0x60000), Request("Core", 0x50001),
       Request("Core", 0x50000)}},
     {"TableReportingVersion0IsRecordedButFails",
-     [](sheafhost::Host& h) { h.SetOffers("PDModel", {{0x60000, 0}}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("PDModel", {{0x60000, 0}}); },
      false,
      {Request("AcroSupport", 0x60000), Request("AcroSupport", 0x60000), Request("Core", 0x50000),
       Request("Cos", 0x60000), Request("PDModel", 0x60000)}},
     {"ReportedVersionBelowTheMinimumIsAccepted",
-     [](sheafhost::Host& h) { h.SetOffers("Cos", {{0x60000, 0x50000}}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("Cos", {{0x60000, 0x50000}}); },
      true,
      AllRequestsWith({})},
     {"CoreFoundOnlyAt0x50001ByTheWalk",
-     [](sheafhost::Host& h) { h.SetOffers("Core", {{0x50001, 0x50001}}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("Core", {{0x50001, 0x50001}}); },
      true,
      AllRequestsWith({{"Core", {0x50000, 0x50001}}})},
     {"CoreWithoutVersionIsTakenAgainByTheWalk",
-     [](sheafhost::Host& h) { h.SetOffers("Core", {{0x50000, kNoVersion}}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("Core", {{0x50000, kNoVersion}}); },
      true,
      AllRequestsWith({{"Core", {0x50000, 0x50001, 0x50000}}})},
     {"AcroViewWithoutVersionIsKept",
-     [](sheafhost::Host& h) { h.SetOffers("AcroView", {{0x60000, kNoVersion}}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("AcroView", {{0x60000, kNoVersion}}); },
      true,
      AllRequestsWith({})},
     {"PDSysFontFoundAt0x40005ByTheWalk",
-     [](sheafhost::Host& h) { h.SetOffers("PDSysFont", {{0x40005, 0x40005}}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("PDSysFont", {{0x40005, 0x40005}}); },
      true,
      AllRequestsWith({{"PDSysFont", {0x40000, 0x50001, 0x50000, 0x40005}}})},
     {"PDSysFontNowhereStopsAt0x40000",
-     [](sheafhost::Host& h) { h.SetOffers("PDSysFont", {{0x20003, 0x20003}}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("PDSysFont", {{0x20003, 0x20003}}); },
      false,
      {Request("AcroSupport", 0x60000), Request("AcroSupport", 0x60000), Request("Core", 0x50000),
       Request("Cos", 0x60000), Request("PDModel", 0x60000), Request("PDFEditWrite", 0x60000),
       Request("PDFEditRead", 0x60000), Request("PDSysFont", 0x40000), Request("PDSysFont", 0x50001),
       Request("PDSysFont", 0x50000), Request("PDSysFont", 0x40005), Request("PDSysFont", 0x40000)}},
     {"LastTableMissingFailsSetup",
-     [](sheafhost::Host& h) { h.SetOffers("AcroColorHFT", {}); },
+     [](sheafhost::Host& h) { h.Tables().SetOffers("AcroColorHFT", {}); },
      false,
      AllRequestsWith({})},
 };
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ImportFallbackTest, ::testing::ValuesIn(kImportCa
                          [](const ::testing::TestParamInfo<ImportCase>& info) { return info.param.name; });
 
 TEST_F(LoadingTest, FailedSetupLeavesTheSdkCoreInUse) {
-  host->SetOffers("AcroSupport", {});
+  host->Tables().SetOffers("AcroSupport", {});
   ASSERT_EQ(RunSetup(), 0);
   EXPECT_THAT(TablesUsed(), ElementsAre("Core@sdk"));
 }
@@ -235,11 +236,11 @@ TEST_F(LoadingTest, FailedSetupLeavesTheSdkCoreInUse) {
 TEST_F(LoadingTest, ImportedTablesServeTheCallsThatFollow) {
   // AcroView kept without a version and Core found by the walk: later calls go
   // through exactly those instances.
-  host->SetOffers("Core", {{0x50001, 0x50001}});
-  host->SetOffers("AcroView", {{0x60000, kNoVersion}});
+  host->Tables().SetOffers("Core", {{0x50001, 0x50001}});
+  host->Tables().SetOffers("AcroView", {{0x60000, kNoVersion}});
   ASSERT_TRUE(host->RunLoading());
   bool sawView = false;
-  for (const Call& c : host->calls) {
+  for (const Call& c : host->Log().Calls()) {
     if (c.op == "AVAppGetMenubar") {
       EXPECT_EQ(c.via, "AcroView@0x60000");
       sawView = true;

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "test_support.h"
-#include "trace_viewer_window.h"
 
 using ::testing::ElementsAre;
 
@@ -18,30 +17,28 @@ class MenusTest : public ModuleTest {
   // Loads up to the init callback, and then runs only that.
   ASBool Init() {
     ASUns32 agreed = 0;
-    host->CallPlugInMain(kHandshakeVersion, &agreed);
-    EXPECT_TRUE(host->CallSetup(agreed));
-    EXPECT_TRUE(host->CallHandshake(agreed));
-    host->calls.clear();
-    return host->CallLifecycle(host->handshake.initCallback);
+    host->Module().CallPlugInMain(kHandshakeVersion, &agreed);
+    EXPECT_TRUE(host->Module().CallSetup(agreed));
+    EXPECT_TRUE(host->Module().CallHandshake(agreed));
+    host->Log().Clear();
+    return host->Module().CallLifecycle(host->Module().Handshake().initCallback);
   }
   std::vector<std::string> ItemsOf(const std::string& menu) {
     std::vector<std::string> out;
-    if (sheafhost::Menu* m = host->FindMenu(menu))
+    if (sheafhost::Menu* m = host->Viewer().FindMenu(menu))
       for (const sheafhost::MenuItem* i : m->items) out.push_back(i->title + " " + i->name);
     return out;
   }
 };
 
 TEST_F(MenusTest, InitAppendsBothItemsWithTheirProceduresAndReleasesEachMenuFirst) {
-  host->items.push_back(sheafhost::MenuItem{});
-  host->items.back().name = "Other:Item";
-  host->items.back().title = "Other";
-  host->FindMenu("Extensions")->items.push_back(&host->items.back());
+  sheafhost::ViewerModel& viewer = host->Viewer();
+  viewer.AddToMenu(viewer.FindMenu("Extensions"), viewer.NewItem("Other", "Other:Item", nullptr), APPEND_MENUITEM);
 
   EXPECT_EQ(Init(), 1);
   EXPECT_THAT(ItemsOf("Extensions"), ElementsAre("Other Other:Item", "&Sheafcast ADBE:Sheafcast"));
   EXPECT_THAT(ItemsOf("AboutExtensions"), ElementsAre("Sheafcast... ADBE:AboutSheafcast"));
-  EXPECT_THAT(host->Ops(),
+  EXPECT_THAT(host->Log().Ops(),
               ElementsAre("AVAppGetMenubar()", "AVMenubarAcquireMenuByName(menubar, \"Extensions\")",
                           "AVMenuItemNew(\"&Sheafcast\", \"ADBE:Sheafcast\", null, 0, 0, 0, null, ext)",
                           "ASCallbackCreate(ext)", "AVMenuItemSetExecuteProc(item:ADBE:Sheafcast, cb6, null)",
@@ -53,9 +50,9 @@ TEST_F(MenusTest, InitAppendsBothItemsWithTheirProceduresAndReleasesEachMenuFirs
                           "ASCallbackCreate(ext)", "AVMenuItemSetExecuteProc(item:ADBE:AboutSheafcast, cb8, null)",
                           "AVMenuAddMenuItem(menu:AboutExtensions, item:ADBE:AboutSheafcast, 9999)",
                           "AVMenuRelease(menu:AboutExtensions)"));
-  for (const sheafhost::Menu& m : host->menus) EXPECT_EQ(m.acquired, 0) << m.name;
-  EXPECT_EQ(host->FindItem("ADBE:Sheafcast")->owner, host->extensionID);
-  EXPECT_EQ(host->FindItem("ADBE:AboutSheafcast")->computeEnabled, nullptr);
+  for (const sheafhost::Menu& m : host->Viewer().Menus()) EXPECT_EQ(m.acquired, 0) << m.name;
+  EXPECT_EQ(host->Viewer().FindItem("ADBE:Sheafcast")->owner, sheafhost::kExtensionID);
+  EXPECT_EQ(host->Viewer().FindItem("ADBE:AboutSheafcast")->computeEnabled, nullptr);
 }
 
 TEST_F(MenusTest, AMissingMenuOnlyLosesItsItem) {
@@ -69,14 +66,14 @@ TEST_F(MenusTest, AMissingMenuOnlyLosesItsItem) {
     host.reset();
     host = std::make_unique<sheafhost::Host>();
     ASSERT_TRUE(host->LoadModule(ModulePath(), nullptr));
-    if (!c.extensions) host->RemoveMenu("Extensions");
-    if (!c.about) host->RemoveMenu("AboutExtensions");
-    host->hasMenubar = c.menubar;
+    if (!c.extensions) host->Viewer().RemoveMenu("Extensions");
+    if (!c.about) host->Viewer().RemoveMenu("AboutExtensions");
+    host->Switches().hasMenubar = c.menubar;
     EXPECT_EQ(Init(), 1);
-    EXPECT_EQ(host->CountOf("AVMenuItemNew"), c.itemsMade);
-    EXPECT_EQ(host->CountOf("AVMenuRelease"), c.itemsMade);
-    EXPECT_EQ(host->FindItem("ADBE:Sheafcast") != nullptr, c.extensions && c.menubar);
-    EXPECT_EQ(host->FindItem("ADBE:AboutSheafcast") != nullptr, c.about && c.menubar);
+    EXPECT_EQ(host->Log().CountOf("AVMenuItemNew"), c.itemsMade);
+    EXPECT_EQ(host->Log().CountOf("AVMenuRelease"), c.itemsMade);
+    EXPECT_EQ(host->Viewer().FindItem("ADBE:Sheafcast") != nullptr, c.extensions && c.menubar);
+    EXPECT_EQ(host->Viewer().FindItem("ADBE:AboutSheafcast") != nullptr, c.about && c.menubar);
   }
 }
 
@@ -97,8 +94,7 @@ TEST_F(MenusTest, ThePrintItemIsEnabledWithAnOpenActiveDocument) {
   };
   for (const EnabledCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.docs) + (c.active ? " active" : ""));
-    host->numDocs = c.docs;
-    host->hasActiveDoc = c.active;
+    host->Viewer().SetOpenDocuments(c.docs, c.active);
     bool withoutViewer;
     {
       TestTraceViewer viewer(0);
@@ -112,11 +108,11 @@ TEST_F(MenusTest, ThePrintItemIsEnabledWithAnOpenActiveDocument) {
 
 TEST_F(MenusTest, AboutShowsTheSameAlertEveryTimeAndNothingElse) {
   Load();
-  host->calls.clear();
+  host->Log().Clear();
   EXPECT_TRUE(host->Choose("ADBE:AboutSheafcast"));  // no document needed
   EXPECT_TRUE(host->Choose("ADBE:AboutSheafcast"));
-  EXPECT_THAT(host->alerts, ElementsAre(kAbout, kAbout));
-  EXPECT_THAT(host->Ops(), ElementsAre(std::string("AVAlertNote(\"") + kAbout + "\")",
+  EXPECT_THAT(host->Viewer().Alerts(), ElementsAre(kAbout, kAbout));
+  EXPECT_THAT(host->Log().Ops(), ElementsAre(std::string("AVAlertNote(\"") + kAbout + "\")",
                                        std::string("AVAlertNote(\"") + kAbout + "\")"));
 }
 
@@ -129,23 +125,22 @@ TEST(Session, FromTheMenuToTheLastPrintJob) {
   ASSERT_TRUE(host.RunLoading());
   TestTraceViewer viewer(0);
   const WorkedExample t = OpenWorkedExample(host);
-  host.SetPaneItem(sheafhost::PaneItem::Unmarked);
-  host.selection = {t.A1, t.B, t.C};
+  host.Viewer().SetPaneItem(sheafhost::PaneItem::Unmarked);
+  host.Viewer().Select({t.A1, t.B, t.C});
 
-  std::string message;
-  ChoosePrint(host, IDOK, &message);
+  const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host);
 
-  EXPECT_EQ(message, "You are about to print pages attached 3 selected bookmarks.");
-  ASSERT_EQ(host.jobs.size(), 3u);
-  EXPECT_EQ(std::make_pair(host.jobs[0].first, host.jobs[0].last), std::make_pair(2, 4));
-  EXPECT_EQ(std::make_pair(host.jobs[1].first, host.jobs[1].last), std::make_pair(12, 14));
-  EXPECT_EQ(std::make_pair(host.jobs[2].first, host.jobs[2].last), std::make_pair(15, 19));
+  EXPECT_EQ(outcome.dialogText, "You are about to print pages attached 3 selected bookmarks.");
+  ASSERT_EQ(host.Viewer().Jobs().size(), 3u);
+  EXPECT_EQ(std::make_pair(host.Viewer().Jobs()[0].first, host.Viewer().Jobs()[0].last), std::make_pair(2, 4));
+  EXPECT_EQ(std::make_pair(host.Viewer().Jobs()[1].first, host.Viewer().Jobs()[1].last), std::make_pair(12, 14));
+  EXPECT_EQ(std::make_pair(host.Viewer().Jobs()[2].first, host.Viewer().Jobs()[2].last), std::make_pair(15, 19));
   EXPECT_EQ(viewer.Text(),
             "ss\r\nss2\r\nups1\r\nups2\r\nstart=2 end=4\r\nups4\r\nups2\r\nstart=12 end=14\r\nups4\r\n"
             "ups2\r\nstart=15 end=19\r\nups4\r\nups5\r\nups6\r\n");
-  EXPECT_TRUE(host.FindItem("ShowHideBookmarks")->marked);
-  EXPECT_EQ(host.currentPage, 15);
-  EXPECT_EQ(host.outstandingArrays, 0);
+  EXPECT_TRUE(host.Viewer().FindItem("ShowHideBookmarks")->marked);
+  EXPECT_EQ(host.Viewer().CurrentPage(), 15);
+  EXPECT_EQ(host.Viewer().OutstandingArrays(), 0);
 }
 
 }  // namespace

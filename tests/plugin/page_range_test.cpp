@@ -17,14 +17,13 @@ class PageRangeTest : public ModuleTest {
   }
   // The range printed for `bookmark` alone, and the page the view is left on.
   std::pair<int, int> RangeOf(int bookmark, int* viewLeftOn = nullptr) {
-    host->selection = {bookmark};
-    host->jobs.clear();
-    host->calls.clear();
-    ChoosePrint(*host);
-    EXPECT_EQ(host->jobs.size(), 1u);
-    if (viewLeftOn) *viewLeftOn = host->currentPage;
-    if (host->jobs.empty()) return {-99, -99};
-    return {host->jobs[0].first, host->jobs[0].last};
+    host->Viewer().Select({bookmark});
+    host->Log().Clear();
+    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(*host);
+    EXPECT_EQ(outcome.jobs.size(), 1u);
+    if (viewLeftOn) *viewLeftOn = host->Viewer().CurrentPage();
+    if (outcome.jobs.empty()) return {-99, -99};
+    return {outcome.jobs[0].first, outcome.jobs[0].last};
   }
   WorkedExample tree;
 };
@@ -48,10 +47,8 @@ TEST_F(PageRangeTest, WorkedExample) {
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.bookmark);
-    int index = -1;
-    for (int i = 0; i < int(host->bookmarks.size()); ++i)
-      if (host->bookmarks[i].title == c.bookmark) index = i;
-    host->currentPage = 3;  // wherever the user left the view
+    const int index = host->Viewer().IndexOfTitle(c.bookmark);
+    host->Viewer().SetCurrentPage(3);  // wherever the user left the view
     int view = -1;
     EXPECT_EQ(RangeOf(index, &view), std::make_pair(c.first, c.last));
     EXPECT_EQ(view, c.viewLeftOn);
@@ -60,7 +57,7 @@ TEST_F(PageRangeTest, WorkedExample) {
 
 TEST_F(PageRangeTest, ALastChildClimbsToItsParentsNextSibling) {
   RangeOf(tree.A2);
-  EXPECT_THAT(host->Ops({"PDBookmarkGetAction", "AVDocPerformAction", "AVPageViewGetPageNum", "PDBookmarkGetNext",
+  EXPECT_THAT(host->Log().Ops({"PDBookmarkGetAction", "AVDocPerformAction", "AVPageViewGetPageNum", "PDBookmarkGetNext",
                          "PDBookmarkGetParent", "PDBookmarkIsValid", "AVDocGetPDDoc", "PDDocGetNumPages"}),
               ElementsAre("PDBookmarkGetAction(bm2)", "AVDocPerformAction(doc, action2)",
                           "AVPageViewGetPageNum(pageView)", "PDBookmarkGetNext(bm2)", "PDBookmarkIsValid(none)",
@@ -71,36 +68,36 @@ TEST_F(PageRangeTest, ALastChildClimbsToItsParentsNextSibling) {
 
 TEST_F(PageRangeTest, WithoutAFollowingBookmarkTheRangeRunsToTheLastPageAndOneActionIsPerformed) {
   RangeOf(tree.C);
-  EXPECT_EQ(host->CountOf("AVDocPerformAction"), 1u);
-  EXPECT_THAT(host->Ops({"AVDocGetPDDoc", "PDDocGetNumPages"}),
+  EXPECT_EQ(host->Log().CountOf("AVDocPerformAction"), 1u);
+  EXPECT_THAT(host->Log().Ops({"AVDocGetPDDoc", "PDDocGetNumPages"}),
               ElementsAre("AVDocGetPDDoc(doc)", "PDDocGetNumPages(pdDoc)"));
 }
 
 TEST_F(PageRangeTest, NoDocumentBehindTheViewGivesOnePageAndNoPageCountIsAsked) {
-  host->hasPDDoc = false;
+  host->Switches().hasPDDoc = false;
   EXPECT_EQ(RangeOf(tree.C), std::make_pair(15, 15));
-  EXPECT_EQ(host->CountOf("PDDocGetNumPages"), 0u);
+  EXPECT_EQ(host->Log().CountOf("PDDocGetNumPages"), 0u);
 }
 
 TEST_F(PageRangeTest, APageCountOf0GivesOnePage) {
-  host->pageCount = 0;
+  host->Viewer().SetPageCount(0);
   EXPECT_EQ(RangeOf(tree.A2b), std::make_pair(8, 8));
 }
 
 TEST_F(PageRangeTest, TheClampIsSigned) {
   // A following bookmark on page 0 makes last -1 before the clamp.
-  const int x = host->AddBookmark("X", 5);
-  host->AddBookmark("Y", 0);
+  const int x = host->Viewer().AddBookmark("X", 5);
+  host->Viewer().AddBookmark("Y", 0);
   EXPECT_EQ(RangeOf(x), std::make_pair(5, 5));
 }
 
 TEST_F(PageRangeTest, AnActionThatLeadsNowhereTakesThePageTheViewShows) {
-  const int nowhere = host->AddBookmark("link elsewhere", -1, tree.C);  // C's only child
-  host->currentPage = 17;
+  const int nowhere = host->Viewer().AddBookmark("link elsewhere", -1, tree.C);  // C's only child
+  host->Viewer().SetCurrentPage(17);
   EXPECT_EQ(RangeOf(nowhere), std::make_pair(17, 19));
   // ...and as a following bookmark it leaves the view on first's page.
-  const int d = host->AddBookmark("D", 4);
-  host->AddBookmark("no action", -1);
+  const int d = host->Viewer().AddBookmark("D", 4);
+  host->Viewer().AddBookmark("no action", -1);
   EXPECT_EQ(RangeOf(d), std::make_pair(4, 4));
 }
 

@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "test_support.h"
-#include "trace_viewer_window.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -29,30 +28,30 @@ class PrintCommandTest : public ModuleTest {
   // Runs the command (as the host does when the item is chosen) and answers
   // its dialog with `answer`; counts the dialogs that showed.
   void Run(int answer = IDOK) {
-    sheafhost::DialogAnswerer answerer([&](HWND d) { sheafhost::ClickButton(d, answer); });
-    host->Execute("ADBE:Sheafcast");
-    dialogs = answerer.DialogsSeen();
+    sheafkit::CommandOptions options;
+    options.answer = answer;
+    options.onlyWhenEnabled = false;
+    dialogs = sheafkit::RunPrintCommand(*host, options).dialogsShown;
   }
   std::vector<Job> Jobs() const {
     std::vector<Job> out;
-    for (const sheafhost::PrintJob& j : host->jobs) out.push_back({j.first, j.last});
+    for (const sheafhost::PrintJob& j : host->Viewer().Jobs()) out.push_back({j.first, j.last});
     return out;
   }
   void ExpectArrayFreedOnce() {
-    EXPECT_EQ(host->CountOf("AVDocGetBookmarks"), 1u);
-    EXPECT_EQ(host->CountOf("ASfree"), 1u);
-    EXPECT_EQ(host->outstandingArrays, 0);
-    EXPECT_EQ(host->badFrees, 0);
+    EXPECT_EQ(host->Log().CountOf("AVDocGetBookmarks"), 1u);
+    EXPECT_EQ(host->Log().CountOf("ASfree"), 1u);
+    EXPECT_EQ(host->Viewer().OutstandingArrays(), 0);
+    EXPECT_EQ(host->Viewer().BadFrees(), 0);
   }
   TestTraceViewer viewer{0};
   int dialogs = -1;
 };
 
 TEST_F(PrintCommandTest, WithoutAnActiveDocumentNothingHappens) {
-  host->numDocs = 1;
-  host->hasActiveDoc = false;
+  host->Viewer().SetOpenDocuments(1, false);
   Run();
-  EXPECT_THAT(host->Ops(), ElementsAre("AVAppGetActiveDoc()"));
+  EXPECT_THAT(host->Log().Ops(), ElementsAre("AVAppGetActiveDoc()"));
   EXPECT_EQ(viewer.Text(), "");
   EXPECT_EQ(dialogs, 0);
 }
@@ -61,14 +60,14 @@ TEST_F(PrintCommandTest, NoSelectionShowsTheAlertAndNoDialog) {
   for (int count : {0, -1, -2147483647 - 1}) {
     SCOPED_TRACE(count);
     OpenWorkedExample(*host);
-    host->overrideCount = true;
-    host->selectedCount = count;
-    host->calls.clear();
-    host->alerts.clear();
+    host->Switches().overrideCount = true;
+    host->Switches().selectedCount = count;
+    host->Log().Clear();
+    host->Viewer().ClearOutput();
     Run();
     EXPECT_EQ(dialogs, 0);
-    EXPECT_THAT(host->alerts, ElementsAre("Please select bookmarks to print"));
-    EXPECT_TRUE(host->jobs.empty());
+    EXPECT_THAT(host->Viewer().Alerts(), ElementsAre("Please select bookmarks to print"));
+    EXPECT_TRUE(host->Viewer().Jobs().empty());
     ExpectArrayFreedOnce();
   }
   EXPECT_EQ(viewer.Text(), std::string("ups1\r\nups5\r\nups6\r\n") + "ups1\r\nups5\r\nups6\r\n" +
@@ -77,14 +76,14 @@ TEST_F(PrintCommandTest, NoSelectionShowsTheAlertAndNoDialog) {
 
 TEST_F(PrintCommandTest, DeclinedDialogPrintsNothing) {
   const WorkedExample t = OpenWorkedExample(*host);
-  host->selection = {t.A, t.B};
+  host->Viewer().Select({t.A, t.B});
   Run(IDCANCEL);
   EXPECT_EQ(dialogs, 1);
-  EXPECT_TRUE(host->jobs.empty());
+  EXPECT_TRUE(host->Viewer().Jobs().empty());
   EXPECT_EQ(viewer.Text(), "ups1\r\nups5\r\nups6\r\n");
   ExpectArrayFreedOnce();
   // The order of the command's steps.
-  EXPECT_THAT(host->Ops({"AVAppGetActiveDoc", "AVMenubarAcquireMenuItemByName", "AVDocGetBookmarks",
+  EXPECT_THAT(host->Log().Ops({"AVAppGetActiveDoc", "AVMenubarAcquireMenuItemByName", "AVDocGetBookmarks",
                          "AVDocGetPageView", "ASfree"}),
               ElementsAre("AVAppGetActiveDoc()", "AVMenubarAcquireMenuItemByName(menubar, \"ShowHideBookmarks\")",
                           "AVDocGetBookmarks(doc, 1)", "AVDocGetPageView(doc)", "ASfree(array)"));
@@ -94,19 +93,19 @@ TEST_F(PrintCommandTest, DeclinedDialogPrintsNothing) {
 // each is the first child of a group whose second child starts one page after
 // the range; the last is the only child of the last group.
 TEST_F(PrintCommandTest, SkipsAndTrimsAgainstThePreviousRangeOnly) {
-  host->OpenDocument(20);
+  host->Viewer().OpenDocument(20);
   const std::pair<int, int> ranges[] = {{0, 6}, {4, 9}, {9, 12}, {10, 12}, {2, 4}};
   for (const auto& [first, last] : ranges) {
-    const int group = host->AddBookmark("group", first);
-    host->selection.push_back(host->AddBookmark("range", first, group));
-    host->AddBookmark("after", last + 1, group);
+    const int group = host->Viewer().AddBookmark("group", first);
+    host->Viewer().AddToSelection(host->Viewer().AddBookmark("range", first, group));
+    host->Viewer().AddBookmark("after", last + 1, group);
   }
-  const int lastGroup = host->AddBookmark("last group", 0);
-  host->selection.push_back(host->AddBookmark("to the end", 0, lastGroup));
+  const int lastGroup = host->Viewer().AddBookmark("last group", 0);
+  host->Viewer().AddToSelection(host->Viewer().AddBookmark("to the end", 0, lastGroup));
 
   Run();
   EXPECT_THAT(Jobs(), ElementsAre(Job{0, 6}, Job{7, 9}, Job{9, 12}, Job{2, 4}, Job{5, 19}));
-  for (const sheafhost::PrintJob& j : host->jobs) {
+  for (const sheafhost::PrintJob& j : host->Viewer().Jobs()) {
     EXPECT_EQ(j.psLevel, 2);
     EXPECT_EQ(j.binaryOK, 1);
     EXPECT_EQ(j.shrinkToFit, 0);
@@ -142,9 +141,8 @@ TEST_F(PrintCommandTest, SelectionsOfTheWorkedExample) {
     SCOPED_TRACE(c.name);
     OpenWorkedExample(*host);
     for (const char* title : c.selected)
-      for (int i = 0; i < int(host->bookmarks.size()); ++i)
-        if (host->bookmarks[i].title == title) host->selection.push_back(i);
-    host->jobs.clear();
+      host->Viewer().AddToSelection(host->Viewer().IndexOfTitle(title));
+    host->Viewer().ClearOutput();
     Run();
     EXPECT_THAT(Jobs(), ElementsAreArray(c.jobs));
   }
@@ -159,34 +157,30 @@ TEST_F(PrintCommandTest, TheBookmarksPaneIsShownWhenItIsNot) {
                         Case{sheafhost::PaneItem::Missing, 0, 0}}) {
     SCOPED_TRACE(int(c.item));
     const WorkedExample t = OpenWorkedExample(*host);
-    host->SetPaneItem(c.item);
-    host->selection = {t.C};
-    host->calls.clear();
-    host->jobs.clear();
+    host->Viewer().SetPaneItem(c.item);
+    host->Viewer().Select({t.C});
+    host->Log().Clear();
+    host->Viewer().ClearOutput();
     Run();
-    EXPECT_EQ(host->CountOf("AVMenuItemExecute"), c.executed);
-    EXPECT_EQ(host->CountOf("AVMenuItemRelease"), c.released);
-    EXPECT_EQ(host->CountOf("AVDocGetBookmarks"), 1u) << "the selection is read in every case";
-    if (sheafhost::MenuItem* item = host->FindItem("ShowHideBookmarks")) {
+    EXPECT_EQ(host->Log().CountOf("AVMenuItemExecute"), c.executed);
+    EXPECT_EQ(host->Log().CountOf("AVMenuItemRelease"), c.released);
+    EXPECT_EQ(host->Log().CountOf("AVDocGetBookmarks"), 1u) << "the selection is read in every case";
+    if (sheafhost::MenuItem* item = host->Viewer().FindItem("ShowHideBookmarks")) {
       EXPECT_TRUE(item->marked) << "the pane is left showing";
       EXPECT_EQ(item->acquired, 0);
     }
-    EXPECT_EQ(host->jobs.size(), 1u);
+    EXPECT_EQ(host->Viewer().Jobs().size(), 1u);
   }
 }
 
 TEST_F(PrintCommandTest, TheDialogRunsInTheModulesActivationContext) {
   const WorkedExample t = OpenWorkedExample(*host);
-  host->selection = {t.A};
+  host->Viewer().Select({t.A});
   HANDLE before = nullptr, during = nullptr, after = nullptr;
   GetCurrentActCtx(&before);
-  {
-    sheafhost::DialogAnswerer answerer([&](HWND d) {
-      GetCurrentActCtx(&during);
-      sheafhost::ClickButton(d, IDOK);
-    });
-    host->Execute("ADBE:Sheafcast");
-  }
+  sheafkit::CommandOptions options;
+  options.onShown = [&](HWND) { GetCurrentActCtx(&during); };
+  sheafkit::RunPrintCommand(*host, options);
   GetCurrentActCtx(&after);
   EXPECT_NE(during, nullptr);
   EXPECT_NE(during, before);
@@ -234,7 +228,7 @@ bool CopyWithoutDialogTemplate(const std::string& from, const std::string& to) {
 
 // The dialog cannot open, which is not a confirmation.
 TEST(PrintCommandWithoutTemplate, NothingIsPrinted) {
-  const std::string copy = sheafhost::BesideThisProgram("Sheafcast-notemplate.api");
+  const std::string copy = sheafkit::BesideThisProgram("Sheafcast-notemplate.api");
   ASSERT_TRUE(CopyWithoutDialogTemplate(ModulePath(), copy));
   {
     sheafhost::Host host;
@@ -243,13 +237,13 @@ TEST(PrintCommandWithoutTemplate, NothingIsPrinted) {
     ASSERT_TRUE(host.RunLoading());
     TestTraceViewer viewer(0);
     const WorkedExample t = OpenWorkedExample(host);
-    host.selection = {t.A, t.C};
-    sheafhost::DialogAnswerer answerer([](HWND d) { sheafhost::ClickButton(d, IDOK); });
-    host.Execute("ADBE:Sheafcast");
-    EXPECT_EQ(answerer.DialogsSeen(), 0);
-    EXPECT_TRUE(host.jobs.empty());
+    host.Viewer().Select({t.A, t.C});
+    sheafkit::CommandOptions options;
+    options.onlyWhenEnabled = false;
+    EXPECT_EQ(sheafkit::RunPrintCommand(host, options).dialogsShown, 0);
+    EXPECT_TRUE(host.Viewer().Jobs().empty());
     EXPECT_EQ(viewer.Text(), "ups1\r\nups5\r\nups6\r\n");
-    EXPECT_EQ(host.CountOf("ASfree"), 1u);
+    EXPECT_EQ(host.Log().CountOf("ASfree"), 1u);
   }
   DeleteFileA(copy.c_str());
 }

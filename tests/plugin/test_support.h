@@ -1,6 +1,6 @@
-// What the tests share: where the built module is, and a fixture that gives
-// every test a fresh host and a freshly mapped module (so the module's
-// process-wide values start from zero).
+// What the module's tests share beyond the kit: a fixture that gives every
+// test a fresh host and a freshly mapped module (so the module's process-wide
+// values start from zero), and the worked example's tree.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +10,13 @@
 #include <string>
 
 #include "sheafhost/lib/host.h"
+#include "tests/kit/dialog_answerer.h"
+#include "tests/kit/run_command.h"
+#include "tests/kit/trace_viewer_window.h"
+#include "tests/kit/windows.h"
 
-inline std::string ModulePath() { return sheafhost::BesideThisProgram("Sheafcast.api"); }
+using sheafkit::ModulePath;
+using sheafkit::TestTraceViewer;
 
 class ModuleTest : public ::testing::Test {
  protected:
@@ -26,13 +31,11 @@ class ModuleTest : public ::testing::Test {
   void Load() {
     std::string failed;
     ASSERT_TRUE(host->RunLoading(&failed)) << "loading stopped at " << failed;
-    host->calls.clear();
+    host->Log().Clear();
   }
 
   std::unique_ptr<sheafhost::Host> host;
 };
-
-#include "sheafhost/lib/dialog_answerer.h"
 
 // The tree of a 20-page document used across the tests:
 //   A (0) > A1 (2), A2 (5) > A2a (6), A2b (8);  B (12) > B1 (13), B2 (13), B3 (11);  C (15)
@@ -41,31 +44,18 @@ struct WorkedExample {
 };
 
 inline WorkedExample OpenWorkedExample(sheafhost::Host& host) {
-  host.OpenDocument(20);
+  sheafhost::ViewerModel& v = host.Viewer();
+  v.OpenDocument(20);
   WorkedExample t;
-  t.A = host.AddBookmark("A", 0);
-  t.A1 = host.AddBookmark("A1", 2, t.A);
-  t.A2 = host.AddBookmark("A2", 5, t.A);
-  t.A2a = host.AddBookmark("A2a", 6, t.A2);
-  t.A2b = host.AddBookmark("A2b", 8, t.A2);
-  t.B = host.AddBookmark("B", 12);
-  t.B1 = host.AddBookmark("B1", 13, t.B);
-  t.B2 = host.AddBookmark("B2", 13, t.B);
-  t.B3 = host.AddBookmark("B3", 11, t.B);
-  t.C = host.AddBookmark("C", 15);
+  t.A = v.AddBookmark("A", 0);
+  t.A1 = v.AddBookmark("A1", 2, t.A);
+  t.A2 = v.AddBookmark("A2", 5, t.A);
+  t.A2a = v.AddBookmark("A2a", 6, t.A2);
+  t.A2b = v.AddBookmark("A2b", 8, t.A2);
+  t.B = v.AddBookmark("B", 12);
+  t.B1 = v.AddBookmark("B1", 13, t.B);
+  t.B2 = v.AddBookmark("B2", 13, t.B);
+  t.B3 = v.AddBookmark("B3", 11, t.B);
+  t.C = v.AddBookmark("C", 15);
   return t;
-}
-
-// Chooses the print item and answers its dialog; what the dialog said is
-// kept in *message (empty when no dialog showed).
-inline void ChoosePrint(sheafhost::Host& host, int answer = IDOK, std::string* message = nullptr) {
-  sheafhost::DialogAnswerer answerer([&](HWND dialog) {
-    if (message) {
-      char text[256] = {};
-      GetDlgItemTextA(dialog, 1000, text, sizeof text);
-      *message = text;
-    }
-    sheafhost::ClickButton(dialog, answer);
-  });
-  host.Choose("ADBE:Sheafcast");
 }

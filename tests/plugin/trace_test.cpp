@@ -8,7 +8,12 @@
 #include <thread>
 
 #include "diag/trace.h"
-#include "trace_viewer_window.h"
+#include "tests/kit/trace_viewer_window.h"
+#include "tests/kit/windows.h"
+
+using sheafkit::CreatePlainWindow;
+using sheafkit::PumpMessages;
+using sheafkit::TestTraceViewer;
 
 namespace {
 

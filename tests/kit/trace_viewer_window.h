@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace sheafkit {
+
 class TestTraceViewer {
  public:
   // answer: what the window answers to the accept query (0 accepts).
@@ -32,9 +34,4 @@ class TestTraceViewer {
   int m_replacements = 0;
 };
 
-// A plain top-level window of its own class, as another program's window would be.
-HWND CreatePlainWindow(const char* className, const char* title, DWORD style, int x, int y, int width,
-                       int height);
-
-// Runs a message loop for about `ms` milliseconds.
-void PumpMessages(DWORD ms);
+}  // namespace sheafkit

@@ -1,8 +1,8 @@
-#include "sheafhost/lib/dialog_answerer.h"
+#include "tests/kit/dialog_answerer.h"
 
 #include <cstring>
 
-namespace sheafhost {
+namespace sheafkit {
 
 static DialogAnswerer* gAnswerer = nullptr;
 
@@ -51,4 +51,4 @@ void PressKey(HWND dialog, WPARAM key) {
 
 void CloseFromTitleBar(HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
-}  // namespace sheafhost
+}  // namespace sheafkit

@@ -8,7 +8,7 @@
 #include <functional>
 #include <set>
 
-namespace sheafhost {
+namespace sheafkit {
 
 class DialogAnswerer {
  public:
@@ -32,4 +32,4 @@ void ClickButton(HWND dialog, int id);     // a mouse click on the button
 void PressKey(HWND dialog, WPARAM key);    // VK_RETURN, VK_ESCAPE, VK_TAB at the focus
 void CloseFromTitleBar(HWND dialog);       // the close button / system menu
 
-}  // namespace sheafhost
+}  // namespace sheafkit

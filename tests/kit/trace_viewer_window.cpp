@@ -1,19 +1,21 @@
-#include "trace_viewer_window.h"
+#include "tests/kit/trace_viewer_window.h"
 
-static const char kClass[] = "LumoDebug";
+#include "diag/trace_viewer.h"
+
+namespace sheafkit {
 
 TestTraceViewer::TestTraceViewer(LRESULT answer, bool withEdit, HWND parent) : m_answer(answer) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = kClass;
+  wc.lpszClassName = kTraceViewerClass;
   RegisterClassA(&wc);  // fails harmlessly when already registered
   const DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPEDWINDOW;
-  m_window = CreateWindowExA(0, kClass, parent ? "inner" : "", style, 10, 10, 300, 200, parent, nullptr,
+  m_window = CreateWindowExA(0, kTraceViewerClass, parent ? "inner" : "", style, 10, 10, 300, 200, parent, nullptr,
                              wc.hInstance, this);
   if (withEdit) {
     m_edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 280,
-                             180, m_window, reinterpret_cast<HMENU>(1020), wc.hInstance, nullptr);
+                             180, m_window, reinterpret_cast<HMENU>(kTraceViewerEditControl), wc.hInstance, nullptr);
     SetWindowLongPtrA(m_edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_editBase = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(m_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
@@ -34,7 +36,7 @@ LRESULT CALLBACK TestTraceViewer::WindowProc(HWND w, UINT m, WPARAM wp, LPARAM l
     SetWindowLongPtrA(w, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
   auto* self = reinterpret_cast<TestTraceViewer*>(GetWindowLongPtrA(w, GWLP_USERDATA));
-  if (m == WM_USER + 4 && self != nullptr) {
+  if (m == kTraceAcceptQuery && self != nullptr) {
     ++self->m_queries;
     return self->m_answer;
   }
@@ -47,24 +49,4 @@ LRESULT CALLBACK TestTraceViewer::EditProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
   return CallWindowProcA(self->m_editBase, w, m, wp, lp);
 }
 
-HWND CreatePlainWindow(const char* className, const char* title, DWORD style, int x, int y, int width,
-                       int height) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = className;
-  RegisterClassA(&wc);  // fails harmlessly when already registered
-  return CreateWindowExA(0, className, title, style, x, y, width, height, nullptr, nullptr, wc.hInstance, nullptr);
-}
-
-void PumpMessages(DWORD ms) {
-  const DWORD until = GetTickCount() + ms;
-  MSG msg;
-  while (int(until - GetTickCount()) > 0) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-}
+}  // namespace sheafkit
