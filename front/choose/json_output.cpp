@@ -1,5 +1,7 @@
 #include "front/choose/json_output.h"
 
+#include <stdexcept>
+
 namespace sheafchoose {
 
 using nlohmann::json;
@@ -39,6 +41,23 @@ ListedBookmark DescribeBookmark(const std::vector<sheafexchange::BookmarkEntry>&
   return b;
 }
 
+Listing MakeListing(const std::string& name, const sheafexchange::DocumentDescription& document,
+                    const std::vector<sheafexchange::AloneRange>& alone, const std::vector<int>& shown,
+                    bool printingAllowed) {
+  if (alone.size() != document.bookmarks.size())
+    throw std::invalid_argument(std::to_string(alone.size()) + " ranges printed alone for " +
+                                std::to_string(document.bookmarks.size()) + " bookmarks");
+  const sheafexchange::BookmarkTree tree(document.bookmarks);
+  Listing listing{name, document.pages, printingAllowed, {}};
+  for (int i : shown) {
+    ListedBookmark b = DescribeBookmark(document.bookmarks, tree, i);
+    const sheafexchange::AloneRange& a = alone[size_t(i)];
+    if (a.first >= 0) b.alone = PageSpan{a.first, a.last};
+    listing.bookmarks.push_back(std::move(b));
+  }
+  return listing;
+}
+
 json ListingJson(const Listing& listing) {
   json bookmarks = json::array();
   for (const ListedBookmark& b : listing.bookmarks) {
@@ -53,6 +72,7 @@ json ListingJson(const Listing& listing) {
   return {{"version", kJsonVersion},
           {"document", listing.document},
           {"pages", listing.pages},
+          {"printingAllowed", listing.printingAllowed},
           {"bookmarks", std::move(bookmarks)}};
 }
 

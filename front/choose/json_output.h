@@ -35,12 +35,21 @@ struct ListedBookmark {
 struct Listing {
   std::string document;  // the PDF's name as given on the command line
   std::int32_t pages = 0;
+  bool printingAllowed = true;
   std::vector<ListedBookmark> bookmarks;  // in document order
 };
 
 // The tree's facts about bookmark `index` (all but `alone`).
 ListedBookmark DescribeBookmark(const std::vector<sheafexchange::BookmarkEntry>& bookmarks,
                                 const sheafexchange::BookmarkTree& tree, int index);
+
+// The listing of the bookmarks `shown` (indices in document order, as
+// ListedBookmarks gives them); `alone` holds one range per bookmark of the
+// document, as the host reports them (first < 0: prints nothing). Throws
+// std::invalid_argument when `alone` does not hold one per bookmark.
+Listing MakeListing(const std::string& name, const sheafexchange::DocumentDescription& document,
+                    const std::vector<sheafexchange::AloneRange>& alone, const std::vector<int>& shown,
+                    bool printingAllowed);
 
 // The bookmark that produced a job.
 struct JobBookmark {

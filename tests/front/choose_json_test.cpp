@@ -27,7 +27,7 @@ TEST(Json, ListingParsesBackWithEveryField) {
       Entry("Übersicht", -1, ViewMove::GoToPage, 0), Entry("Line\nbreak\x1b", 0, ViewMove::NextPage),
       Entry("Web", -1, ViewMove::None), Entry("bad \xFF byte", -1, ViewMove::GoToPage, 19)};
   const sheafexchange::BookmarkTree tree(entries);
-  Listing listing{"my file.pdf", 20, {}};
+  Listing listing{"my file.pdf", 20, true, {}};
   for (int i = 0; i < int(entries.size()); ++i) listing.bookmarks.push_back(DescribeBookmark(entries, tree, i));
   listing.bookmarks[0].alone = PageSpan{0, 11};
   listing.bookmarks[3].alone = PageSpan{19, 19};
@@ -36,6 +36,7 @@ TEST(Json, ListingParsesBackWithEveryField) {
   EXPECT_EQ(doc["version"], 1);
   EXPECT_EQ(doc["document"], "my file.pdf");
   EXPECT_EQ(doc["pages"], 20);
+  EXPECT_EQ(doc["printingAllowed"], true);
   ASSERT_EQ(doc["bookmarks"].size(), 4u);
   const json& first = doc["bookmarks"][0];
   EXPECT_EQ(first, json::parse(R"({"position": "1", "depth": 1, "title": "Übersicht", "page": 1, "view": "page",
@@ -51,6 +52,22 @@ TEST(Json, ListingParsesBackWithEveryField) {
   EXPECT_TRUE(doc["bookmarks"][2]["page"].is_null());
   EXPECT_EQ(doc["bookmarks"][3]["title"], "bad \uFFFD byte");
   EXPECT_EQ(doc["bookmarks"][3]["page"], 20);
+}
+
+TEST(Json, ListingOfTheShownBookmarksWithTheHostsRanges) {
+  sheafexchange::DocumentDescription document;
+  document.pages = 9;
+  document.bookmarks = {Entry("A", -1, ViewMove::GoToPage, 0), Entry("A1", 0, ViewMove::GoToPage, 2),
+                        Entry("B", -1, ViewMove::None)};
+  const std::vector<sheafexchange::AloneRange> alone = {{0, 8}, {2, 8}, {-1, -1}};
+  const json doc = ListingJson(MakeListing("d.pdf", document, alone, {1, 2}, false));
+  EXPECT_EQ(doc["printingAllowed"], false);
+  ASSERT_EQ(doc["bookmarks"].size(), 2u);
+  EXPECT_EQ(doc["bookmarks"][0]["position"], "1.1");
+  EXPECT_EQ(doc["bookmarks"][0]["alone"], json::parse(R"({"first": 3, "last": 9, "pages": 7})"));
+  EXPECT_EQ(doc["bookmarks"][1]["position"], "2");
+  EXPECT_TRUE(doc["bookmarks"][1]["alone"].is_null());
+  EXPECT_THROW(MakeListing("d.pdf", document, {{0, 8}}, {0}, true), std::invalid_argument);
 }
 
 TEST(Json, JobSummaryParsesBack) {
