@@ -17,8 +17,8 @@ PdfDocument::PdfDocument(const std::string& path, const WarningSink& warn) : imp
   if (problems > 0) {
     impl_->warnedDamage = true;
     if (warn)
-      warn("damaged file, read after repair (" + std::to_string(problems) + " problem" + (problems == 1 ? "" : "s") +
-           ", first: " + first + ")");
+      warn("damaged file, read after repairing it (" + first + "; " + std::to_string(problems) + " problem" +
+           (problems == 1 ? "" : "s") + " in all)");
   }
 }
 

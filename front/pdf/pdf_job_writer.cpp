@@ -9,11 +9,46 @@
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <thread>
+#include <unordered_map>
 
+#include "pdf_object_key.h"
 #include "pdf_open.h"
 
 namespace sheafpdf {
 namespace {
+
+// The first element of a copied destination array, left null by the copy
+// when the page it names had not been copied yet, set to that page's copy.
+void RelinkDestination(QPDFObjectHandle from, QPDFObjectHandle to,
+                       const std::unordered_map<std::uint64_t, QPDFObjectHandle>& copies) {
+  if (from.isDictionary() && to.isDictionary()) {  // a named destination's value form
+    from = from.getKey("/D");
+    to = to.getKey("/D");
+  }
+  if (!from.isArray() || !to.isArray() || from.getArrayNItems() < 1 || to.getArrayNItems() < 1) return;
+  QPDFObjectHandle page = from.getArrayItem(0);
+  if (!page.isIndirect() || !to.getArrayItem(0).isNull()) return;
+  const auto copy = copies.find(ObjectKey(page.getObjGen()));
+  if (copy != copies.end()) to.setArrayItem(0, copy->second);
+}
+
+// Links from a job's page to a later page of the same job keep working.
+void RelinkLinksWithinJob(std::vector<QPDFObjectHandle> from, std::vector<QPDFObjectHandle> to) {
+  std::unordered_map<std::uint64_t, QPDFObjectHandle> copies;
+  for (size_t i = 0; i < from.size(); ++i) copies.emplace(ObjectKey(from[i].getObjGen()), to[i]);
+  for (size_t i = 0; i < from.size(); ++i) {
+    QPDFObjectHandle fromAnnots = from[i].getKey("/Annots"), toAnnots = to[i].getKey("/Annots");
+    if (!fromAnnots.isArray() || !toAnnots.isArray() || fromAnnots.getArrayNItems() != toAnnots.getArrayNItems())
+      continue;
+    for (int k = 0; k < fromAnnots.getArrayNItems(); ++k) {
+      QPDFObjectHandle a = fromAnnots.getArrayItem(k), b = toAnnots.getArrayItem(k);
+      if (!a.isDictionary() || !b.isDictionary()) continue;
+      RelinkDestination(a.getKey("/Dest"), b.getKey("/Dest"), copies);
+      QPDFObjectHandle action = a.getKey("/A"), copied = b.getKey("/A");
+      if (action.isDictionary() && copied.isDictionary()) RelinkDestination(action.getKey("/D"), copied.getKey("/D"), copies);
+    }
+  }
+}
 
 // One worker's own copy of the document.
 class SourceCopy {
@@ -37,14 +72,17 @@ class SourceCopy {
     out.emptyPDF();
     std::unique_ptr<QPDFAcroFormDocumentHelper> outForms;
     if (forms_) outForms = std::make_unique<QPDFAcroFormDocumentHelper>(out);
+    std::vector<QPDFObjectHandle> copied;
     for (std::int32_t p = range.first; p <= range.last; ++p) {
       // addPage copies the page and what it refers to, but no other page: a
-      // link to a page outside the job is left pointing nowhere.
+      // link to a page outside the job is left pointing nowhere (null).
       out.addPage(pages_[size_t(p)], false);
       // Form fields are reached from the catalog, not the page: bring the
       // fields of this page's widgets along so forms still print.
-      if (outForms) outForms->fixCopiedAnnotations(out.getAllPages().back(), pages_[size_t(p)], *forms_);
+      copied.push_back(out.getAllPages().back());
+      if (outForms) outForms->fixCopiedAnnotations(copied.back(), pages_[size_t(p)], *forms_);
     }
+    RelinkLinksWithinJob({pages_.begin() + range.first, pages_.begin() + range.last + 1}, copied);
     if (info_.isDictionary()) out.getTrailer().replaceKey("/Info", out.copyForeignObject(info_));
     if (metadata_.isStream()) out.getRoot().replaceKey("/Metadata", out.copyForeignObject(metadata_));
     // "-" alone would mean standard output to the writer.

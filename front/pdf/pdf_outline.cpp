@@ -61,7 +61,7 @@ std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, bool& warnedDam
   const std::string firstProblem = TakeLibraryWarnings(pdf, &problems);
   if (warn && loopsCut > 0)
     warn("bookmark tree loops back on itself; cut " + std::to_string(loopsCut) + " loop" + (loopsCut == 1 ? "" : "s") +
-         " where it closes");
+         (loopsCut == 1 ? " where it closes" : " where they close"));
   if (warn && problems > 0 && !warnedDamage) {
     warnedDamage = true;
     warn("damaged objects in the bookmark tree, read after repair (first: " + firstProblem + ")");

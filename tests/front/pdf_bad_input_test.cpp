@@ -101,7 +101,7 @@ TEST_F(BadInputTest, DamagedXrefOpensWithOneWarning) {
   Warnings open, read;
   sheafpdf::PdfDocument doc(dir_->Make("damaged-xref"), open.Sink());
   ASSERT_EQ(open.lines.size(), 1u);
-  EXPECT_THAT(open.lines[0], HasSubstr("damaged"));
+  EXPECT_THAT(open.lines[0], HasSubstr("damaged file, read after repairing it"));
   EXPECT_EQ(doc.PageCount(), 3);
   const std::vector<BookmarkEntry> b = doc.ReadBookmarks(read.Sink());
   EXPECT_EQ(Titles(b), (std::vector<std::string>{"Chapter 1", "Chapter 2", "Chapter 3"}));

@@ -90,6 +90,11 @@ TEST(WriteRangesTest, JobsKeepTheirPagesAnnotationsFormsTitleAndMetadata) {
   // The link to page 3 leads outside the job: its destination is left harmless.
   QPDFObjectHandle outside = first.Pages()[0].getKey("/Annots").getArrayItem(0).getKey("/Dest");
   EXPECT_FALSE(outside.isArray() && outside.getArrayItem(0).isPageObject());
+  // Links within a job lead to the job's own copies of their pages, forward and back.
+  JobFile whole(paths[3]);
+  std::vector<QPDFObjectHandle> all = whole.Pages();
+  EXPECT_EQ(all[0].getKey("/Annots").getArrayItem(0).getKey("/Dest").getArrayItem(0).getObjGen(), all[2].getObjGen());
+  EXPECT_EQ(all[3].getKey("/Annots").getArrayItem(0).getKey("/Dest").getArrayItem(0).getObjGen(), all[0].getObjGen());
   EXPECT_EQ(third.AnnotationTypes(third.Pages()[0]), (std::vector<std::string>{"/Text"}));
   EXPECT_EQ(third.AnnotationTypes(third.Pages()[1]), (std::vector<std::string>{"/Link"}));
 
