@@ -22,6 +22,7 @@ using sheafchoose::JobFileNames;
 using sheafchoose::kMaxStemBytes;
 using sheafchoose::SafeFileStem;
 using sheafchoose::UniqueFileNames;
+using namespace std::string_literals;
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
@@ -71,7 +72,7 @@ std::vector<Hostile> HostileTitles() {
       {"dotdot", ".."},
       {"dot", "."},
       {"traversal", "../../etc/passwd"},
-      {"nul and controls", std::string("a\0b\x01\x1b[31mred\x7f", 15)},
+      {"nul and controls", "a\0b\x01\x1b[31mred\x7f"s},
       {"line breaks", "Chapter 1\r\nIntroduction\tand more"},
       {"c1 controls", "x\xC2\x85y\xC2\x9Bz"},
       {"windows forbidden", "<a>:\"b\"|c?*d"},
@@ -111,6 +112,7 @@ TEST(FileNames, StemsSayWhatTheTitleSaid) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Part I/Chapter 2", "Part I_Chapter 2"},
       {"Chapter 1\r\nIntroduction", "Chapter 1 Introduction"},
+      {"a\0b\x1b[1m"s, "a b [1m"},
       {"Übersicht", "Übersicht"},
       {"Введение", "Введение"},
       {"..", "untitled"},
