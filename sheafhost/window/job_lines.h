@@ -1,0 +1,35 @@
+// What the viewer window says on its standard output after each print
+// command, so that the front can write that command's jobs at once while the
+// window stays open. Plain C++, no Windows headers.
+//
+//   jobs N FILE   after a command that showed the confirmation dialog or
+//                 printed: N jobs, and FILE (a Windows path) holds that
+//                 command's job report (exchange/document_description.h),
+//                 written whole before the line appears. FILE is the
+//                 --jobs-out path with the command's number before its
+//                 extension (jobs.json: jobs-1.json, jobs-2.json, ...); "-"
+//                 when no --jobs-out was given.
+// Lines of other kinds ("render N", see page_pictures.h) share the stream.
+#pragma once
+
+#include <string>
+
+namespace sheafjobs {
+
+constexpr char kJobsLine[] = "jobs";
+
+inline std::string JobsLine(int jobs, const std::string& file) {
+  return std::string(kJobsLine) + " " + std::to_string(jobs) + " " + (file.empty() ? "-" : file);
+}
+
+// The report file of the n-th command (from 1) of a session.
+inline std::string CommandReportPath(const std::string& jobsOut, int n) {
+  if (jobsOut.empty()) return "";
+  const size_t slash = jobsOut.find_last_of("\\/");
+  const size_t dot = jobsOut.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const size_t cut = hasExtension ? dot : jobsOut.size();
+  return jobsOut.substr(0, cut) + "-" + std::to_string(n) + jobsOut.substr(cut);
+}
+
+}  // namespace sheafjobs

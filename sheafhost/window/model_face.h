@@ -1,0 +1,49 @@
+// The viewer face over the host's viewer model. The model tells of alerts
+// and print jobs as they happen; the page in view and the pane item's mark
+// it only keeps, so those are compared with what was last seen whenever the
+// window gives it the chance (Notice).
+#pragma once
+
+#include "sheafhost/lib/viewer_model.h"
+#include "sheafhost/window/viewer_face.h"
+
+namespace sheafwindow {
+
+class ModelFace : public ViewerFace {
+ public:
+  explicit ModelFace(sheafhost::ViewerModel& model);
+  ~ModelFace() override;
+  ModelFace(const ModelFace&) = delete;
+  ModelFace& operator=(const ModelFace&) = delete;
+
+  std::vector<std::string> Menus() const override;
+  std::vector<FaceItem> ItemsOf(const std::string& menu) override;
+  bool IsMarked(const std::string& item) const override;
+  bool Choose(const std::string& item) override;
+
+  bool HasDocument() const override;
+  int PageCount() const override;
+  int PageInView() const override;
+  std::vector<int> TopLevel() const override;
+  std::vector<int> ChildrenOf(int bookmark) const override;
+  std::string TitleOf(int bookmark) const override;
+  std::vector<int> Selection() const override;
+  void SetSelection(const std::vector<int>& inOrder) override;
+  void PerformAction(int bookmark) override;
+
+  void Observe(FaceEvents* events) override;
+  void Notice() override;
+
+ private:
+  struct Seen {
+    int page;
+    bool paneMarked;
+  };
+  Seen Now() const;
+
+  sheafhost::ViewerModel& m_model;
+  FaceEvents* m_events = nullptr;
+  Seen m_seen{};
+};
+
+}  // namespace sheafwindow

@@ -1,0 +1,63 @@
+#include "sheafhost/window/page_picture_cache.h"
+
+#include "sheafhost/window/page_pictures.h"
+
+namespace sheafwindow {
+
+namespace {
+constexpr size_t kKeptPictures = 8;  // a page and its neighbours, without holding a whole book
+}
+
+PagePictureCache::PagePictureCache(std::string folder, Request request)
+    : m_folder(std::move(folder)), m_request(std::move(request)) {
+  if (!m_folder.empty() && m_folder.back() != '\\' && m_folder.back() != '/') m_folder += '\\';
+}
+
+PagePictureCache::~PagePictureCache() {
+  for (auto& entry : m_loaded) DeleteObject(entry.second);
+}
+
+std::string PagePictureCache::PathOf(int page) const { return m_folder + sheafpages::PictureFileName(page); }
+
+HBITMAP PagePictureCache::Load(int page) {
+  const std::string path = PathOf(page);
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
+  m_asked.erase(page);
+  HBITMAP picture = static_cast<HBITMAP>(
+      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  if (picture == nullptr) {
+    m_broken.insert(page);
+    return nullptr;
+  }
+  while (m_loaded.size() >= kKeptPictures) {
+    DeleteObject(m_loaded[m_loadOrder.front()]);
+    m_loaded.erase(m_loadOrder.front());
+    m_loadOrder.pop_front();
+  }
+  m_loaded[page] = picture;
+  m_loadOrder.push_back(page);
+  return picture;
+}
+
+HBITMAP PagePictureCache::Get(int page) {
+  if (m_folder.empty() || page < 1 || m_broken.count(page)) return nullptr;
+  auto it = m_loaded.find(page);
+  if (it != m_loaded.end()) return it->second;
+  if (HBITMAP picture = Load(page)) return picture;
+  if (!m_broken.count(page) && m_asked.insert(page).second && m_request)
+    m_request(sheafpages::RenderRequestLine(page));
+  return nullptr;
+}
+
+bool PagePictureCache::LookAgain() {
+  bool came = false;
+  const std::set<int> asked = m_asked;
+  for (int page : asked)
+    if (GetFileAttributesA(PathOf(page).c_str()) != INVALID_FILE_ATTRIBUTES) {
+      came = true;
+      Load(page);
+    }
+  return came;
+}
+
+}  // namespace sheafwindow

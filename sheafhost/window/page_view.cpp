@@ -1,0 +1,115 @@
+#include "sheafhost/window/page_view.h"
+
+#include <algorithm>
+#include <string>
+
+namespace sheafwindow {
+
+namespace {
+constexpr wchar_t kClass[] = L"SheafhostPageView";
+constexpr int kMargin = 16;
+constexpr double kBlankPageAspect = 297.0 / 210.0;  // height over width, until the picture tells
+
+// The largest rectangle of the given proportion inside `area`, centred.
+RECT Fit(const RECT& area, double heightOverWidth) {
+  const int w = std::max<int>(0, area.right - area.left), h = std::max<int>(0, area.bottom - area.top);
+  int fw = w, fh = int(w * heightOverWidth + 0.5);
+  if (fh > h) {
+    fh = h;
+    fw = int(h / heightOverWidth + 0.5);
+  }
+  const int x = area.left + (w - fw) / 2, y = area.top + (h - fh) / 2;
+  return {x, y, x + fw, y + fh};
+}
+}  // namespace
+
+HWND PageView::Create(HWND parent, int id) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW wc = {};
+  if (!GetClassInfoW(instance, kClass, &wc)) {
+    wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = kClass;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    RegisterClassW(&wc);
+  }
+  m_window = CreateWindowExW(WS_EX_CLIENTEDGE, kClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent,
+                             reinterpret_cast<HMENU>(INT_PTR(id)), instance, this);
+  return m_window;
+}
+
+void PageView::Show(int page, HBITMAP picture) {
+  if (page == m_page && picture == m_picture) return;
+  m_page = page;
+  m_picture = picture;
+  InvalidateRect(m_window, nullptr, FALSE);
+  // The plug-in may be mid-command with no message loop running: draw now.
+  UpdateWindow(m_window);
+}
+
+void PageView::Paint(HDC dc, const RECT& client) const {
+  FillRect(dc, &client, GetSysColorBrush(COLOR_APPWORKSPACE));
+  if (m_page <= 0) return;
+  RECT area = {client.left + kMargin, client.top + kMargin, client.right - kMargin, client.bottom - kMargin};
+  BITMAP info = {};
+  const bool picture = m_picture != nullptr && GetObjectW(m_picture, sizeof info, &info) && info.bmWidth > 0;
+  const RECT page = Fit(area, picture ? double(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight) / info.bmWidth
+                                      : kBlankPageAspect);
+  RECT shadow = {page.left + 3, page.top + 3, page.right + 3, page.bottom + 3};
+  FillRect(dc, &shadow, GetSysColorBrush(COLOR_3DDKSHADOW));
+  if (picture) {
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, m_picture);
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, page.left, page.top, page.right - page.left, page.bottom - page.top, source, 0, 0, info.bmWidth,
+               info.bmHeight < 0 ? -info.bmHeight : info.bmHeight, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    return;
+  }
+  FillRect(dc, &page, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const int height = std::max<int>(12, (page.bottom - page.top) / 6);
+  HFONT font = CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(160, 160, 160));
+  const std::wstring number = std::to_wstring(m_page);
+  RECT text = page;
+  DrawTextW(dc, number.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+}
+
+LRESULT CALLBACK PageView::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_NCCREATE)
+    SetWindowLongPtrW(w, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  auto* self = reinterpret_cast<PageView*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+  switch (m) {
+    case WM_ERASEBKGND:
+      return 1;  // all drawn in WM_PAINT, through one off-screen bitmap
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      RECT client;
+      GetClientRect(w, &client);
+      HDC buffer = CreateCompatibleDC(dc);
+      HBITMAP bits = CreateCompatibleBitmap(dc, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
+      HGDIOBJ old = SelectObject(buffer, bits);
+      if (self) self->Paint(buffer, client);
+      BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+      SelectObject(buffer, old);
+      DeleteObject(bits);
+      DeleteDC(buffer);
+      EndPaint(w, &ps);
+      return 0;
+    }
+  }
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+}  // namespace sheafwindow

@@ -1,0 +1,31 @@
+// A trace viewer's window, as the plug-in's trace channel finds and speaks
+// to it (diag/trace_viewer.h): class kTraceViewerClass, answering the accept
+// query, its lines in edit control kTraceViewerEditControl. Shared by the
+// trace viewer program and the viewer window's trace pane.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace sheafwindow {
+
+struct TraceWindowOptions {
+  const char* title = "Sheafcast trace";
+  DWORD style = WS_OVERLAPPEDWINDOW;
+  DWORD exStyle = 0;
+  RECT where{1000, 60, 1420, 560};
+  HWND owner = nullptr;                              // the channel sees only top-level windows
+  std::function<void(const std::string&)> onLine;    // each whole line received
+  std::function<void()> onDestroy;
+};
+
+// Creates the window, hidden; nullptr when it cannot. What it received last
+// and did not end with a line break is handed to onLine when it closes.
+HWND CreateTraceWindow(HINSTANCE instance, TraceWindowOptions options);
+
+// Its text, as shown.
+std::string TraceWindowText(HWND window);
+
+}  // namespace sheafwindow

@@ -1,0 +1,109 @@
+// The viewer's window as a person uses it: a menu bar made of the host's
+// menus (every item a plug-in adds shows there, enabled as its procedure
+// answers when the menu opens), the bookmarks pane on the left, the page in
+// view on the right, a status bar ("Page 7 of 36", the last command's jobs)
+// and, on request, a trace pane docked at its edge. Each print command's
+// jobs are reported as soon as it returns (job_lines.h); alerts are message
+// boxes owned by the window.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sheafhost/window/bookmark_pane.h"
+#include "sheafhost/window/page_picture_cache.h"
+#include "sheafhost/window/page_view.h"
+#include "sheafhost/window/viewer_face.h"
+
+namespace sheafwindow {
+
+struct ViewerWindowOptions {
+  std::string title;      // the document's name (UTF-8); empty: no document
+  std::string pagesDir;   // page pictures (page_pictures.h); empty: page numbers only
+  std::string jobsOut;    // where each command's job report goes (job_lines.h); may be empty
+  std::string jobsWhere;  // where the jobs end up, as the status bar says it
+  bool trace = false;     // the trace pane open from the start
+  std::function<void(const std::string& line)> say;  // a line to the front (standard output)
+};
+
+class ViewerWindow : private FaceEvents {
+ public:
+  ViewerWindow(ViewerFace& face, ViewerWindowOptions options);
+  ~ViewerWindow();
+  ViewerWindow(const ViewerWindow&) = delete;
+  ViewerWindow& operator=(const ViewerWindow&) = delete;
+
+  // Creates and shows the window; false with *error when it cannot.
+  bool Create(std::string* error);
+  // Takes the face's menus, tree and view again (after the module loaded).
+  void Refresh();
+  // Runs the window's message loop until it is closed.
+  int Run();
+
+  HWND Handle() const { return m_window; }
+  BookmarkPane& Pane() { return m_pane; }
+  PageView& Page() { return m_page; }
+  HWND StatusBar() const { return m_status; }
+  HWND TracePane() const { return m_trace; }
+  std::string StatusText(int part) const;
+  int CommandsReported() const { return m_commands; }
+
+  // Menu command identifiers of the window's own items.
+  enum : UINT { kCloseCommand = 100, kTraceCommand = 101, kFirstItemCommand = 1000 };
+
+ private:
+  enum class PopupKind { File, View, Help, HostMenu };
+  struct Popup {
+    HMENU menu;
+    PopupKind kind;
+    std::string hostMenu;  // the host's menu shown in it
+  };
+  struct Command {
+    std::vector<std::pair<int, int>> jobs;
+    std::vector<std::string> alerts;
+    bool dialogShown = false;
+    std::string dialogText;
+  };
+
+  static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+  static LRESULT CALLBACK WatchDialogs(int code, WPARAM wp, LPARAM lp);
+  LRESULT OnMessage(UINT m, WPARAM wp, LPARAM lp);
+
+  void BuildMenuBar();
+  void FillPopup(HMENU menu);
+  UINT CommandOf(const std::string& itemName);
+  void RunItem(const std::string& itemName);
+  void Report();
+
+  void Layout();
+  void ShowView();
+  void ToggleTrace();
+  void DockTrace();
+  void SetStatus(int part, const std::string& text);
+
+  void ViewChanged() override;
+  void Alert(const std::string& text) override;
+  void Printed(int firstPage, int lastPage) override;
+
+  ViewerFace& m_face;
+  ViewerWindowOptions m_options;
+  PagePictureCache m_pictures;
+  HWND m_window = nullptr, m_status = nullptr, m_trace = nullptr;
+  BookmarkPane m_pane;
+  PageView m_page;
+  bool m_paneShown = true;
+  std::vector<Popup> m_popups;
+  HMENU m_aboutExtensions = nullptr;
+  std::vector<std::string> m_itemCommands;  // item name by command - kFirstItemCommand
+  std::unique_ptr<Command> m_command;       // the command running, if any
+  bool m_inAlert = false;
+  int m_commands = 0;
+  int m_jobsInAll = 0;
+  bool m_quitOnDestroy = false;
+};
+
+}  // namespace sheafwindow

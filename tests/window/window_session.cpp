@@ -1,0 +1,206 @@
+#include "tests/window/window_session.h"
+
+#include <fstream>
+
+#include "sheafhost/window/page_pictures.h"
+#include "tests/kit/windows.h"
+
+namespace {
+
+INPUT Key(WORD vk, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return in;
+}
+
+INPUT Mouse(POINT screen, DWORD flags) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = LONG((screen.x * 65536 + 32768) / GetSystemMetrics(SM_CXSCREEN));
+  in.mi.dy = LONG((screen.y * 65536 + 32768) / GetSystemMetrics(SM_CYSCREEN));
+  in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+  return in;
+}
+
+void Send(std::vector<INPUT> inputs) { SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)); }
+
+void RemoveFolder(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") DeleteFileA((folder + "\\" + name).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
+
+void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour) {
+  const int stride = (width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER info = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + DWORD(stride * height);
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  std::string row(size_t(stride), '\0');
+  for (int x = 0; x < width; ++x) {
+    row[size_t(x * 3)] = char(GetBValue(colour));
+    row[size_t(x * 3 + 1)] = char(GetGValue(colour));
+    row[size_t(x * 3 + 2)] = char(GetRValue(colour));
+  }
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    for (int y = 0; y < height; ++y) out.write(row.data(), stride);
+  }
+  MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+std::string AllText(HWND window) {
+  std::string all;
+  auto textOf = [](HWND w) {
+    char text[1024] = {};
+    GetWindowTextA(w, text, sizeof text);
+    return std::string(text) + "\n";
+  };
+  all = textOf(window);
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    all += textOf(child);
+  return all;
+}
+
+POINT CentreOf(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void WindowTest::SetUp() {
+  char base[MAX_PATH];
+  GetTempPathA(sizeof base, base);
+  temp = std::string(base) + "sheafhost-window-" + std::to_string(GetCurrentProcessId()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  CreateDirectoryA(temp.c_str(), nullptr);
+  host = std::make_unique<sheafhost::Host>();
+}
+
+void WindowTest::TearDown() {
+  window.reset();
+  face.reset();
+  host.reset();
+  sheafkit::PumpMessages(50);
+  RemoveFolder(temp);
+}
+
+void WindowTest::Open(bool withDocument, bool trace) {
+  sheafhost::ViewerModel& m = Model();
+  if (withDocument) {
+    m.OpenDocument(20);
+    outline.partI = m.AddBookmark("Part I", 0);
+    outline.chapter1 = m.AddBookmark("Chapter 1", 2, outline.partI);
+    outline.chapter2 = m.AddBookmark("Chapter 2", 5, outline.partI);
+    outline.section21 = m.AddBookmark("Section 2.1", 6, outline.chapter2);
+    outline.section22 = m.AddBookmark("Section 2.2", 8, outline.chapter2);
+    outline.partII = m.AddBookmark("Part II", 12);
+    outline.chapter3 = m.AddBookmark("Chapter 3", 13, outline.partII);
+    outline.chapter4 = m.AddBookmark("Chapter 4", 16, outline.partII);
+    outline.appendix = m.AddBookmark("Appendix", 18);
+  }
+  face = std::make_unique<sheafwindow::ModelFace>(m);
+  sheafwindow::ViewerWindowOptions options;
+  options.title = withDocument ? "outline.pdf" : "";
+  options.pagesDir = temp;
+  options.jobsOut = TempPath("jobs.json");
+  options.jobsWhere = "out/jobs";
+  options.trace = trace;
+  options.say = [this](const std::string& line) {
+    said.push_back(line);
+    // The front's part: render the page asked for, as a file that appears whole.
+    if (const int page = sheafpages::ParseRenderRequest(line); page > 0 && servePictures)
+      WriteBitmapFile(TempPath(sheafpages::PictureFileName(page)), 60, 80, RGB(200, 0, 0));
+  };
+  window = std::make_unique<sheafwindow::ViewerWindow>(*face, options);
+  std::string error;
+  ASSERT_TRUE(window->Create(&error)) << error;
+  host->Module().SetMainWindow(window->Handle());
+  ASSERT_TRUE(host->LoadModule(sheafkit::ModulePath(), &error)) << error;
+  std::string failed;
+  ASSERT_TRUE(host->RunLoading(&failed)) << "loading stopped at " << failed;
+  window->Refresh();
+  SetForegroundWindow(window->Handle());
+  sheafkit::PumpMessages(100);
+}
+
+std::vector<std::string> WindowTest::Said(const std::string& kind) const {
+  std::vector<std::string> out;
+  for (const std::string& line : said)
+    if (line.compare(0, kind.size() + 1, kind + " ") == 0) out.push_back(line);
+  return out;
+}
+
+bool WindowTest::PumpUntil(const std::function<bool()>& done, DWORD ms) {
+  const DWORD until = GetTickCount() + ms;
+  MSG msg;
+  while (!done()) {
+    if (int(until - GetTickCount()) <= 0) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  return true;
+}
+
+void WindowTest::ClickAt(HWND target, POINT client, std::vector<WORD> heldKeys, int clicks) {
+  POINT screen = client;
+  ClientToScreen(target, &screen);
+  std::vector<INPUT> in;
+  for (WORD k : heldKeys) in.push_back(Key(k, false));
+  in.push_back(Mouse(screen, MOUSEEVENTF_MOVE));
+  for (int i = 0; i < clicks; ++i) {
+    in.push_back(Mouse(screen, MOUSEEVENTF_LEFTDOWN));
+    in.push_back(Mouse(screen, MOUSEEVENTF_LEFTUP));
+  }
+  for (auto k = heldKeys.rbegin(); k != heldKeys.rend(); ++k) in.push_back(Key(*k, true));
+  Send(in);
+}
+
+void WindowTest::ClickBookmark(int bookmark, std::vector<WORD> heldKeys, int clicks) {
+  HWND tree = window->Pane().Handle();
+  HTREEITEM item = window->Pane().ItemOf(bookmark);
+  ASSERT_NE(item, nullptr);
+  TreeView_EnsureVisible(tree, item);
+  RECT r;
+  *reinterpret_cast<HTREEITEM*>(&r) = item;
+  ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+  ClickAt(tree, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, heldKeys, clicks);
+}
+
+void WindowTest::Keys(std::vector<WORD> keys) {
+  std::vector<INPUT> in;
+  for (WORD k : keys) {
+    in.push_back(Key(k, false));
+    in.push_back(Key(k, true));
+  }
+  Send(in);
+}
+
+void WindowTest::AltKeys(WORD letter, std::vector<WORD> then) {
+  Send({Key(VK_MENU, false), Key(letter, false), Key(letter, true), Key(VK_MENU, true)});
+  if (!then.empty()) Keys(then);
+}
