@@ -1,0 +1,39 @@
+#include "front/pdf_reading.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "exchange/printable.h"
+#include "front/failure.h"
+
+namespace sheafcast {
+
+OpenedPdf OpenPdf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) throw Failure(path + ": no such file");
+    throw Failure(path + ": cannot read it (" + std::strerror(errno) + ")");
+  }
+  if (!S_ISREG(st.st_mode)) throw Failure(path + ": not a file");
+
+  const sheafpdf::WarningSink warn = [&path](const std::string& line) {
+    std::cerr << "sheafcast: " << sheafexchange::Printable(path + ": " + line) << std::endl;
+  };
+  OpenedPdf opened;
+  try {
+    opened.pdf = std::make_unique<sheafpdf::PdfDocument>(path, warn);
+    opened.description.pages = opened.pdf->PageCount();
+    opened.printingAllowed = opened.pdf->PrintingAllowed();
+    if (opened.description.pages == 0) throw Failure(path + ": the PDF has no pages");
+    opened.description.bookmarks = opened.pdf->ReadBookmarks(warn);
+  } catch (const sheafpdf::PdfError& e) {
+    throw Failure(path + ": " + e.what());
+  }
+  if (opened.description.bookmarks.empty()) throw Failure(path + ": the PDF has no bookmarks");
+  return opened;
+}
+
+}  // namespace sheafcast

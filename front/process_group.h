@@ -1,0 +1,43 @@
+// A child program in a process group of its own, with its stdout and stderr
+// on pipes. However the owner goes, the whole group goes with it: SIGTERM,
+// then SIGKILL after a grace period, and the members reaped (this program is
+// a child subreaper, so the group's orphans come back to it).
+#pragma once
+
+#include <sys/types.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace sheafcast {
+
+class ProcessGroup {
+ public:
+  // Starts argv[0] (searched in PATH) with stdin on /dev/null and the signal
+  // mask `childMask`. Throws Failure when it cannot.
+  ProcessGroup(const std::vector<std::string>& argv, const sigset_t& childMask);
+  ~ProcessGroup();
+  ProcessGroup(const ProcessGroup&) = delete;
+  ProcessGroup& operator=(const ProcessGroup&) = delete;
+
+  int StdoutFd() const { return out_; }
+  int StderrFd() const { return err_; }
+  void CloseStdout();
+  void CloseStderr();
+
+  // True once the started program has exited; its wait status in *status.
+  bool Exited(int* status);
+  // Ends every member of the group that is still there; bounded.
+  void End();
+
+ private:
+  bool GroupEmpty();
+
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+  int out_ = -1, err_ = -1;
+};
+
+}  // namespace sheafcast

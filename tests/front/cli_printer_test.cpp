@@ -1,0 +1,73 @@
+// Printing to a real CUPS server: scripts/start_cups.sh adds the cups-pdf
+// printer SheafcastPDF, which writes each job it gets as a PDF file. Each
+// job reaches it as a file of its own, holding only its pages.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "cli_front_test.h"
+
+namespace clitest {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr char kPrinter[] = "SheafcastPDF";
+
+bool PrinterReady() {
+  return std::system((std::string("lpstat -p ") + kPrinter + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Where cups-pdf puts this user's jobs ("Out" in its configuration), and
+// where it puts anonymous ones.
+std::vector<std::string> CupsPdfFolders() {
+  std::string folder = "${HOME}/PDF";
+  std::ifstream conf("/etc/cups/cups-pdf.conf");
+  for (std::string line; std::getline(conf, line);)
+    if (line.rfind("Out ", 0) == 0) folder = line.substr(4);
+  const char* home = std::getenv("HOME");
+  const size_t at = folder.find("${HOME}");
+  if (at != std::string::npos) folder.replace(at, 7, home != nullptr ? home : "");
+  return {folder, "/var/spool/cups-pdf/ANONYMOUS"};
+}
+
+// The PDF files cups-pdf wrote after `since` whose names begin with `prefix`.
+std::vector<std::string> WrittenSince(time_t since, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& folder : CupsPdfFolders())
+    for (const std::string& name : NamesIn(folder)) {
+      struct stat st;
+      const std::string path = folder + "/" + name;
+      if (name.rfind(prefix, 0) == 0 && stat(path.c_str(), &st) == 0 && st.st_mtime >= since) found.push_back(path);
+    }
+  return found;
+}
+
+class PrinterTest : public FrontTest {};
+
+TEST_F(PrinterTest, JobsReachThePrinterWithTheirPagesOnly) {
+  if (!PrinterReady()) GTEST_SKIP() << "no CUPS printer " << kPrinter << " (scripts/start_cups.sh makes it)";
+  // cups-pdf may reuse a name: go by the time written.
+  const time_t started = time(nullptr) - 1;
+  const RunResult r = Run({kSample, "-s", "1.1", "-s", "Part II", "--yes", "--printer", kPrinter});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr(std::string("2 jobs submitted to ") + kPrinter + ":"));
+  EXPECT_THAT(r.out, HasSubstr(std::string(kPrinter) + "-"));
+  std::vector<std::string> files;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((files = WrittenSince(started, "sample")).size() < 2 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(files.size(), 2u) << "cups-pdf wrote " << ::testing::PrintToString(files);
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // cups-pdf writes a file, then closes it
+  std::vector<std::vector<int>> pages;
+  for (const std::string& f : files) pages.push_back(PageNumbers(f));
+  std::sort(pages.begin(), pages.end());
+  EXPECT_EQ(pages, (std::vector<std::vector<int>>{Span(3, 5), Span(13, 15)}));
+  EXPECT_FALSE(Exists(out)) << "no job file is written when printing";
+}
+
+}  // namespace
+}  // namespace clitest
