@@ -17,6 +17,8 @@
 namespace sheafpdf {
 namespace {
 
+constexpr size_t kPagesPerWorker = 150;
+
 // The first element of a copied destination array, left null by the copy
 // when the page it names had not been copied yet, set to that page's copy.
 void RelinkDestination(QPDFObjectHandle from, QPDFObjectHandle to,
@@ -104,7 +106,12 @@ class SourceCopy {
 
 void WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
                const std::vector<std::string>& paths, int threads) {
-  const size_t workers = std::max<size_t>(1, std::min<size_t>(size_t(std::max(threads, 1)), ranges.size()));
+  // Each worker first opens its own copy, which costs about as much as
+  // writing a hundred or so small pages: fewer workers for little work.
+  size_t pagesToWrite = 0;
+  for (const PageRange& r : ranges) pagesToWrite += size_t(r.last - r.first + 1);
+  const size_t worthIt = std::max<size_t>(1, pagesToWrite / kPagesPerWorker);
+  const size_t workers = std::max<size_t>(1, std::min({size_t(std::max(threads, 1)), ranges.size(), worthIt}));
   std::atomic<size_t> nextJob{0};
   std::atomic<bool> failed{false};
   std::mutex errorLock;
