@@ -6,7 +6,7 @@ BUILD="${SHEAFCAST_BUILD:-$ROOT/build}"
 
 PACKAGES=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 cmake make googletest
-  g++ pkg-config libqpdf-dev   # the native front
+  g++ pkg-config libqpdf-dev libcups2-dev   # the native front
   llvm clang            # llvm-rc, and the preprocessor it runs
   wine wine32:i386 xvfb xauth
   nlohmann-json3-dev libcli11-dev

@@ -2,7 +2,7 @@
 # The main job: the plug-in run on a PDF file in the project's host.
 # Without arguments: the bundled sample, four bookmarks selected, with a trace
 # viewer; the jobs' PDF files go to build/sample-jobs. With arguments: they
-# are the front's (see front/sheafcast --help), e.g. my.pdf --list.
+# are the front's (see build/bin/sheafcast --help), e.g. my.pdf --list.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 ensure_packages
@@ -17,4 +17,4 @@ if [ -z "${DISPLAY:-}" ] && ! printf '%s\n' "$@" | grep -qxE -- '--yes|--no|--li
   echo "(no display: the dialog is answered with OK; pass --no to decline)" >&2
   set -- "$@" --yes
 fi
-exec python3 "$ROOT/front/sheafcast" "$@"
+exec "$BUILD/bin/sheafcast" "$@"
