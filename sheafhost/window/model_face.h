@@ -4,6 +4,7 @@
 // window gives it the chance (Notice).
 #pragma once
 
+#include "sheafhost/lib/abi_tables.h"
 #include "sheafhost/lib/viewer_model.h"
 #include "sheafhost/window/viewer_face.h"
 
@@ -44,6 +45,18 @@ class ModelFace : public ViewerFace {
   sheafhost::ViewerModel& m_model;
   FaceEvents* m_events = nullptr;
   Seen m_seen{};
+};
+
+// Lets the face look again as each of the module's calls returns, so the view
+// follows every action the plug-in performs, not only those before a job.
+class NoticeAfterEachCall : public sheafhost::CallObserver {
+ public:
+  explicit NoticeAfterEachCall(ViewerFace& face) : m_face(face) {}
+  void Entered() override {}
+  void Left() override { m_face.Notice(); }
+
+ private:
+  ViewerFace& m_face;
 };
 
 }  // namespace sheafwindow

@@ -86,9 +86,10 @@ TEST_F(SelectionTest, CtrlClicksSelectInTheirOrderAndEachPrintIsReportedAtOnce) 
   EXPECT_EQ(report.answer, "OK");
   EXPECT_THAT(report.dialog, HasSubstr("3 selected bookmarks"));
   EXPECT_EQ(window->StatusText(1), "3 jobs to out/jobs");
-  // The view followed the plug-in through the bookmarks' actions.
-  EXPECT_EQ(window->StatusText(0), "Page " + std::to_string(Model().CurrentPage() + 1) + " of 20");
-  EXPECT_NE(Model().CurrentPage(), 0);
+  // The view followed each action the plug-in performed (each bookmark's and
+  // its next sibling's), asking for each page's picture as it came.
+  EXPECT_THAT(Said("render"), ElementsAre("render 1", "render 19", "render 3", "render 6", "render 14", "render 17"));
+  EXPECT_EQ(window->StatusText(0), "Page 17 of 20");
 
   // Again in the same window: a plain click selects one alone.
   ClickBookmark(o.partII);

@@ -99,7 +99,9 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
+  if (noticing) host->Tables().SetCallObserver(nullptr);
   window.reset();
+  noticing.reset();
   face.reset();
   host.reset();
   sheafkit::PumpMessages(50);
@@ -136,6 +138,8 @@ void WindowTest::Open(bool withDocument, bool trace) {
   window = std::make_unique<sheafwindow::ViewerWindow>(*face, options);
   std::string error;
   ASSERT_TRUE(window->Create(&error)) << error;
+  noticing = std::make_unique<sheafwindow::NoticeAfterEachCall>(*face);
+  host->Tables().SetCallObserver(noticing.get());
   host->Module().SetMainWindow(window->Handle());
   ASSERT_TRUE(host->LoadModule(sheafkit::ModulePath(), &error)) << error;
   std::string failed;

@@ -47,6 +47,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<sheafhost::Host> host;
   std::unique_ptr<sheafwindow::ModelFace> face;
   std::unique_ptr<sheafwindow::ViewerWindow> window;
+  std::unique_ptr<sheafwindow::NoticeAfterEachCall> noticing;
   Outline outline{};
   std::string temp;   // this test's folder: page pictures, job reports
   std::vector<std::string> said;  // what the window told the front, line by line

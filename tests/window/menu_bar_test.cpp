@@ -1,0 +1,141 @@
+// The menu bar as a person meets it: the plug-in's items where its menus
+// are, enabled as its procedure answers when the menu opens; About; the
+// trace pane; closing the window.
+#include <gmock/gmock.h>
+
+#include "diag/trace_viewer.h"
+#include "sheafhost/window/trace_window.h"
+#include "tests/kit/dialog_answerer.h"
+#include "tests/window/window_session.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+class MenuBarTest : public WindowTest {
+ protected:
+  // What the popup shows while it is open: each item's text and state.
+  struct Shown {
+    std::string text;
+    UINT state;
+  };
+  static std::vector<Shown> ItemsShown(HMENU popup) {
+    std::vector<Shown> out;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      char text[128] = {};
+      GetMenuStringA(popup, UINT(i), text, sizeof text, MF_BYPOSITION);
+      out.push_back({text, GetMenuState(popup, UINT(i), MF_BYPOSITION)});
+    }
+    return out;
+  }
+};
+
+// Reads the open menu from a thread timer, which fires inside the menu's own
+// loop, then closes the menu with Escape.
+struct WhileMenuOpen {
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    gSelf->look();
+  }
+  explicit WhileMenuOpen(std::function<void()> f) : look(std::move(f)) {
+    gSelf = this;
+    timer = SetTimer(nullptr, 0, 300, Tick);
+  }
+  ~WhileMenuOpen() {
+    KillTimer(nullptr, timer);
+    gSelf = nullptr;
+  }
+  std::function<void()> look;
+  UINT_PTR timer;
+  static inline WhileMenuOpen* gSelf = nullptr;
+};
+
+TEST_F(MenuBarTest, ThePrintItemIsGreyedWithoutADocumentAndEnabledWithOne) {
+  for (const bool document : {false, true}) {
+    SCOPED_TRACE(document ? "with a document" : "without a document");
+    if (window) {
+      TearDown();
+      SetUp();
+    }
+    Open(document);
+    HMENU extensions = GetSubMenu(GetMenu(window->Handle()), 2);
+    std::vector<Shown> shown;
+    bool looked = false;
+    WhileMenuOpen reader([&] {
+      shown = ItemsShown(extensions);
+      looked = true;
+      Keys({VK_ESCAPE, VK_ESCAPE});
+    });
+    AltKeys('E');
+    ASSERT_TRUE(PumpUntil([&] { return looked; }));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "&Sheafcast");
+    EXPECT_EQ((shown[0].state & MF_GRAYED) != 0, !document);
+    EXPECT_EQ(window->StatusText(0), document ? "Page 1 of 20" : "No document");
+  }
+}
+
+TEST_F(MenuBarTest, AboutExtensionsShowsThePlugInsAboutBoxOwnedByTheWindow) {
+  Open();
+  std::string text;
+  HWND owner = nullptr;
+  sheafkit::DialogAnswerer answerer([&](HWND box) {
+    text = AllText(box);
+    owner = GetWindow(box, GW_OWNER);
+    Keys({VK_RETURN});
+  });
+  AltKeys('H', {'E', VK_RETURN});  // Help > About Extensions > its first item
+  ASSERT_TRUE(PumpUntil([&] { return !Model().Alerts().empty() && answerer.DialogsSeen() == 1 && IsWindowEnabled(window->Handle()); }));
+  EXPECT_THAT(text, HasSubstr("Sheafcast. Allows to print pages only for selected bookmarks."));
+  EXPECT_EQ(owner, window->Handle());
+  EXPECT_TRUE(Said("jobs").empty());  // nothing printed, nothing to report
+}
+
+TEST_F(MenuBarTest, TheTracePaneIsAnOwnedTopLevelTraceViewerDockedAtTheWindowsEdge) {
+  Open();
+  EXPECT_EQ(FindWindowA(kTraceViewerClass, nullptr), nullptr);  // off by default
+  AltKeys('V', {'T'});
+  ASSERT_TRUE(PumpUntil([&] { return window->TracePane() != nullptr; }));
+  HWND trace = window->TracePane();
+  EXPECT_EQ(FindWindowA(kTraceViewerClass, nullptr), trace);
+  EXPECT_EQ(GetWindow(trace, GW_OWNER), window->Handle());
+  EXPECT_TRUE(GetWindowLongW(trace, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  auto docked = [&] {
+    RECT main, pane;
+    GetWindowRect(window->Handle(), &main);
+    GetWindowRect(trace, &pane);
+    return pane.left == main.right && pane.top == main.top && pane.bottom == main.bottom;
+  };
+  EXPECT_TRUE(docked());
+  SetWindowPos(window->Handle(), nullptr, 10, 50, 700, 500, SWP_NOZORDER);
+  EXPECT_TRUE(PumpUntil(docked));
+
+  // The plug-in's lines arrive while its command runs.
+  ClickBookmark(outline.chapter3);
+  ASSERT_TRUE(PumpUntil([&] { return Model().Selection().size() == 1; }));
+  sheafkit::DialogAnswerer answerer([&](HWND) { Keys({VK_ESCAPE}); });
+  AltKeys('E', {'S'});
+  ASSERT_TRUE(PumpUntil([&] { return !Said("jobs").empty(); }));
+  EXPECT_THAT(sheafwindow::TraceWindowText(trace), HasSubstr("ss2\r\n"));
+  EXPECT_THAT(sheafwindow::TraceWindowText(trace), HasSubstr("ups1\r\nups5\r\nups6\r\n"));
+
+  AltKeys('V', {'T'});
+  ASSERT_TRUE(PumpUntil([&] { return window->TracePane() == nullptr; }));
+  EXPECT_EQ(FindWindowA(kTraceViewerClass, nullptr), nullptr);
+}
+
+TEST_F(MenuBarTest, FileCloseEndsTheWindowsLoopWithNothingLeft) {
+  Open(true, true);
+  HWND main = window->Handle(), trace = window->TracePane(), tree = window->Pane().Handle();
+  ASSERT_NE(trace, nullptr);
+  AltKeys('F', {'C'});
+  EXPECT_EQ(window->Run(), 0);  // returns once the window is closed
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_FALSE(IsWindow(trace));
+  EXPECT_FALSE(IsWindow(tree));
+  EXPECT_EQ(FindWindowA(kTraceViewerClass, nullptr), nullptr);
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // the loop's end, taken here
+}
+
+}  // namespace
