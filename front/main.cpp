@@ -102,7 +102,7 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
     if (!opened.printingAllowed) throw Failure(o.pdf + ": printing is not allowed for this document");
     if (!o.Answered() && std::getenv("DISPLAY") == nullptr)
       throw Failure("no display to show the dialog on: answer it with --yes or --no", kExitUsage);
-    if (!o.printer.empty()) printer.emplace(o.printer);
+    if (!o.printer.empty()) printer.emplace(o.printer, signals);
     else folder.emplace(o.out);
   }
 

@@ -47,6 +47,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     throw Failure(std::string(e.what()) + " (see --help)", kExitUsage);
   }
   if (o.pdf.empty()) throw Failure("the PDF file's name is empty", kExitUsage);
+  if (o.out.empty()) throw Failure("--out needs a folder's name", kExitUsage);
+  if (app.count("--printer") > 0 && o.printer.empty()) throw Failure("--printer needs a printer's name", kExitUsage);
   return o;
 }
 
