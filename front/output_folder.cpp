@@ -15,6 +15,8 @@
 namespace sheafcast {
 namespace {
 
+constexpr char kStagingPrefix[] = ".sheafcast-staging-";
+
 std::string Reason(int error) { return std::strerror(error); }
 
 bool Exists(const std::string& path) {
@@ -84,11 +86,24 @@ void OutputFolder::Lock() {
     if (fstat(fd, &held) == 0 && stat(file.c_str(), &there) == 0 && held.st_ino == there.st_ino &&
         held.st_dev == there.st_dev) {
       lock_ = fd;
+      RemoveStaleStaging();
       return;
     }
     close(fd);
   }
   throw Failure(path_ + ": cannot lock it (its lock file keeps changing)");
+}
+
+// With the lock held, a staging folder there is one a killed run left.
+void OutputFolder::RemoveStaleStaging() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kStagingPrefix, 0) == 0 && entry.is_directory(ec) && !entry.is_symlink(ec)) {
+      std::error_code ignored;
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+  }
 }
 
 void OutputFolder::Release() {
@@ -116,7 +131,7 @@ void OutputFolder::CheckFree(const std::vector<std::string>& names, bool force) 
 
 std::string OutputFolder::Staged(const std::string& name) {
   if (staging_.empty()) {
-    std::string pattern = path_ + "/.sheafcast-staging-XXXXXX";
+    std::string pattern = path_ + "/" + kStagingPrefix + "XXXXXX";
     if (mkdtemp(&pattern[0]) == nullptr) throw Failure(path_ + ": cannot write there (" + Reason(errno) + ")");
     staging_ = pattern;
   }

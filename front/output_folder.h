@@ -2,7 +2,8 @@
 // in it, held with flock); files are written to a hidden staging folder
 // inside and renamed into place only when every one is there. A run that
 // does not commit leaves the file system as it found it: the staging folder,
-// the lock file and every folder level it made are removed.
+// the lock file and every folder level it made are removed. A staging folder
+// found there under the lock is a killed run's, and goes.
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@ class OutputFolder {
  private:
   void MakeLevels();
   void Lock();
+  void RemoveStaleStaging();
   void Release();
 
   std::string path_;

@@ -129,10 +129,14 @@ TEST_F(JobsTest, EveryLegalFileName) {
   }
 }
 
+// Also what a killed run left: its lock file (no longer held) and its staging folder.
 TEST_F(JobsTest, ForceReplacesAJobFileThatIsThere) {
   mkdir(out.c_str(), 0755);
   WriteWhole(out + "/sample-job001-pages3-5.pdf", "old");
   WriteWhole(out + "/unrelated.txt", "kept");
+  WriteWhole(out + "/.sheafcast.lock", "");
+  mkdir((out + "/.sheafcast-staging-Killed").c_str(), 0700);
+  WriteWhole(out + "/.sheafcast-staging-Killed/sample-job001-pages1-2.pdf", "half");
   const RunResult r = Run({kSample, "-s", "1.1", "--yes", "--force", "--out", out});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"sample-job001-pages3-5.pdf", "unrelated.txt"}));
