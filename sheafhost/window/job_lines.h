@@ -5,7 +5,8 @@
 //   jobs N FILE   after a command that showed the confirmation dialog or
 //                 printed: N jobs, and FILE (a Windows path) holds that
 //                 command's job report (exchange/document_description.h),
-//                 written whole before the line appears. FILE is the
+//                 written whole before the line appears; FILE is the
+//                 rest of the line (it may hold spaces). FILE is the
 //                 --jobs-out path with the command's number before its
 //                 extension (jobs.json: jobs-1.json, jobs-2.json, ...); "-"
 //                 when no --jobs-out was given.

@@ -6,7 +6,7 @@
 //      it serves (for example Z:\tmp\sheafcast-pages-1234).
 //   2. When the window needs page N (numbered from 1) it looks for
 //      DIR\page-N.bmp. When that is missing it writes the line "render N"
-//      to its standard output, once per page, and shows the page number
+//      (ended by "\n" alone) to its standard output, once per page, and shows the page number
 //      meanwhile, looking for the file again every kPicturePollMs.
 //   3. The front answers by writing DIR/page-N.bmp: a Windows bitmap file
 //      (BITMAPFILEHEADER + BITMAPINFOHEADER, 24 bits per pixel, no
@@ -32,7 +32,9 @@ inline std::string PictureFileName(int page) { return "page-" + std::to_string(p
 inline std::string RenderRequestLine(int page) { return std::string(kRenderRequest) + " " + std::to_string(page); }
 
 // The page a "render N" line asks for, or 0 when the line is no such request.
-inline int ParseRenderRequest(const std::string& line) {
+// A line end left on it ("\r") is no part of it.
+inline int ParseRenderRequest(std::string line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   const std::string head = std::string(kRenderRequest) + " ";
   if (line.compare(0, head.size(), head) != 0 || line.size() == head.size()) return 0;
   for (size_t i = head.size(); i < line.size(); ++i)

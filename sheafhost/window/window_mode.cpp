@@ -1,0 +1,51 @@
+#include "sheafhost/window/window_mode.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+#include "sheafhost/window/model_face.h"
+
+namespace sheafwindow {
+
+void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options) {
+  app.add_flag("--window", options.window,
+               "open the viewer window for a person: select in its bookmarks pane, print from its menus, close it; "
+               "each command's jobs go to --jobs-out with its number (jobs-1.json, ...) and a \"jobs N FILE\" line");
+  app.add_option("--pages-dir", options.pagesDir,
+                 "with --window: folder of page pictures page-N.bmp, each asked for once by a \"render N\" line");
+  app.add_option("--jobs-where", options.jobsWhere, "with --window: where the jobs go, as its status bar says it");
+}
+
+int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options,
+                  std::string* error) {
+  if (!options.say) {
+    _setmode(_fileno(stdout), _O_BINARY);  // lines end in "\n" alone, as the front reads them
+    options.say = [](const std::string& line) {
+      std::fputs((line + "\n").c_str(), stdout);
+      std::fflush(stdout);  // the front acts on each line as it comes
+    };
+  }
+  ModelFace face(host.Viewer());
+  ViewerWindow window(face, options);
+  if (!window.Create(error)) return 1;
+  NoticeAfterEachCall noticing(face);
+  host.Tables().SetCallObserver(&noticing);
+  struct Unobserve {
+    sheafhost::Host& host;
+    ~Unobserve() { host.Tables().SetCallObserver(nullptr); }
+  } unobserve{host};
+
+  host.Module().SetMainWindow(window.Handle());
+  if (!host.LoadModule(module, error)) return 1;
+  std::string failedStep;
+  if (!host.RunLoading(&failedStep)) {
+    if (error) *error = "the module refused to load (" + failedStep + ")";
+    return 1;
+  }
+  window.Refresh();
+  return window.Run();
+}
+
+}  // namespace sheafwindow
