@@ -58,6 +58,9 @@ TEST_F(MenuBarTest, ThePrintItemIsGreyedWithoutADocumentAndEnabledWithOne) {
       SetUp();
     }
     Open(document);
+    // Another plug-in's item, added once the bar is built, shows as well.
+    sheafhost::ViewerModel::AddToMenu(Model().FindMenu("Extensions"),
+                                      Model().NewItem("Ot&her", "Other:Item", nullptr), APPEND_MENUITEM);
     HMENU extensions = GetSubMenu(GetMenu(window->Handle()), 2);
     std::vector<Shown> shown;
     bool looked = false;
@@ -68,9 +71,11 @@ TEST_F(MenuBarTest, ThePrintItemIsGreyedWithoutADocumentAndEnabledWithOne) {
     });
     AltKeys('E');
     ASSERT_TRUE(PumpUntil([&] { return looked; }));
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, "&Sheafcast");
     EXPECT_EQ((shown[0].state & MF_GRAYED) != 0, !document);
+    EXPECT_EQ(shown[1].text, "Ot&her");
+    EXPECT_EQ(shown[1].state & MF_GRAYED, 0u);
     EXPECT_EQ(window->StatusText(0), document ? "Page 1 of 20" : "No document");
   }
 }
