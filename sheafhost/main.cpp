@@ -158,7 +158,6 @@ int Run(int argc, char** argv) {
   }
   if (alone && (document.empty() || jobsOut.empty())) return Fail("--alone needs --document and --jobs-out");
   const bool scripted = yes || no || alone;
-  std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
 
   Host host;
   sheafhost::ViewerModel& viewer = host.Viewer();
@@ -179,6 +178,7 @@ int Run(int argc, char** argv) {
     sheafhost::ListBookmarks(description, std::cout);
     return 0;
   }
+  std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
   const sheafexchange::BookmarkTree tree(description.bookmarks);
   for (const std::string& s : selection) {
     if (document.empty()) return Fail("--select needs --document");

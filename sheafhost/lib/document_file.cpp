@@ -27,15 +27,26 @@ void OpenDocument(ViewerModel& viewer, const DocumentDescription& description) {
 
 void ListBookmarks(const DocumentDescription& description, std::ostream& out) {
   out << description.pages << " pages, " << description.bookmarks.size() << " bookmarks\n";
-  const sheafexchange::BookmarkTree tree(description.bookmarks);
-  for (size_t i = 0; i < description.bookmarks.size(); ++i) {  // entries come depth first
+  // Entries come depth first: the path of open entries holds each one's
+  // parent, so a position is its parent's and one more number.
+  struct Open {
+    int index;
+    std::string position;
+    int children;
+  };
+  std::vector<Open> path;
+  int topLevel = 0;
+  for (size_t i = 0; i < description.bookmarks.size(); ++i) {
     const BookmarkEntry& b = description.bookmarks[i];
-    out << std::left << std::setw(10) << tree.PositionOf(int(i)) << std::string(size_t(tree.DepthOf(int(i)) - 1) * 2, ' ')
-        << sheafexchange::Printable(b.title);
+    while (!path.empty() && path.back().index != b.parent) path.pop_back();
+    const std::string position =
+        path.empty() ? std::to_string(++topLevel) : path.back().position + "." + std::to_string(++path.back().children);
+    out << std::left << std::setw(10) << position << std::string(path.size() * 2, ' ') << sheafexchange::Printable(b.title);
     if (b.move == ViewMove::GoToPage) out << "  (page " << b.page + 1 << ")";
     else if (b.move == ViewMove::None) out << "  (no page)";
     else out << "  (" << sheafexchange::detail::NameOf(b.move) << ")";
     out << "\n";
+    path.push_back({int(i), position, 0});
   }
 }
 
