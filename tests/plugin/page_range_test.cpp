@@ -101,4 +101,44 @@ TEST_F(PageRangeTest, AnActionThatLeadsNowhereTakesThePageTheViewShows) {
   EXPECT_EQ(RangeOf(d), std::make_pair(4, 4));
 }
 
+// Bookmarks whose actions move the view relative to where it is: the module
+// reads the page after each action, so a range is what those moves make it.
+struct MoveCase {
+  const char* name;
+  std::vector<std::pair<sheafhost::ViewMove, int>> topLevel;  // each bookmark's action (and page for GoToPage)
+  int selected;                                               // index among them
+  int first, last, viewLeftOn;                                // the view starts on page 3 of 20
+};
+
+TEST(PageRangeMoves, RangesFollowTheViewsMoves) {
+  using M = sheafhost::ViewMove;
+  const MoveCase cases[] = {
+      {"a next-page bookmark after a go-to ends the range on its page", {{M::GoToPage, 4}, {M::NextPage, 0}}, 0,
+       4, 4, 5},
+      {"a next-page bookmark moves on from the view it finds", {{M::GoToPage, 4}, {M::NextPage, 0}}, 1, 4, 19, 4},
+      {"two next-page bookmarks in a row", {{M::NextPage, 0}, {M::NextPage, 0}}, 0, 4, 4, 5},
+      {"a previous-page bookmark after a go-to: one page", {{M::GoToPage, 10}, {M::PrevPage, 0}}, 0, 10, 10, 9},
+      {"first page, then a go-to", {{M::FirstPage, 0}, {M::GoToPage, 7}}, 0, 0, 6, 7},
+      {"a go-to, then last page", {{M::GoToPage, 7}, {M::LastPage, 0}}, 0, 7, 18, 19},
+      {"next page stops at the last page", {{M::GoToPage, 19}, {M::NextPage, 0}}, 0, 19, 19, 19},
+      {"previous page stops at the first page", {{M::FirstPage, 0}, {M::PrevPage, 0}}, 0, 0, 0, 0},
+      {"last page, then no action", {{M::LastPage, 0}, {M::None, 0}}, 0, 19, 19, 19},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheafhost::Host host;
+    ASSERT_TRUE(host.LoadModule(ModulePath(), nullptr));
+    ASSERT_TRUE(host.RunLoading());
+    sheafhost::ViewerModel& v = host.Viewer();
+    v.OpenDocument(20);
+    for (const auto& [move, page] : c.topLevel) v.AddBookmark("b", move, page, -1);
+    v.Select({c.selected});
+    v.SetCurrentPage(3);
+    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host);
+    ASSERT_EQ(outcome.jobs.size(), 1u);
+    EXPECT_EQ(std::make_pair(outcome.jobs[0].first, outcome.jobs[0].last), std::make_pair(c.first, c.last));
+    EXPECT_EQ(v.CurrentPage(), c.viewLeftOn);
+  }
+}
+
 }  // namespace
