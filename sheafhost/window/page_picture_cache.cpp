@@ -29,10 +29,14 @@ HBITMAP PagePictureCache::Load(int page) {
     m_broken.insert(page);
     return nullptr;
   }
-  while (m_loaded.size() >= kKeptPictures) {
-    DeleteObject(m_loaded[m_loadOrder.front()]);
-    m_loaded.erase(m_loadOrder.front());
-    m_loadOrder.pop_front();
+  for (auto it = m_loadOrder.begin(); m_loaded.size() >= kKeptPictures && it != m_loadOrder.end();) {
+    if (*it == m_inView) {
+      ++it;
+      continue;
+    }
+    DeleteObject(m_loaded[*it]);
+    m_loaded.erase(*it);
+    it = m_loadOrder.erase(it);
   }
   m_loaded[page] = picture;
   m_loadOrder.push_back(page);
@@ -41,6 +45,7 @@ HBITMAP PagePictureCache::Load(int page) {
 
 HBITMAP PagePictureCache::Get(int page) {
   if (m_folder.empty() || page < 1 || m_broken.count(page)) return nullptr;
+  m_inView = page;
   auto it = m_loaded.find(page);
   if (it != m_loaded.end()) return it->second;
   if (HBITMAP picture = Load(page)) return picture;

@@ -39,6 +39,7 @@ class PagePictureCache {
   std::deque<int> m_loadOrder;
   std::set<int> m_asked;   // asked for, not come yet
   std::set<int> m_broken;  // came, but would not load: not asked again
+  int m_inView = 0;        // the page last asked for, never let go to make room
 };
 
 }  // namespace sheafwindow

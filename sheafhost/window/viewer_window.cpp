@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -22,7 +23,7 @@ constexpr char kAppName[] = "Sheafhost";
 constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from the loop that runs
 constexpr UINT_PTR kPictureTimer = 1;
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
-constexpr int kPaneWidth = 250, kGap = 3, kTraceWidth = 360;
+constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
 
 ViewerWindow* gWatching = nullptr;  // the window whose command is running, for the dialog hook
 HHOOK gDialogHook = nullptr;
@@ -49,6 +50,7 @@ std::string Plural(int n, const char* one, const char* many) {
 ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
     : m_face(face),
       m_options(std::move(options)),
+      m_paneWidth(kPaneWidth),
       m_pictures(m_options.pagesDir, [this](const std::string& line) {
         if (m_options.say) m_options.say(line);
       }) {}
@@ -291,12 +293,21 @@ void ViewerWindow::Layout() {
   GetWindowRect(m_status, &status);
   const int height = (client.bottom - client.top) - (status.bottom - status.top);
   const int width = client.right - client.left;
-  int pane = m_paneShown ? kPaneWidth : 0;
-  if (pane > width / 2) pane = width / 2;
+  int pane = m_paneShown ? m_paneWidth : 0;
+  if (pane > width - kMinPaneWidth) pane = std::max(0, width - kMinPaneWidth);
   ShowWindow(m_pane.Handle(), m_paneShown ? SW_SHOWNA : SW_HIDE);
   if (m_paneShown) MoveWindow(m_pane.Handle(), 0, 0, pane, height, TRUE);
   const int left = m_paneShown ? pane + kGap : 0;
   MoveWindow(m_page.Handle(), left, 0, width - left, height, TRUE);
+}
+
+bool ViewerWindow::OnSplitter(LPARAM point) const {
+  if (!m_paneShown) return false;
+  RECT pane;
+  GetWindowRect(m_pane.Handle(), &pane);
+  MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&pane), 2);
+  const int x = short(LOWORD(point)), y = short(HIWORD(point));
+  return x >= pane.right && x < pane.right + kGap && y >= pane.top && y < pane.bottom;
 }
 
 void ViewerWindow::ShowView() {
@@ -396,6 +407,34 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_MOVE:
       DockTrace();
+      return 0;
+    case WM_SETCURSOR: {
+      POINT p;
+      GetCursorPos(&p);
+      ScreenToClient(m_window, &p);
+      if (LOWORD(lp) == HTCLIENT && (m_dragging || OnSplitter(MAKELPARAM(p.x, p.y)))) {
+        SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE)));
+        return TRUE;
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN:
+      if (OnSplitter(lp)) {
+        m_dragging = true;
+        m_grabbedAt = short(LOWORD(lp)) - m_paneWidth;
+        SetCapture(m_window);
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      if (m_dragging) {
+        m_paneWidth = std::max(kMinPaneWidth, short(LOWORD(lp)) - m_grabbedAt);
+        Layout();
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      m_dragging = false;
+      if (m == WM_LBUTTONUP && GetCapture() == m_window) ReleaseCapture();
       return 0;
     case WM_SETFOCUS:
       if (m_paneShown) SetFocus(m_pane.Handle());

@@ -80,6 +80,7 @@ class ViewerWindow : private FaceEvents {
   void Report();
 
   void Layout();
+  bool OnSplitter(LPARAM point) const;
   void ShowView();
   void ToggleTrace();
   void DockTrace();
@@ -96,6 +97,9 @@ class ViewerWindow : private FaceEvents {
   BookmarkPane m_pane;
   PageView m_page;
   bool m_paneShown = true;
+  int m_paneWidth;              // the person may drag the edge between pane and page
+  bool m_dragging = false;
+  int m_grabbedAt = 0;          // where on the edge the drag took hold
   std::vector<Popup> m_popups;
   HMENU m_aboutExtensions = nullptr;
   std::vector<std::string> m_itemCommands;  // item name by command - kFirstItemCommand

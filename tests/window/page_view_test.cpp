@@ -57,4 +57,22 @@ TEST_F(PageViewTest, DoubleClickOrEnterMovesTheViewAndThePagesPictureFollows) {
                                 sheafpages::RenderRequestLine(17)));
 }
 
+TEST_F(PageViewTest, TheEdgeBetweenPaneAndPageIsDraggedAndThePageScalesToTheRest) {
+  Open();
+  ASSERT_TRUE(PumpUntil([&] { return window->Page().ShowsPicture(); }));
+  auto rightOf = [](HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return r;
+  };
+  RECT pane = rightOf(window->Pane().Handle());
+  POINT edge = {pane.right + 2, (pane.top + pane.bottom) / 2};
+  ScreenToClient(window->Handle(), &edge);
+  Drag(window->Handle(), edge, {edge.x + 150, edge.y});
+  ASSERT_TRUE(PumpUntil([&] { return rightOf(window->Pane().Handle()).right == pane.right + 150; }, 3000))
+      << rightOf(window->Pane().Handle()).right - pane.right;
+  EXPECT_EQ(rightOf(window->Page().Handle()).left, pane.right + 150 + 5);
+  EXPECT_EQ(ColourAtCentre(), RGB(200, 0, 0));  // the picture, drawn anew in the narrower view
+}
+
 }  // namespace

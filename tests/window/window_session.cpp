@@ -184,6 +184,14 @@ void WindowTest::ClickAt(HWND target, POINT client, std::vector<WORD> heldKeys, 
   Send(in);
 }
 
+void WindowTest::Drag(HWND target, POINT from, POINT to) {
+  ClientToScreen(target, &from);
+  ClientToScreen(target, &to);
+  const POINT middle = {(from.x + to.x) / 2, (from.y + to.y) / 2};
+  Send({Mouse(from, MOUSEEVENTF_MOVE), Mouse(from, MOUSEEVENTF_LEFTDOWN), Mouse(middle, MOUSEEVENTF_MOVE),
+        Mouse(to, MOUSEEVENTF_MOVE), Mouse(to, MOUSEEVENTF_LEFTUP)});
+}
+
 void WindowTest::ClickBookmark(int bookmark, std::vector<WORD> heldKeys, int clicks) {
   HWND tree = window->Pane().Handle();
   HTREEITEM item = window->Pane().ItemOf(bookmark);
