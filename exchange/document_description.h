@@ -13,9 +13,11 @@
 //
 // The host answers with a job report (JSON):
 //   {"jobs": [{"first": 0, "last": 11, "psLevel": 2, "binaryOK": 1,
-//              "shrinkToFit": 0}], "alerts": [...], "dialog": "...", "answer": "OK",
+//              "shrinkToFit": 0, "bookmark": 0}], "alerts": [...], "dialog": "...", "answer": "OK",
 //    "alone": [[0, 11], [-1, -1], ...]}
-// ("alone" only when asked for: per bookmark, the pages it prints selected alone.)
+// ("alone" only when asked for: per bookmark, the pages it prints selected alone.
+// A job's "bookmark" is the selected bookmark whose range it prints, as an
+// index in the description's order; -1, or missing, when it is not known.)
 //
 // Both sides hold the tree flat, in the pane's order (depth first), each entry
 // naming its parent, so nothing here recurses however deep a tree is.
@@ -53,6 +55,7 @@ struct DocumentDescription {
 struct PrintedJob {
   std::int32_t first = 0, last = 0, psLevel = 0;
   int binaryOK = 0, shrinkToFit = 0;
+  std::int32_t bookmark = -1;  // the selected bookmark that produced it (description order); -1: unknown
 };
 
 // The pages one bookmark prints when it is selected alone; -1, -1 when it prints none.
@@ -217,7 +220,7 @@ inline std::string ToJson(const JobReport& r) {
   json out = {{"jobs", json::array()}, {"alerts", r.alerts}, {"dialog", r.dialog}, {"answer", r.answer}};
   for (const PrintedJob& j : r.jobs)
     out["jobs"].push_back({{"first", j.first}, {"last", j.last}, {"psLevel", j.psLevel},
-                           {"binaryOK", j.binaryOK}, {"shrinkToFit", j.shrinkToFit}});
+                           {"binaryOK", j.binaryOK}, {"shrinkToFit", j.shrinkToFit}, {"bookmark", j.bookmark}});
   if (!r.alone.empty()) {
     out["alone"] = json::array();
     for (const AloneRange& a : r.alone) out["alone"].push_back({a.first, a.last});
@@ -237,6 +240,7 @@ inline JobReport ParseJobReport(std::istream& in) {
       p.psLevel = detail::ToInt32(j.at("psLevel"), "a job's PostScript level");
       p.binaryOK = detail::ToInt32(j.at("binaryOK"), "a job's binary flag");
       p.shrinkToFit = detail::ToInt32(j.at("shrinkToFit"), "a job's shrink flag");
+      if (j.contains("bookmark")) p.bookmark = detail::ToInt32(j.at("bookmark"), "a job's bookmark");
       r.jobs.push_back(p);
     }
     r.alerts = doc.at("alerts").get<std::vector<std::string>>();

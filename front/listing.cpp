@@ -36,7 +36,8 @@ std::string Padded(const std::string& text, size_t width) {
 }  // namespace
 
 void PrintListing(std::ostream& out, const std::string& name, const sheafexchange::DocumentDescription& document,
-                  const std::vector<sheafexchange::AloneRange>& alone, bool printingAllowed) {
+                  const std::vector<sheafexchange::AloneRange>& alone, const std::vector<int>& shown,
+                  bool printingAllowed) {
   if (alone.size() != document.bookmarks.size())
     throw Failure("the host reported " + std::to_string(alone.size()) + " bookmarks printed alone, not " +
                   std::to_string(document.bookmarks.size()));
@@ -45,10 +46,10 @@ void PrintListing(std::ostream& out, const std::string& name, const sheafexchang
     std::string position, leadsTo, prints, title;
   };
   std::vector<Row> rows = {{"position", "leads to", "printed alone", "title"}};
-  for (size_t i = 0; i < document.bookmarks.size(); ++i) {
-    const std::string indent(2 * size_t(tree.DepthOf(int(i)) - 1), ' ');
-    rows.push_back({tree.PositionOf(int(i)), LeadsTo(document.bookmarks[i]), Pages(alone[i]),
-                    indent + sheafexchange::Printable(document.bookmarks[i].title)});
+  for (const int i : shown) {
+    const std::string indent(2 * size_t(tree.DepthOf(i) - 1), ' ');
+    rows.push_back({tree.PositionOf(i), LeadsTo(document.bookmarks[size_t(i)]), Pages(alone[size_t(i)]),
+                    indent + sheafexchange::Printable(document.bookmarks[size_t(i)].title)});
   }
   size_t w1 = 0, w2 = 0, w3 = 0;
   for (const Row& r : rows) {
@@ -58,6 +59,7 @@ void PrintListing(std::ostream& out, const std::string& name, const sheafexchang
   }
   out << sheafexchange::Printable(name) << ": " << document.pages << (document.pages == 1 ? " page, " : " pages, ")
       << document.bookmarks.size() << (document.bookmarks.size() == 1 ? " bookmark" : " bookmarks")
+      << (shown.size() == document.bookmarks.size() ? "" : ", " + std::to_string(shown.size()) + " shown")
       << (printingAllowed ? "" : "; printing is not allowed for this document") << "\n";
   for (const Row& r : rows)
     out << "  " << Padded(r.position, w1) << "  " << Padded(r.leadsTo, w2) << "  " << Padded(r.prints, w3) << "  "

@@ -11,8 +11,10 @@
 
 namespace sheafcast {
 
-// alone: one entry per bookmark, in the description's order (the host's --alone report).
+// alone: one entry per bookmark, in the description's order (the host's --alone report);
+// shown: the bookmarks listed, indices in that order.
 void PrintListing(std::ostream& out, const std::string& name, const sheafexchange::DocumentDescription& document,
-                  const std::vector<sheafexchange::AloneRange>& alone, bool printingAllowed);
+                  const std::vector<sheafexchange::AloneRange>& alone, const std::vector<int>& shown,
+                  bool printingAllowed);
 
 }  // namespace sheafcast

@@ -5,14 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "front/choose/selection.h"
+
 namespace sheafcast {
+
+// How the jobs' files are named: after their pages (<name>-job001-pages1-12.pdf)
+// or after the bookmark that produced each (001-<title>.pdf).
+enum class JobNaming { Pages, Title };
 
 struct Options {
   std::string pdf;
-  std::vector<std::string> select;  // in the order of the selection
+  // --select, --level, --match and --all, in the order they were given.
+  std::vector<sheafchoose::SelectionStep> selection;
+  bool ignoreCase = false;
   bool list = false;
+  bool json = false;
+  bool dryRun = false;
   bool yes = false, no = false;
   std::string out = "sheafcast-jobs";
+  JobNaming naming = JobNaming::Pages;
   std::string printer;  // empty: write files to `out`
   bool trace = false;
   bool force = false;

@@ -122,11 +122,16 @@ void OutputFolder::Release() {
   made_.clear();
 }
 
-void OutputFolder::CheckFree(const std::vector<std::string>& names, bool force) const {
+void CheckJobFilesFree(std::string folder, const std::vector<std::string>& names, bool force) {
   if (force) return;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   for (const std::string& name : names)
-    if (Exists(path_ + "/" + name))
-      throw Failure(path_ + "/" + name + " is there already (--force replaces it)");
+    if (Exists(folder + "/" + name))
+      throw Failure(folder + "/" + name + " is there already (--force replaces it)");
+}
+
+void OutputFolder::CheckFree(const std::vector<std::string>& names, bool force) const {
+  CheckJobFilesFree(path_, names, force);
 }
 
 std::string OutputFolder::Staged(const std::string& name) {

@@ -14,6 +14,10 @@ namespace sheafcast {
 // Held by the running sheafcast for the whole run.
 constexpr char kLockFileName[] = ".sheafcast.lock";
 
+// Throws Failure naming the first of `names` already in `folder`, unless
+// force; touches nothing (a dry run asks it of a folder it does not lock).
+void CheckJobFilesFree(std::string folder, const std::vector<std::string>& names, bool force);
+
 class OutputFolder {
  public:
   // Makes the missing levels of `path` and takes the lock. Throws Failure:

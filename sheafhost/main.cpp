@@ -266,7 +266,7 @@ int Run(int argc, char** argv) {
     report.alerts = viewer.Alerts();
     if (!alone)
       for (const sheafhost::PrintJob& j : viewer.Jobs())
-        report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit});
+        report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit, j.bookmark});
     if (!WriteWhole(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, 1);
   }
   if (mainWindow) DestroyWindow(mainWindow);

@@ -23,6 +23,10 @@ struct PdfError : std::runtime_error {
 // Receives one line per warning (a recovered file, a cut bookmark loop).
 using WarningSink = std::function<void(const std::string&)>;
 
+// Told, from the writing thread, that job `job` (an index into the ranges)
+// has been written; it may be called from several threads at once.
+using JobWritten = std::function<void(size_t job)>;
+
 // Pages numbered from 0, both inclusive.
 struct PageRange {
   std::int32_t first = 0, last = 0;
@@ -55,6 +59,9 @@ class PdfDocument {
   // naming the failed job; the files already written are the caller's to
   // remove.
   void WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int threads);
+  // The same, telling `written` after each job (for a progress line).
+  void WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int threads,
+                   const JobWritten& written);
 
  private:
   struct Impl;

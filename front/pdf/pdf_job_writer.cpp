@@ -105,7 +105,7 @@ class SourceCopy {
 }  // namespace
 
 void WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
-               const std::vector<std::string>& paths, int threads) {
+               const std::vector<std::string>& paths, int threads, const JobWritten& written) {
   // Each worker first opens its own copy, which costs about as much as
   // writing a hundred or so small pages: fewer workers for little work.
   size_t pagesToWrite = 0;
@@ -136,6 +136,7 @@ void WriteJobs(const std::string& bytes, const std::string& description, const s
     for (size_t job; !failed && (job = nextJob++) < ranges.size();) {
       try {
         source->WriteJob(ranges[job], paths[job]);
+        if (written) written(job);
       } catch (const std::exception& e) {
         fail(job, e.what());
       }

@@ -358,6 +358,7 @@ PDBookmark AbiTables::On_PDBookmarkGetNext(PDBookmark bookmark) {
   const int next = index >= 0 ? viewer_.BookmarkAt(index).next : -1;
   const PDBookmark b = next >= 0 ? ViewerModel::HandleOf(next) : PDBookmark{0, 0};
   Record("PDBookmarkGetNext", Bm(bookmark), Bm(b));
+  viewer_.NoteNextAskedOf(index);
   return b;
 }
 
@@ -366,6 +367,7 @@ PDBookmark AbiTables::On_PDBookmarkGetParent(PDBookmark bookmark) {
   const int parent = index >= 0 ? viewer_.BookmarkAt(index).parent : -1;
   const PDBookmark b = parent >= 0 ? ViewerModel::HandleOf(parent) : PDBookmark{0, 0};
   Record("PDBookmarkGetParent", Bm(bookmark), Bm(b));
+  viewer_.NoteParentGiven(parent);
   return b;
 }
 

@@ -182,9 +182,15 @@ void ViewerModel::Alert(const std::string& text) {
   if (onAlert_) onAlert_(alerts_.back());
 }
 
+void ViewerModel::NoteNextAskedOf(int index) {
+  if (index < 0 || index != parentGiven_) turn_ = index;
+  parentGiven_ = -1;  // the parent's turn may come later, as a bookmark selected in its own right
+}
+
 void ViewerModel::Print(const PrintJob& job) {
   jobs_.push_back(job);
-  if (onPrint_) onPrint_(job);
+  jobs_.back().bookmark = turn_;
+  if (onPrint_) onPrint_(jobs_.back());
 }
 
 std::string ViewerModel::Label(const void* handle) const {

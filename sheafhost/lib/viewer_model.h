@@ -40,6 +40,7 @@ struct Bookmark {
 struct PrintJob {
   ASInt32 first, last, psLevel;
   ASBool binaryOK, shrinkToFit;
+  int bookmark = -1;  // the selected bookmark whose turn printed it (Print sets it); -1: none
 };
 
 struct MenuItem {
@@ -130,6 +131,16 @@ class ViewerModel {
   // Runs the item without asking whether it is enabled.
   bool Execute(const std::string& itemName) { return RunItem(FindItem(itemName)); }
 
+  // ---- which selected bookmark a print job is for ------------------------------------
+  // The module works through the selection one bookmark at a time: it asks for
+  // the bookmark's next sibling first and, when there is none, for its parent
+  // and the parent's next sibling. So a next-sibling question about anything
+  // but the parent just handed out starts the turn of that bookmark, and a
+  // job printed belongs to the turn it is printed in.
+  void NoteNextAskedOf(int index);
+  void NoteParentGiven(int index) { parentGiven_ = index; }
+  int BookmarkOfTurn() const { return turn_; }
+
   // ---- what the module produced ---------------------------------------------------
   void Alert(const std::string& text);
   void Print(const PrintJob& job);
@@ -138,6 +149,7 @@ class ViewerModel {
   void ClearOutput() {
     alerts_.clear();
     jobs_.clear();
+    turn_ = parentGiven_ = -1;
   }
   void OnAlert(std::function<void(const std::string&)> f) { onAlert_ = std::move(f); }
   void OnPrint(std::function<void(const PrintJob&)> f) { onPrint_ = std::move(f); }
@@ -163,6 +175,7 @@ class ViewerModel {
 
   std::vector<std::string> alerts_;
   std::vector<PrintJob> jobs_;
+  int turn_ = -1, parentGiven_ = -1;
   std::function<void(const std::string&)> onAlert_;
   std::function<void(const PrintJob&)> onPrint_;
 
