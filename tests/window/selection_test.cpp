@@ -67,6 +67,14 @@ TEST_F(SelectionTest, CtrlClicksSelectInTheirOrderAndEachPrintIsReportedAtOnce) 
   ASSERT_TRUE(PumpUntil([&] { return Model().Selection().size() == 3; }));
   EXPECT_THAT(Model().Selection(), ElementsAre(o.appendix, o.chapter1, o.chapter3));
   EXPECT_THAT(TreeStates(), ElementsAre(o.chapter1, o.chapter3, o.appendix));
+  wchar_t title[64] = {};
+  TVITEMW item = {};
+  item.mask = TVIF_TEXT | TVIF_HANDLE;
+  item.hItem = window->Pane().ItemOf(o.appendix);
+  item.pszText = title;
+  item.cchTextMax = 64;
+  SendMessageW(window->Pane().Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_STREQ(title, L"Appendix \u2013 \u00DCbersicht");
 
   const Seen first = PrintFromMenu(IDOK);
   EXPECT_THAT(first.text, HasSubstr("3 selected bookmarks"));

@@ -120,7 +120,7 @@ void WindowTest::Open(bool withDocument, bool trace) {
     outline.partII = m.AddBookmark("Part II", 12);
     outline.chapter3 = m.AddBookmark("Chapter 3", 13, outline.partII);
     outline.chapter4 = m.AddBookmark("Chapter 4", 16, outline.partII);
-    outline.appendix = m.AddBookmark("Appendix", 18);
+    outline.appendix = m.AddBookmark("Appendix \xE2\x80\x93 \xC3\x9C" "bersicht", 18);  // UTF-8, as the front writes it
   }
   face = std::make_unique<sheafwindow::ModelFace>(m);
   sheafwindow::ViewerWindowOptions options;

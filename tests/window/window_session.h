@@ -19,7 +19,7 @@
 // The document of the window tests, 20 pages (zero-based pages in brackets):
 //   Part I [0] > Chapter 1 [2], Chapter 2 [5] > Section 2.1 [6], Section 2.2 [8]
 //   Part II [12] > Chapter 3 [13], Chapter 4 [16]
-//   Appendix [18]
+//   Appendix – Übersicht [18]
 struct Outline {
   int partI, chapter1, chapter2, section21, section22, partII, chapter3, chapter4, appendix;
 };
