@@ -12,7 +12,7 @@ namespace {
 
 class PageViewTest : public WindowTest {
  protected:
-  // What the view shows `up` of the way from its centre to its top.
+  // What the view shows `up` of the way from its centre to its top (below it when negative).
   COLORREF ColourAbove(double up) {
     HWND view = window->Page().Handle();
     UpdateWindow(view);
@@ -38,9 +38,10 @@ TEST_F(PageViewTest, DoubleClickOrEnterMovesTheViewAndThePagesPictureFollows) {
   EXPECT_EQ(ColourAbove(0.5), RGB(255, 255, 255));  // a blank page, its number in the middle
   EXPECT_EQ(said.back(), sheafpages::RenderRequestLine(14));
 
-  WriteBitmapFile(TempPath(sheafpages::PictureFileName(14)), 60, 80, RGB(0, 0, 200));
+  WriteBitmapFile(TempPath(sheafpages::PictureFileName(14)), 60, 80, RGB(0, 0, 200), RGB(0, 150, 0));
   ASSERT_TRUE(PumpUntil([&] { return window->Page().ShowsPicture(); }));
-  EXPECT_EQ(ColourAtCentre(), RGB(0, 0, 200));
+  EXPECT_EQ(ColourAbove(0.5), RGB(0, 0, 200));   // the page's top half at the top
+  EXPECT_EQ(ColourAbove(-0.5), RGB(0, 150, 0));
 
   // The keyboard: down to the next bookmark, Enter. Back to a page seen
   // before: its picture is not asked for again.

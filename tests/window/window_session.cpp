@@ -41,31 +41,19 @@ void RemoveFolder(const std::string& folder) {
 
 }  // namespace
 
-void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour) {
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file = {};
-  BITMAPINFOHEADER info = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + DWORD(stride * height);
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biCompression = BI_RGB;
-  std::string row(size_t(stride), '\0');
-  for (int x = 0; x < width; ++x) {
-    row[size_t(x * 3)] = char(GetBValue(colour));
-    row[size_t(x * 3 + 1)] = char(GetGValue(colour));
-    row[size_t(x * 3 + 2)] = char(GetRValue(colour));
+void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour, COLORREF lowerHalf) {
+  // As the front makes it: a pixmap as pdftoppm writes one, made a bitmap.
+  std::string ppm = "P6\n# a page\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  for (int i = 0; i < width * height; ++i) {
+    const COLORREF c = i / width < height / 2 ? colour : lowerHalf;
+    ppm += char(GetRValue(c));
+    ppm += char(GetGValue(c));
+    ppm += char(GetBValue(c));
   }
   const std::string part = path + ".part";
   {
     std::ofstream out(part, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info), sizeof info);
-    for (int y = 0; y < height; ++y) out.write(row.data(), stride);
+    out << sheafpages::BitmapFromPixmap(ppm);
   }
   MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
@@ -133,7 +121,7 @@ void WindowTest::Open(bool withDocument, bool trace) {
     said.push_back(line);
     // The front's part: render the page asked for, as a file that appears whole.
     if (const int page = sheafpages::ParseRenderRequest(line); page > 0 && servePictures)
-      WriteBitmapFile(TempPath(sheafpages::PictureFileName(page)), 60, 80, RGB(200, 0, 0));
+      WriteBitmapFile(TempPath(sheafpages::PictureFileName(page)), 60, 80, RGB(200, 0, 0), RGB(200, 0, 0));
   };
   window = std::make_unique<sheafwindow::ViewerWindow>(*face, options);
   std::string error;

@@ -55,8 +55,8 @@ class WindowTest : public ::testing::Test {
   bool servePictures = true;
 };
 
-// A picture of one colour, as the front writes it (page_pictures.h).
-void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour);
+// A picture of two colours, its upper and lower half, as the front writes it (page_pictures.h).
+void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour, COLORREF lowerHalf);
 
 // All the text in a window and its children, for reading a message box.
 std::string AllText(HWND window);
