@@ -40,6 +40,7 @@ TEST_F(JobsTest, WorkedCasesOfTheSample) {
       {{"Part II/Chapter 4"}, {{14, 14}}},            // next sibling on an earlier page
       {{"Appendix/Web site"}, {{1, 20}}},             // leads nowhere: the view had not moved
       {{"Part II", "Part II/Chapter 3"}, {{13, 15}, {14, 14}}},  // printed again, in the given order
+      {{"1.1", "Part I/Chapter 1", "1.1"}, {{3, 5}}},            // selected once, as in a bookmarks pane
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(::testing::PrintToString(cases[i].first));
@@ -68,14 +69,15 @@ TEST_F(JobsTest, DecliningTheDialogWritesNothing) {
   EXPECT_FALSE(Exists(out));
 }
 
+// Part I prints 1-12; Chapter 2 then ends where it did and is skipped.
 TEST_F(JobsTest, TheTraceViewerReceivesTheRunsLines) {
-  const RunResult r = Run({kSample, "-s", "1.1", "-s", "1.1", "--yes", "--trace", "--out", out});
+  const RunResult r = Run({kSample, "-s", "1", "-s", "1.2", "--yes", "--trace", "--out", out});
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> traced;
   std::istringstream in(r.out);
   for (std::string line; std::getline(in, line);)
     if (line.rfind("[trace] ", 0) == 0) traced.push_back(line.substr(8));
-  EXPECT_EQ(traced, (std::vector<std::string>{"ss", "ss2", "ups1", "ups2", "start=2 end=4", "ups4", "ups2", "ups5",
+  EXPECT_EQ(traced, (std::vector<std::string>{"ss", "ss2", "ups1", "ups2", "start=0 end=11", "ups4", "ups2", "ups5",
                                               "ups6"}));
 }
 
