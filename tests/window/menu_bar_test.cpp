@@ -3,6 +3,8 @@
 // trace pane; closing the window.
 #include <gmock/gmock.h>
 
+#include <cctype>
+
 #include "diag/trace_viewer.h"
 #include "sheafhost/window/trace_window.h"
 #include "tests/kit/dialog_answerer.h"
@@ -141,6 +143,19 @@ TEST_F(MenuBarTest, FileCloseEndsTheWindowsLoopWithNothingLeft) {
   EXPECT_EQ(FindWindowA(kTraceViewerClass, nullptr), nullptr);
   MSG quit;
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // the loop's end, taken here
+}
+
+TEST_F(MenuBarTest, TheProgramsManifestBringsVersionSixOfTheCommonControls) {
+  Open();
+  // The controls' module, as the program's activation context resolves it:
+  // the side-by-side assembly the manifest names (Wine's says 5.81 of itself).
+  HMODULE controls = GetModuleHandleA("comctl32.dll");
+  ASSERT_NE(controls, nullptr);
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(controls, path, MAX_PATH);
+  std::string lower(path);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_THAT(lower, HasSubstr("\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6.0."));
 }
 
 }  // namespace
