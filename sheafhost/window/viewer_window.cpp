@@ -194,16 +194,23 @@ void ViewerWindow::FillPopup(HMENU menu) {
 }
 
 void ViewerWindow::RunItem(const std::string& itemName) {
-  auto command = std::make_unique<Command>();
-  m_command = std::move(command);
-  // The plug-in's dialog is a modal box of this thread: a thread hook sees it
-  // come, for its text, and for the view to catch up before the person reads it.
-  gWatching = this;
-  gDialogHook = SetWindowsHookExW(WH_CBT, WatchDialogs, nullptr, GetCurrentThreadId());
-  m_face.Choose(itemName);
-  if (gDialogHook != nullptr) UnhookWindowsHookEx(gDialogHook);
-  gDialogHook = nullptr;
-  gWatching = nullptr;
+  m_command = std::make_unique<Command>();
+  {
+    // The plug-in's dialog is a modal box of this thread: a thread hook sees
+    // it come, for its text, and for the view to catch up before it is read.
+    struct DialogWatch {
+      explicit DialogWatch(ViewerWindow* window) {
+        gWatching = window;
+        gDialogHook = SetWindowsHookExW(WH_CBT, WatchDialogs, nullptr, GetCurrentThreadId());
+      }
+      ~DialogWatch() {
+        if (gDialogHook != nullptr) UnhookWindowsHookEx(gDialogHook);
+        gDialogHook = nullptr;
+        gWatching = nullptr;
+      }
+    } watch(this);
+    m_face.Choose(itemName);
+  }
   if (m_command->dialogShown || !m_command->jobs.empty()) Report();
   m_command.reset();
   m_face.Notice();
