@@ -108,6 +108,30 @@ void AvailabilityQuery(bool withViewer) {
   if (viewer.joinable()) viewer.join();
 }
 
+// The command once per bookmark, each selected alone (sheafhost --alone),
+// with a main window as the dialog's owner and the dialog answered the moment
+// it is activated: nearly all of it is the dialog's window coming and going.
+void AloneCommands(int bookmarks) {
+  sheafhost::Host host;
+  HWND main = sheafkit::CreatePlainWindow("BenchMain", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 60, 900, 640);
+  host.Module().SetMainWindow(main);
+  if (!host.LoadModule(ModulePath(), nullptr) || !host.RunLoading()) return;
+  host.Viewer().OpenDocument(bookmarks * 10);
+  for (int i = 0; i < bookmarks; ++i) host.Viewer().AddBookmark("b", i * 10);
+  host.Switches().recording = false;
+  sheafkit::CommandOptions options;
+  options.onlyWhenEnabled = false;
+  const double t0 = Now();
+  for (int i = 0; i < bookmarks; ++i) {
+    host.Viewer().Select({i});
+    sheafkit::RunPrintCommand(host, options);
+  }
+  const double t = Now() - t0;
+  std::printf("each bookmark selected alone (--alone):    %8.2f ms per bookmark (%d bookmarks)\n", t * 1e3 / bookmarks,
+              bookmarks);
+  DestroyWindow(main);
+}
+
 // What one trace point costs without a viewer: the window lookup alone.
 void WindowLookup() {
   const int n = 2000;
@@ -123,5 +147,6 @@ int main() {
   PrintCommand(10000, 100000);
   AvailabilityQuery(false);
   AvailabilityQuery(true);
+  AloneCommands(200);
   return 0;
 }

@@ -1,11 +1,16 @@
-// sheafhost.exe on document descriptions it must refuse: run as a child
-// process, as the front runs it, each refusal is exit code 2 and one line
-// "sheafhost: ..." on standard error, and nothing else happens.
+// sheafhost.exe run as a child process, as the front runs it: on document
+// descriptions it must refuse (each refusal is exit code 2 and one line
+// "sheafhost: ..." on standard error), and --alone, the range of each
+// bookmark selected alone.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/document_description.h"
 
 #include "tests/kit/windows.h"
 
@@ -20,7 +25,7 @@ struct Outcome {
 Outcome RunSheafhost(const std::string& args) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
-  EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+  EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16));
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   // Standard output to a file: Wine writes to its null device very slowly.
   const std::string outFile = sheafkit::BesideThisProgram("sheafhost-refusals.out");
@@ -43,13 +48,18 @@ Outcome RunSheafhost(const std::string& args) {
   CloseHandle(nul);
   EXPECT_TRUE(started) << command;
   if (started) {
-    char buf[512];
-    DWORD n = 0;
-    while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n > 0) out.stderrText.append(buf, n);
+    // Not read to the end of the pipe: a process Wine starts for the desktop
+    // may inherit its other end and keep it open. A refusal's line fits in
+    // the pipe's buffer, so the child never waits on it.
     if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) {
       TerminateProcess(pi.hProcess, 99);
       ADD_FAILURE() << "sheafhost.exe did not end";
     }
+    char buf[512];
+    DWORD available = 0, n = 0;
+    while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+           ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n > 0)
+      out.stderrText.append(buf, n);
     GetExitCodeProcess(pi.hProcess, &out.exitCode);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
@@ -131,6 +141,39 @@ TEST(SheafhostDepth, ATreeAtTheDepthLimitIsListed) {
   DeleteFileA(file.c_str());
   EXPECT_EQ(o.exitCode, 0u) << o.stderrText;
   EXPECT_EQ(o.stderrText, "");
+}
+
+// The worked example, plus a bookmark that leads nowhere and one that moves
+// the view on by a page: each selected alone from the view the document
+// opened with (page 0), the dialog answered OK.
+TEST(SheafhostAlone, EveryBookmarkSelectedAloneInTheReport) {
+  const std::string file = sheafkit::BesideThisProgram("alone.json");
+  const std::string report = sheafkit::BesideThisProgram("alone-report.json");
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << R"({"pages": 20, "bookmarks": [
+      {"title": "A", "page": 0, "children": [{"title": "A1", "page": 2},
+        {"title": "A2", "page": 5, "children": [{"title": "A2a", "page": 6}, {"title": "A2b", "page": 8}]}]},
+      {"title": "B", "page": 12, "children": [{"title": "B1", "page": 13}, {"title": "B2", "page": 13},
+        {"title": "B3", "page": 11}]},
+      {"title": "C", "page": 15, "children": [{"title": "nowhere"}, {"title": "on", "view": "NextPage"}]}],
+      "select": ["A"]})";
+  }
+  const Outcome o = RunSheafhost("--document \"" + file + "\" --alone --jobs-out \"" + report + "\"");
+  EXPECT_EQ(o.exitCode, 0u) << o.stderrText;
+  std::ifstream in(report, std::ios::binary);
+  const sheafexchange::JobReport r = sheafexchange::ParseJobReport(in);
+  in.close();
+  DeleteFileA(file.c_str());
+  DeleteFileA(report.c_str());
+  std::vector<std::pair<int, int>> alone;
+  for (const sheafexchange::AloneRange& a : r.alone) alone.push_back({a.first, a.last});
+  const std::vector<std::pair<int, int>> expected = {
+      {0, 11}, {2, 4}, {5, 11}, {6, 7}, {8, 19},    // A, A1, A2, A2a, A2b
+      {12, 14}, {13, 13}, {13, 13}, {11, 14},       // B, B1, B2, B3
+      {15, 19}, {0, 0}, {1, 19}};                   // C; "nowhere" stays on page 0 and "on" follows it
+  EXPECT_EQ(alone, expected);
+  EXPECT_TRUE(r.jobs.empty()) << "the selection itself is not printed";
 }
 
 }  // namespace
