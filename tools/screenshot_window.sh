@@ -11,6 +11,10 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 out="$(realpath -m "${1:-$ROOT/window.png}")"
 mkdir -p "$(dirname "$out")"
+if ! ldconfig -p | grep -q 'libXtst\.so\.6'; then
+  echo "screenshot_window.sh: needs libXtst to type on the display (apt-get install libxtst6)" >&2
+  exit 1
+fi
 build_all
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
