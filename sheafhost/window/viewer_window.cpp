@@ -50,10 +50,11 @@ std::string Plural(int n, const char* one, const char* many) {
 ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
     : m_face(face),
       m_options(std::move(options)),
-      m_paneWidth(kPaneWidth),
-      m_pictures(m_options.pagesDir, [this](const std::string& line) {
-        if (m_options.say) m_options.say(line);
-      }) {}
+      m_pictures(m_options.pagesDir,
+                 [this](const std::string& line) {
+                   if (m_options.say) m_options.say(line);
+                 }),
+      m_paneWidth(kPaneWidth) {}
 
 ViewerWindow::~ViewerWindow() {
   m_face.Observe(nullptr);

@@ -186,8 +186,7 @@ void WindowTest::ClickBookmark(int bookmark, std::vector<WORD> heldKeys, int cli
   ASSERT_NE(item, nullptr);
   TreeView_EnsureVisible(tree, item);
   RECT r;
-  *reinterpret_cast<HTREEITEM*>(&r) = item;
-  ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+  ASSERT_TRUE(TreeView_GetItemRect(tree, item, &r, TRUE));
   ClickAt(tree, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, heldKeys, clicks);
 }
 
