@@ -132,6 +132,35 @@ void AloneCommands(int bookmarks) {
   DestroyWindow(main);
 }
 
+// The print command over 100 bookmarks (303 trace lines) while a trace
+// viewer's thread has stopped taking messages.
+void PrintWithHungViewer(int bookmarks) {
+  std::atomic<HWND> window{nullptr};
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread viewer([&] {
+    sheafkit::TestTraceViewer v(0);
+    window = v.Window();
+    WaitForSingleObject(release, 60000);  // busy: no message is taken
+  });
+  while (window.load() == nullptr) Sleep(1);
+  {
+    sheafhost::Host host;
+    if (host.LoadModule(ModulePath(), nullptr) && host.RunLoading()) {
+      host.Viewer().OpenDocument(bookmarks * 10);
+      for (int i = 0; i < bookmarks; ++i) host.Viewer().AddToSelection(host.Viewer().AddBookmark("b", i * 10));
+      host.Switches().recording = false;
+      sheafkit::CommandOptions options;
+      options.onlyWhenEnabled = false;
+      const double t0 = Now();
+      sheafkit::RunPrintCommand(host, options);
+      std::printf("print command, %d bookmarks, hung trace viewer: %8.1f ms\n", bookmarks, (Now() - t0) * 1e3);
+    }
+  }
+  SetEvent(release);
+  viewer.join();
+  CloseHandle(release);
+}
+
 // What one trace point costs without a viewer: the window lookup alone.
 void WindowLookup() {
   const int n = 2000;
@@ -148,5 +177,6 @@ int main() {
   AvailabilityQuery(false);
   AvailabilityQuery(true);
   AloneCommands(200);
+  PrintWithHungViewer(100);
   return 0;
 }

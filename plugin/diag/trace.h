@@ -9,3 +9,7 @@ void TraceLine(const char* text, int lineEnd);
 
 // The longest a viewer may keep the host waiting for one message of a line.
 const unsigned kTraceSendTimeoutMs = 100;
+// Once a viewer has not answered in time, lines to it are dropped without a
+// wait, and it is tried again at most this often: a hung viewer costs a
+// command about one bounded wait, however many lines the command traces.
+const unsigned kTraceProbeIntervalMs = 1000;

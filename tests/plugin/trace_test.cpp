@@ -1,13 +1,18 @@
 // The trace channel against real windows: what a viewer receives, what it
-// does not, and that a viewer which does not answer costs the caller only a
-// bounded wait.
+// does not, and that a viewer which does not answer costs the caller one
+// bounded wait per probe interval, in the channel's own code and through the
+// built module.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "diag/trace.h"
+#include "send_counter.h"
+#include "sheafhost/lib/host.h"
+#include "tests/kit/run_command.h"
 #include "tests/kit/trace_viewer_window.h"
 #include "tests/kit/windows.h"
 
@@ -101,30 +106,110 @@ TEST(TraceLine, AViewerOnAnotherThreadHasEachLineWhenTheCallReturns) {
   EXPECT_EQ(seen, "ups1\r\nups5\r\n");
 }
 
-// A viewer whose thread made its window and then stopped taking messages.
-TEST(TraceLine, AHungViewerCostsOnlyABoundedWaitAndTheLineIsDropped) {
-  std::atomic<HWND> window{nullptr};
-  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  std::thread viewerThread([&] {
-    TestTraceViewer viewer(0);
-    window = viewer.Window();
-    WaitForSingleObject(release, 10000);  // busy: no message is taken
-  });
-  while (window.load() == nullptr) Sleep(5);
+// A viewer whose thread made its window and then stopped taking messages;
+// released, it takes them again until stopped.
+class HungViewer {
+ public:
+  HungViewer() {
+    m_thread = std::thread([this] {
+      TestTraceViewer viewer(0);
+      m_window = viewer.Window();
+      WaitForSingleObject(m_release, 60000);  // busy: no message is taken
+      while (!m_stop) PumpMessages(10);
+      m_queries = viewer.Queries();
+      m_text = viewer.Text();
+    });
+    while (m_window.load() == nullptr) Sleep(1);
+  }
+  ~HungViewer() {
+    Release();
+    Stop();
+    CloseHandle(m_release);
+  }
+  void Release() { SetEvent(m_release); }
+  // Stops the released viewer; then Queries() and Text() tell what it received.
+  void Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+  }
+  int Queries() const { return m_queries; }
+  const std::string& Text() const { return m_text; }
 
-  LARGE_INTEGER f, t0, t1;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t0);
+ private:
+  HANDLE m_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<HWND> m_window{nullptr};
+  std::atomic<bool> m_stop{false};
+  int m_queries = 0;
+  std::string m_text;
+  std::thread m_thread;
+};
+
+// The waits a hung viewer costs (sends that timed out, counted at the
+// module's import of SendMessageTimeoutA): one per probe interval at most,
+// however many lines were traced meanwhile.
+int MostWaitsFor(DWORD elapsedMs) { return 1 + int(elapsedMs / kTraceProbeIntervalMs); }
+
+TEST(TraceLine, AHungViewerCostsOneWaitPerProbeIntervalAndLinesFlowOnceItAnswers) {
+  HungViewer viewer;
+  SendTimeoutCounter sends(GetModuleHandleA(nullptr));  // the channel's code is linked into this program
+  ASSERT_TRUE(sends.Installed());
+  const DWORD t0 = GetTickCount();
+  for (int i = 0; i < 300; ++i) TraceLine("ups2", 1);
+  const DWORD elapsed = GetTickCount() - t0;
+  const int waits = sends.Failures(), calls = sends.Calls();
+
+  viewer.Release();
+  Sleep(kTraceProbeIntervalMs + 50);  // the next line probes the viewer again
+  TraceLine("back", 1);
+  TraceLine("again", 1);
+  viewer.Stop();
+
+  EXPECT_GE(waits, 1);
+  EXPECT_LE(waits, MostWaitsFor(elapsed)) << "300 lines in " << elapsed << " ms";
+  EXPECT_EQ(calls, waits) << "only accept queries, each unanswered";
+  EXPECT_EQ(viewer.Queries(), 2) << "the two lines after it answered";
+  EXPECT_EQ(viewer.Text(), "back\r\nagain\r\n") << "the lines traced while it was hung are lost, no more";
+}
+
+TEST(TraceLine, AnotherViewerIsTriedAtOnceAfterAHungOne) {
+  {
+    HungViewer hung;
+    TraceLine("ups1", 1);  // waits, and marks the hung viewer
+  }
+  TestTraceViewer fresh(0);
   TraceLine("ups1", 1);
-  TraceLine("ups2", 1);
-  QueryPerformanceCounter(&t1);
-  const double seconds = double(t1.QuadPart - t0.QuadPart) / double(f.QuadPart);
-  EXPECT_LT(seconds, 2.0) << "two lines to a hung viewer";
-  std::printf("two lines to a hung viewer took %.3f s\n", seconds);
+  EXPECT_EQ(fresh.Text(), "ups1\r\n");
+}
 
-  SetEvent(release);
-  viewerThread.join();
-  CloseHandle(release);
+// Through the module: a print of 300 bookmarks (905 lines) while the viewer
+// is hung, then a command once it answers again.
+TEST(TraceLineThroughTheModule, AHungViewerCostsALongPrintOneWaitPerProbeInterval) {
+  sheafhost::Host host;
+  ASSERT_TRUE(host.LoadModule(sheafkit::ModulePath(), nullptr));
+  ASSERT_TRUE(host.RunLoading());
+  sheafhost::ViewerModel& v = host.Viewer();
+  v.OpenDocument(3000);
+  for (int i = 0; i < 300; ++i) v.AddToSelection(v.AddBookmark("b", i * 10));
+
+  HungViewer viewer;
+  SendTimeoutCounter sends(GetModuleHandleA("Sheafcast.api"));
+  ASSERT_TRUE(sends.Installed());
+  const DWORD t0 = GetTickCount();
+  const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host);
+  const DWORD elapsed = GetTickCount() - t0;
+  const int waits = sends.Failures(), calls = sends.Calls();
+  EXPECT_EQ(outcome.jobs.size(), 300u);
+
+  viewer.Release();
+  Sleep(kTraceProbeIntervalMs + 50);
+  EXPECT_TRUE(host.IsEnabled(sheafkit::kPrintItem));  // traces "ss", "ss2"
+  viewer.Stop();
+
+  EXPECT_GE(waits, 1);
+  EXPECT_LE(waits, MostWaitsFor(elapsed)) << "905 lines in " << elapsed << " ms";
+  EXPECT_EQ(calls, waits) << "only accept queries, each unanswered";
+  EXPECT_EQ(viewer.Queries(), 2) << "the two lines after it answered";
+  EXPECT_EQ(viewer.Text(), "ss\r\nss2\r\n");
 }
 
 }  // namespace
