@@ -15,6 +15,6 @@ fi
 # With a display the dialog waits for the user; without one it is answered.
 if [ -z "${DISPLAY:-}" ] && ! printf '%s\n' "$@" | grep -qxE -- '--yes|--no|--list|--help|-h'; then
   echo "(no display: the dialog is answered with OK; pass --no to decline)" >&2
-  set -- "$@" --yes
+  set -- --yes "$@"  # before the arguments: after a "--" it would be taken for a file
 fi
 exec "$BUILD/bin/sheafcast" "$@"
