@@ -2,9 +2,9 @@
 # Prints the benchmark's figures (not a test: nothing is asserted).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-ensure_packages
 # The benchmark's own peer: MuPDF, writing the same jobs in one process.
-PACKAGES=(mupdf-tools) ensure_packages
+PACKAGES+=(mupdf-tools)
+ensure_packages
 build_all
 echo "== the plug-in in the project's host, under Wine"
 "$WITH_WINE" --headless wine "$BUILD/bin/sheafcast_bench.exe"
