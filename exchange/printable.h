@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "exchange/utf8.h"
+
 namespace sheafexchange {
 
 // UTF-8 text with control characters (C0, DEL, C1) and bytes that are not
@@ -27,24 +29,8 @@ inline std::string Printable(const std::string& text) {
       ++i;
       continue;
     }
-    if (c < 0x80) {
-      out += char(c);
-      ++i;
-      continue;
-    }
-    // A whole, shortest-form UTF-8 sequence, or one escaped byte.
-    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    bool whole = length != 0 && c <= 0xF4 && i + length <= text.size();
-    for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (whole && length == 3) {
-      const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
-      whole = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong; surrogate
-    }
-    if (whole && length == 4) {
-      const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
-      whole = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);  // overlong; beyond U+10FFFF
-    }
-    if (!whole) {
+    const size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) {
       std::snprintf(escape, sizeof escape, "\\x%02X", c);
       out += escape;
       ++i;

@@ -2,7 +2,6 @@
 # which bookmarks (--level, --match, --all, --select), the jobs' file names
 # (--name title), the JSON output (--json), the progress line.
 add_library(sheafcast_choose STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/choose/utf8.cpp
   ${CMAKE_CURRENT_LIST_DIR}/choose/title_pattern.cpp
   ${CMAKE_CURRENT_LIST_DIR}/choose/selection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/choose/file_names.cpp

@@ -4,11 +4,15 @@
 #include <locale>
 #include <set>
 
-#include "front/choose/utf8.h"
+#include "exchange/utf8.h"
 
 namespace sheafchoose {
 
 namespace {
+
+using sheafexchange::AppendUtf8;
+using sheafexchange::DecodeUtf8;
+using sheafexchange::EncodeUtf8;
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
 

@@ -3,13 +3,17 @@
 #include <locale>
 
 #include "front/choose/choice_error.h"
-#include "front/choose/utf8.h"
+#include "exchange/utf8.h"
 
 namespace sheafchoose {
 
 static_assert(sizeof(wchar_t) == sizeof(char32_t), "wregex holds one code point per wchar_t on Linux");
 
 namespace {
+
+using sheafexchange::AppendUtf8;
+using sheafexchange::DecodeUtf8;
+using sheafexchange::EncodeUtf8;
 
 std::wstring Wide(const std::u32string& text) { return std::wstring(text.begin(), text.end()); }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "front/choose/file_names.h"
-#include "front/choose/utf8.h"
+#include "exchange/utf8.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string Repeat(const std::string& s, int n) {
 
 bool IsValidUtf8(const std::string& s) {
   // Malformed bytes decode to U+FFFD, which does not encode back to them.
-  return sheafchoose::EncodeUtf8(sheafchoose::DecodeUtf8(s)) == s;
+  return sheafexchange::EncodeUtf8(sheafexchange::DecodeUtf8(s)) == s;
 }
 
 std::string Lower(std::string s) {

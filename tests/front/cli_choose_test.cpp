@@ -153,7 +153,7 @@ TEST_F(ChooseTest, HostileTitlesGiveSafeUniqueFilesInsideOut) {
   for (size_t k = 0; k < files.size(); ++k) {
     const std::string& name = files[k];
     SCOPED_TRACE(::testing::PrintToString(titles[k]));
-    char number[8];
+    char number[24];
     std::snprintf(number, sizeof number, "%03zu-", k + 1);
     EXPECT_THAT(name, StartsWith(number));
     EXPECT_THAT(name, ::testing::EndsWith(".pdf"));
