@@ -14,6 +14,7 @@
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/lib/host.h"
 #include "sheafhost/lib/report.h"
+#include "sheafhost/window/window_mode.h"
 #include "tests/kit/run_command.h"
 #include "tests/kit/windows.h"
 
@@ -149,6 +150,8 @@ int Run(int argc, char** argv) {
   app.add_flag("--alone", alone,
                "instead of the selection, print each bookmark selected alone (dialog answered OK) and write the "
                "pages of each to --jobs-out as \"alone\"");
+  sheafwindow::WindowModeOptions windowMode;
+  sheafwindow::AddWindowModeOptions(app, windowMode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -187,6 +190,20 @@ int Run(int argc, char** argv) {
     } catch (const sheafexchange::ExchangeError& e) {
       return Fail(e.what());
     }
+  }
+
+  if (windowMode.window) {
+    if (scripted || about || loadingOnly)
+      return Fail("--window is for a person: not with --yes, --no, --alone, --about or --loading-only");
+    sheafwindow::ViewerWindowOptions options;
+    options.title = document.empty() ? "" : title;
+    options.pagesDir = windowMode.pagesDir;
+    options.jobsOut = jobsOut;
+    options.jobsWhere = windowMode.jobsWhere;
+    options.trace = trace;
+    std::string error;
+    const int code = sheafwindow::RunWindowMode(host, module, options, &error);
+    return code == 0 ? 0 : Fail(error, code);
   }
 
   HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : title));

@@ -1,0 +1,155 @@
+// sheafhost.exe --window as the front runs it: its own process, its lines on
+// a pipe, a person's input; closing the window ends the program.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "exchange/document_description.h"
+#include "sheafhost/window/job_lines.h"
+#include "sheafhost/window/page_pictures.h"
+#include "tests/kit/windows.h"
+#include "tests/window/window_session.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+// A child process whose standard output comes to us line by line.
+class HostProcess {
+ public:
+  bool Start(const std::string& arguments) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE write = nullptr;
+    if (!CreatePipe(&m_read, &write, &inherit, 0)) return false;
+    SetHandleInformation(m_read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = write;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::string command = "\"" + sheafkit::BesideThisProgram("sheafhost.exe") + "\" " + arguments;
+    const bool started =
+        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &m_process) != 0;
+    CloseHandle(write);
+    return started;
+  }
+  ~HostProcess() {
+    if (m_process.hProcess != nullptr) {
+      if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(m_process.hProcess, 9);
+      CloseHandle(m_process.hProcess);
+      CloseHandle(m_process.hThread);
+    }
+    if (m_read != nullptr) CloseHandle(m_read);
+  }
+  // The next whole line, or "" when none came within the time.
+  std::string NextLine(DWORD ms = 10000) {
+    const DWORD until = GetTickCount() + ms;
+    for (;;) {
+      const size_t end = m_pending.find('\n');
+      if (end != std::string::npos) {
+        std::string line = m_pending.substr(0, end);
+        m_pending.erase(0, end + 1);
+        return line;
+      }
+      DWORD available = 0;
+      if (!PeekNamedPipe(m_read, nullptr, 0, nullptr, &available, nullptr)) return "";
+      if (available == 0) {
+        if (int(until - GetTickCount()) <= 0) return "";
+        Sleep(20);
+        continue;
+      }
+      char buffer[512];
+      DWORD got = 0;
+      if (!ReadFile(m_read, buffer, sizeof buffer < available ? sizeof buffer : available, &got, nullptr)) return "";
+      m_pending.append(buffer, got);
+    }
+  }
+  DWORD Id() const { return m_process.dwProcessId; }
+  bool Ended(DWORD ms, DWORD* code) {
+    if (WaitForSingleObject(m_process.hProcess, ms) != WAIT_OBJECT_0) return false;
+    GetExitCodeProcess(m_process.hProcess, code);
+    return true;
+  }
+
+ private:
+  PROCESS_INFORMATION m_process = {};
+  HANDLE m_read = nullptr;
+  std::string m_pending;
+};
+
+// A visible top-level window of the process, of the class given.
+struct WindowSearch {
+  DWORD process;
+  const char* className;
+  HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<WindowSearch*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (owner == s->process && std::string(cls) == s->className && IsWindowVisible(w)) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WindowOf(DWORD process, const char* className) {
+  WindowSearch search{process, className, nullptr};
+  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+class HostProgramTest : public WindowTest {};
+
+TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed) {
+  {
+    std::ofstream description(TempPath("document.json"));
+    description << R"({"pages": 20, "title": "report.pdf", "select": ["B"],
+                      "bookmarks": [{"title": "A", "page": 0, "children": [{"title": "A1", "page": 2}]},
+                                    {"title": "B", "page": 12}]})";
+  }
+  HostProcess host;
+  ASSERT_TRUE(host.Start("--window --document \"" + TempPath("document.json") + "\" --pages-dir \"" + temp +
+                         "\" --jobs-out \"" + TempPath("jobs.json") + "\" --jobs-where \"the out folder\""));
+  EXPECT_EQ(host.NextLine(), sheafpages::RenderRequestLine(1));  // the page in view, asked for at once
+  HWND window = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (window = WindowOf(host.Id(), "SheafhostViewer")) != nullptr; }));
+  char title[128] = {};
+  GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "report.pdf - Sheafhost");
+
+  SetForegroundWindow(window);
+  AltKeys('E', {'S'});
+  HWND dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (dialog = WindowOf(host.Id(), "#32770")) != nullptr; }));
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), window);
+  EXPECT_THAT(AllText(dialog), HasSubstr("1 selected bookmarks"));
+  HWND ok = GetDlgItem(dialog, IDOK);
+  ClickAt(ok, CentreOf(ok));
+
+  // Rendering is the front's: the view asks for the pages it goes through.
+  std::string line;
+  while ((line = host.NextLine()).rfind("render ", 0) == 0) {
+  }
+  const std::string report = sheafjobs::CommandReportPath(TempPath("jobs.json"), 1);
+  ASSERT_EQ(line, sheafjobs::JobsLine(1, report));
+  std::ifstream in(report);
+  const sheafexchange::JobReport jobs = sheafexchange::ParseJobReport(in);
+  ASSERT_EQ(jobs.jobs.size(), 1u);
+  EXPECT_EQ(jobs.jobs[0].first, 12);
+  EXPECT_EQ(jobs.jobs[0].last, 19);
+  EXPECT_EQ(jobs.answer, "OK");
+
+  SetForegroundWindow(window);
+  AltKeys('F', {'C'});
+  DWORD code = 99;
+  ASSERT_TRUE(host.Ended(10000, &code));
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
