@@ -37,7 +37,8 @@ print(json.dumps({"pages": len(d["pages"]), "title": "sample.pdf", "bookmarks": 
                   "select": ["3", "1.1", "2.1"]}))
 PY
 
-# Presses each chord ("Alt_L+e") on the X display, as a keyboard would.
+# Presses each chord ("Alt_L+e") on the X display, as a keyboard would;
+# "drag:X1,Y1,X2,Y2" drags with the left button, as a mouse would.
 cat >"$work/press.py" <<'PY'
 import ctypes, sys, time
 x11, xtst = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
@@ -45,13 +46,30 @@ x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XStringToKeysym.restype = ctypes.c_ulong
 x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 x11.XFlush.argtypes = [ctypes.c_void_p]
 display = x11.XOpenDisplay(None)
 def key(name, down):
     xtst.XTestFakeKeyEvent(display, x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode())), down, 0)
     x11.XFlush(display)
     time.sleep(0.05)
+def move(x, y):
+    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
+    x11.XFlush(display)
+    time.sleep(0.1)
+def drag(x1, y1, x2, y2):
+    move(x1, y1)
+    xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+    for step in range(1, 11):
+        move(x1 + (x2 - x1) * step // 10, y1 + (y2 - y1) * step // 10)
+    xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+    x11.XFlush(display)
 for chord in sys.argv[1:]:
+    if chord.startswith("drag:"):
+        drag(*map(int, chord[5:].split(",")))
+        time.sleep(0.4)
+        continue
     keys = chord.split("+")
     for k in keys: key(k, 1)
     for k in reversed(keys): key(k, 0)
@@ -70,7 +88,7 @@ export OUT="$out" BIN="$BUILD/bin" WORK="$work" PDF="$pdf"
   # The front: each "render N" becomes page-N.bmp, renamed into place whole.
   while read -r -t 60 kind n rest; do
     [ "$kind" = render ] || continue
-    pdftoppm -f "$n" -l "$n" -r 60 -singlefile "$PDF" "$WORK/pages/.render-$n"
+    pdftoppm -f "$n" -l "$n" -r 100 -singlefile "$PDF" "$WORK/pages/.render-$n"
     convert "$WORK/pages/.render-$n.ppm" "BMP3:$WORK/pages/.render-$n.bmp"
     mv "$WORK/pages/.render-$n.bmp" "$WORK/pages/page-$n.bmp"
     rm -f "$WORK/pages/.render-$n.ppm"
@@ -78,7 +96,8 @@ export OUT="$out" BIN="$BUILD/bin" WORK="$work" PDF="$pdf"
   front=$!
   for _ in $(seq 100); do [ -f "$WORK/pages/page-1.bmp" ] && break; sleep 0.1; done
   sleep 1.5
-  python3 "$WORK/press.py" Alt_L+e s
+  # A wider pane, so that the page shows beside the dialog, not under it.
+  python3 "$WORK/press.py" drag:285,300,610,300 Alt_L+e s
   sleep 2
   import -window root "$OUT.full.png"
   python3 "$WORK/press.py" Escape Alt_L+f c
