@@ -132,6 +132,13 @@ TEST_F(SelectionTest, ShiftClickSelectsTheRunOfVisibleBookmarksAndCtrlClickTakes
   ClickBookmark(o.chapter1, {VK_SHIFT});
   ASSERT_TRUE(PumpUntil([&] { return Model().Selection().size() == 5; }));
   EXPECT_THAT(Model().Selection(), ElementsAre(o.chapter1, o.chapter2, o.partII, o.chapter3, o.chapter4));
+
+  // From the keyboard: Shift+Down moves the caret and the run follows it.
+  Keys({VK_DOWN}, {VK_SHIFT});
+  ASSERT_TRUE(PumpUntil([&] { return Model().Selection().size() == 4; }));
+  EXPECT_THAT(Model().Selection(), ElementsAre(o.chapter2, o.partII, o.chapter3, o.chapter4));
+  Keys({VK_DOWN});
+  ASSERT_TRUE(PumpUntil([&] { return Selected({o.partII}); }));
 }
 
 TEST_F(SelectionTest, TheCommandOpensTheHiddenPaneBeforeItsDialogAndCancelIsReported) {

@@ -190,12 +190,14 @@ void WindowTest::ClickBookmark(int bookmark, std::vector<WORD> heldKeys, int cli
   ClickAt(tree, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, heldKeys, clicks);
 }
 
-void WindowTest::Keys(std::vector<WORD> keys) {
+void WindowTest::Keys(std::vector<WORD> keys, std::vector<WORD> heldKeys) {
   std::vector<INPUT> in;
+  for (WORD k : heldKeys) in.push_back(Key(k, false));
   for (WORD k : keys) {
     in.push_back(Key(k, false));
     in.push_back(Key(k, true));
   }
+  for (auto k = heldKeys.rbegin(); k != heldKeys.rend(); ++k) in.push_back(Key(*k, true));
   Send(in);
 }
 
