@@ -173,7 +173,11 @@ void OutputFolder::Commit(const std::vector<std::string>& names, bool force) {
     }
     moved.push_back(m);
   }
-  committed_ = !names.empty();
+  committed_ = committed_ || !names.empty();
+  // A session commits again: its next files stage afresh, with no backups left over.
+  std::error_code ignored;
+  std::filesystem::remove_all(staging_, ignored);
+  staging_.clear();
 }
 
 }  // namespace sheafcast

@@ -33,7 +33,8 @@ class OutputFolder {
   void CheckFree(const std::vector<std::string>& names, bool force) const;
   // Where to write `name` before the commit (the staging folder is made on first use).
   std::string Staged(const std::string& name);
-  // Renames every staged file into the folder (replacing only with force).
+  // Renames every staged file into the folder (replacing only with force);
+  // the next files stage afresh, so a session may commit again.
   // On a failure puts back what it had moved and throws Failure.
   void Commit(const std::vector<std::string>& names, bool force);
 
