@@ -27,6 +27,7 @@
 #include "front/pdf_reading.h"
 #include "front/signal_watch.h"
 #include "front/temp_folder.h"
+#include "front/window_session.h"
 
 namespace sheafcast {
 namespace {
@@ -111,6 +112,8 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
     }
     return 0;
   }
+
+  if (WantsWindow(o)) return RunWindowSession(o, hostArgs, *delivery, temp, signals) ? 0 : kExitFailure;
 
   if (o.yes) hostArgs.push_back("--yes");
   if (o.no) hostArgs.push_back("--no");

@@ -17,7 +17,9 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/cups_printer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/job_table.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/job_delivery.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/job_delivery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_session.cpp)
 target_include_directories(sheafcast PRIVATE ${CMAKE_SOURCE_DIR} ${CUPS_INCLUDE_DIR})
 # The launcher is found in the tree the program was built from (SHEAFCAST_ROOT overrides).
 target_compile_definitions(sheafcast PRIVATE SHEAFCAST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

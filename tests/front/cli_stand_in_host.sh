@@ -7,10 +7,14 @@
 #           one child ignores SIGTERM, so only SIGKILL ends it
 #   report  writes $CLI_STAND_IN_REPORT as the job report and succeeds
 #   refuse  says why on stderr, as the host does, and exits 2
+#   window  is the viewer window of a person who prints twice: asks for the
+#           picture of page 1 and waits for it (exits 3 when none comes),
+#           then says "jobs" twice, each command's report $CLI_STAND_IN_REPORT
 set -u
-jobs_out=""
+jobs_out="" pages_dir=""
 while [ $# -gt 0 ]; do
   if [ "$1" = "--jobs-out" ]; then jobs_out="$2"; shift; fi
+  if [ "$1" = "--pages-dir" ]; then pages_dir="$2"; shift; fi
   shift
 done
 case "${CLI_STAND_IN:-}" in
@@ -26,6 +30,18 @@ case "${CLI_STAND_IN:-}" in
     ;;
   report)
     printf '%s\n' "$CLI_STAND_IN_REPORT" >"$jobs_out"
+    ;;
+  window)
+    pages="${pages_dir#Z:}"
+    pages="${pages//\\//}"
+    echo "render 1"
+    for _ in $(seq 1 300); do [ -f "$pages/page-1.bmp" ] && break; sleep 0.05; done
+    [ "$(head -c 2 "$pages/page-1.bmp" 2>/dev/null)" = BM ] || exit 3
+    for n in 1 2; do
+      report="${jobs_out%.json}-$n.json"
+      printf '%s\n' "$CLI_STAND_IN_REPORT" >"$report"
+      echo "jobs 1 $report"
+    done
     ;;
   refuse | *)
     echo "sheafhost: CLI_STAND_IN is not set" >&2

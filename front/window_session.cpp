@@ -1,0 +1,80 @@
+#include "front/window_session.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "exchange/printable.h"
+#include "front/failure.h"
+#include "front/host_command.h"
+#include "front/page_renderer.h"
+#include "front/wine_paths.h"
+#include "sheafhost/window/job_lines.h"
+#include "sheafhost/window/page_pictures.h"
+
+namespace sheafcast {
+namespace {
+
+sheafexchange::JobReport ReadReport(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure("the window wrote no job report at " + path);
+  try {
+    return sheafexchange::ParseJobReport(in);
+  } catch (const sheafexchange::ExchangeError& e) {
+    throw Failure(std::string("the window's job report: ") + e.what());
+  }
+}
+
+// "jobs N FILE": the report file of a command that has just returned.
+bool JobsReportOf(const std::string& line, std::string* file) {
+  const std::string head = std::string(sheafjobs::kJobsLine) + " ";
+  if (line.compare(0, head.size(), head) != 0) return false;
+  const size_t space = line.find(' ', head.size());
+  if (space == std::string::npos) return false;
+  *file = line.substr(space + 1);
+  while (!file->empty() && (file->back() == '\r' || file->back() == '\n')) file->pop_back();
+  return true;
+}
+
+}  // namespace
+
+bool WantsWindow(const Options& o) {
+  return std::getenv("DISPLAY") != nullptr && o.selection.empty() && !o.Answered() && !o.list && !o.dryRun && !o.json;
+}
+
+bool RunWindowSession(const Options& o, const std::vector<std::string>& hostArgs, JobDelivery& delivery,
+                      const TempFolder& temp, const SignalWatch& signals) {
+  const std::string pages = temp.File("pages");
+  if (mkdir(pages.c_str(), 0700) != 0) throw Failure("cannot make " + pages);
+  std::error_code ec;
+  PageRenderer renderer(std::filesystem::absolute(o.pdf, ec).string(), pages, signals);
+
+  std::vector<std::string> args = hostArgs;
+  args.insert(args.end(), {"--window", "--pages-dir", WindowsPath(pages), "--jobs-where", delivery.Where()});
+  bool delivered = true;
+  HostLimits unbounded;  // a person is at the window: it stays as long as they like; Ctrl+C ends it
+  RunHost(HostCommand(args, false), signals, unbounded, [&](const std::string& line) {
+    if (const int page = sheafpages::ParseRenderRequest(line)) {
+      renderer.Render(page);
+      return;
+    }
+    std::string file;
+    if (JobsReportOf(line, &file)) {
+      if (file == "-") return;
+      try {
+        delivery.Deliver(ReadReport(LinuxPath(file)), std::cout);
+      } catch (const Failure& f) {
+        std::cerr << "sheafcast: " << sheafexchange::Printable(f.what()) << std::endl;
+        delivered = false;
+      }
+      return;
+    }
+    std::cout << sheafexchange::Printable(line) << std::endl;
+  });
+  return delivered;
+}
+
+}  // namespace sheafcast
