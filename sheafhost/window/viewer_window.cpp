@@ -101,12 +101,15 @@ bool ViewerWindow::Create(std::string* error) {
   }
   m_face.Observe(this);
   Refresh();
+  return true;
+}
+
+void ViewerWindow::Show() {
   ShowWindow(m_window, SW_SHOWNORMAL);
   UpdateWindow(m_window);
   SetForegroundWindow(m_window);
   SetFocus(m_pane.Handle());
-  if (m_options.trace) ToggleTrace();
-  return true;
+  if (m_options.trace && m_trace == nullptr) ToggleTrace();
 }
 
 void ViewerWindow::Refresh() {

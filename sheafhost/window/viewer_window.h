@@ -37,10 +37,13 @@ class ViewerWindow : private FaceEvents {
   ViewerWindow(const ViewerWindow&) = delete;
   ViewerWindow& operator=(const ViewerWindow&) = delete;
 
-  // Creates and shows the window; false with *error when it cannot.
+  // Creates the window, hidden (the module is given it before it loads);
+  // false with *error when it cannot.
   bool Create(std::string* error);
   // Takes the face's menus, tree and view again (after the module loaded).
   void Refresh();
+  // Shows the window, ready for a person, with the trace pane if asked for.
+  void Show();
   // Runs the window's message loop until it is closed.
   int Run();
 

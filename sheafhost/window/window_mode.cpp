@@ -45,6 +45,7 @@ int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindow
     return 1;
   }
   window.Refresh();
+  window.Show();  // only now: what a person chooses is there
   return window.Run();
 }
 

@@ -104,7 +104,20 @@ HWND WindowOf(DWORD process, const char* className) {
   return search.found;
 }
 
-class HostProgramTest : public WindowTest {};
+class HostProgramTest : public WindowTest {
+ protected:
+  // Brings the other program's window to the front, as a person's click
+  // would, and waits until its keyboard focus is there for the keys.
+  bool ToTheFront(HWND window) {
+    SetForegroundWindow(window);
+    return PumpUntil([&] {
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof info;
+      return GetForegroundWindow() == window && GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+             info.hwndFocus != nullptr;
+    });
+  }
+};
 
 TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed) {
   {
@@ -123,7 +136,7 @@ TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed
   GetWindowTextA(window, title, sizeof title);
   EXPECT_STREQ(title, "report.pdf - Sheafhost");
 
-  SetForegroundWindow(window);
+  ASSERT_TRUE(ToTheFront(window));
   AltKeys('E', {'S'});
   HWND dialog = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (dialog = WindowOf(host.Id(), "#32770")) != nullptr; }));
@@ -145,7 +158,7 @@ TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed
   EXPECT_EQ(jobs.jobs[0].last, 19);
   EXPECT_EQ(jobs.answer, "OK");
 
-  SetForegroundWindow(window);
+  ASSERT_TRUE(ToTheFront(window));
   AltKeys('F', {'C'});
   DWORD code = 99;
   ASSERT_TRUE(host.Ended(10000, &code));

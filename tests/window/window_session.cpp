@@ -133,7 +133,7 @@ void WindowTest::Open(bool withDocument, bool trace) {
   std::string failed;
   ASSERT_TRUE(host->RunLoading(&failed)) << "loading stopped at " << failed;
   window->Refresh();
-  SetForegroundWindow(window->Handle());
+  window->Show();
   sheafkit::PumpMessages(100);
 }
 
