@@ -13,7 +13,7 @@
 
 #include "front/failure.h"
 #include "front/process_group.h"
-#include "sheafhost/window/page_pictures.h"
+#include "exchange/page_pictures.h"
 
 namespace sheafcast {
 namespace {

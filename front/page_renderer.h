@@ -1,6 +1,6 @@
 // Pictures of pages for the viewer window, made on request with poppler's
 // pdftoppm and kept in the window's folder of pictures (the channel is
-// sheafhost/window/page_pictures.h). Each page is made once; a page that
+// exchange/page_pictures.h). Each page is made once; a page that
 // cannot be made is left unanswered, and the window shows its number.
 #pragma once
 

@@ -12,8 +12,8 @@
 #include "front/host_command.h"
 #include "front/page_renderer.h"
 #include "front/wine_paths.h"
-#include "sheafhost/window/job_lines.h"
-#include "sheafhost/window/page_pictures.h"
+#include "exchange/job_lines.h"
+#include "exchange/page_pictures.h"
 
 namespace sheafcast {
 namespace {
@@ -26,17 +26,6 @@ sheafexchange::JobReport ReadReport(const std::string& path) {
   } catch (const sheafexchange::ExchangeError& e) {
     throw Failure(std::string("the window's job report: ") + e.what());
   }
-}
-
-// "jobs N FILE": the report file of a command that has just returned.
-bool JobsReportOf(const std::string& line, std::string* file) {
-  const std::string head = std::string(sheafjobs::kJobsLine) + " ";
-  if (line.compare(0, head.size(), head) != 0) return false;
-  const size_t space = line.find(' ', head.size());
-  if (space == std::string::npos) return false;
-  *file = line.substr(space + 1);
-  while (!file->empty() && (file->back() == '\r' || file->back() == '\n')) file->pop_back();
-  return true;
 }
 
 }  // namespace
@@ -62,7 +51,7 @@ bool RunWindowSession(const Options& o, const std::vector<std::string>& hostArgs
       return;
     }
     std::string file;
-    if (JobsReportOf(line, &file)) {
+    if (sheafjobs::ParseJobsLine(line, &file)) {
       if (file == "-") return;
       try {
         delivery.Deliver(ReadReport(LinuxPath(file)), std::cout);

@@ -4,7 +4,7 @@
 # bookmarks pane, three bookmarks selected, the page in view rendered by
 # poppler, the trace pane at its edge, and Extensions > &Sheafcast chosen
 # from the keyboard with its dialog over the window. The script plays the
-# front's part of the page-picture channel (sheafhost/window/page_pictures.h)
+# front's part of the page-picture channel (exchange/page_pictures.h)
 # and types with XTest, as a person would.
 # Usage: tools/screenshot_window.sh [OUTPUT.png]   (default window.png, beside the README)
 set -euo pipefail

@@ -1,6 +1,6 @@
 #include "sheafhost/window/page_picture_cache.h"
 
-#include "sheafhost/window/page_pictures.h"
+#include "exchange/page_pictures.h"
 
 namespace sheafwindow {
 

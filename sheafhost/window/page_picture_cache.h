@@ -1,4 +1,4 @@
-// The window's side of the page-picture channel (page_pictures.h): finds
+// The window's side of the page-picture channel (exchange/page_pictures.h): finds
 // each page's picture in the pages folder, asks for it once when missing,
 // and keeps the few last loaded.
 #pragma once

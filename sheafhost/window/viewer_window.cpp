@@ -8,8 +8,8 @@
 
 #include "commands/menu_names.h"
 #include "exchange/document_description.h"
-#include "sheafhost/window/job_lines.h"
-#include "sheafhost/window/page_pictures.h"
+#include "exchange/job_lines.h"
+#include "exchange/page_pictures.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
 #include "ui/resource.h"

@@ -3,7 +3,7 @@
 // answers when the menu opens), the bookmarks pane on the left, the page in
 // view on the right, a status bar ("Page 7 of 36", the last command's jobs)
 // and, on request, a trace pane docked at its edge. Each print command's
-// jobs are reported as soon as it returns (job_lines.h); alerts are message
+// jobs are reported as soon as it returns (exchange/job_lines.h); alerts are message
 // boxes owned by the window.
 #pragma once
 
@@ -23,8 +23,8 @@ namespace sheafwindow {
 
 struct ViewerWindowOptions {
   std::string title;      // the document's name (UTF-8); empty: no document
-  std::string pagesDir;   // page pictures (page_pictures.h); empty: page numbers only
-  std::string jobsOut;    // where each command's job report goes (job_lines.h); may be empty
+  std::string pagesDir;   // page pictures (exchange/page_pictures.h); empty: page numbers only
+  std::string jobsOut;    // where each command's job report goes (exchange/job_lines.h); may be empty
   std::string jobsWhere;  // where the jobs end up, as the status bar says it
   bool trace = false;     // the trace pane open from the start
   std::function<void(const std::string& line)> say;  // a line to the front (standard output)

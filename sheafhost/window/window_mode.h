@@ -19,7 +19,7 @@ struct WindowModeOptions {
 void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options);
 
 // Answers the program's exit code; on failure *error says why in one line.
-// Lines for the front (page_pictures.h, job_lines.h) go to standard output.
+// Lines for the front (exchange/page_pictures.h, exchange/job_lines.h) go to standard output.
 int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options,
                   std::string* error);
 

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "exchange/document_description.h"
-#include "sheafhost/window/job_lines.h"
-#include "sheafhost/window/page_pictures.h"
+#include "exchange/job_lines.h"
+#include "exchange/page_pictures.h"
 #include "tests/kit/windows.h"
 #include "tests/window/window_session.h"
 

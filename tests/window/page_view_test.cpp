@@ -3,7 +3,7 @@
 // when it comes, the page number until then.
 #include <gmock/gmock.h>
 
-#include "sheafhost/window/page_pictures.h"
+#include "exchange/page_pictures.h"
 #include "tests/window/window_session.h"
 
 using ::testing::ElementsAre;

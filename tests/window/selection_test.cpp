@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "exchange/document_description.h"
-#include "sheafhost/window/job_lines.h"
+#include "exchange/job_lines.h"
 #include "tests/kit/dialog_answerer.h"
 #include "tests/window/window_session.h"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "sheafhost/window/page_pictures.h"
+#include "exchange/page_pictures.h"
 #include "tests/kit/windows.h"
 
 namespace {

@@ -23,6 +23,17 @@ inline std::string JobsLine(int jobs, const std::string& file) {
   return std::string(kJobsLine) + " " + std::to_string(jobs) + " " + (file.empty() ? "-" : file);
 }
 
+// The report file a "jobs" line names, or false for a line of another kind.
+inline bool ParseJobsLine(const std::string& line, std::string* file) {
+  const std::string head = std::string(kJobsLine) + " ";
+  if (line.compare(0, head.size(), head) != 0) return false;
+  const size_t space = line.find(' ', head.size());
+  if (space == std::string::npos) return false;
+  *file = line.substr(space + 1);
+  while (!file->empty() && (file->back() == '\r' || file->back() == '\n')) file->pop_back();
+  return true;
+}
+
 // The report file of the n-th command (from 1) of a session.
 inline std::string CommandReportPath(const std::string& jobsOut, int n) {
   if (jobsOut.empty()) return "";
