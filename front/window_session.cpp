@@ -43,6 +43,7 @@ bool RunWindowSession(const Options& o, const std::vector<std::string>& hostArgs
 
   std::vector<std::string> args = hostArgs;
   args.insert(args.end(), {"--window", "--pages-dir", WindowsPath(pages), "--jobs-where", delivery.Where()});
+  if (o.trace) args.push_back("--trace");  // the window's trace pane, open from the start
   bool delivered = true;
   HostLimits unbounded;  // a person is at the window: it stays as long as they like; Ctrl+C ends it
   RunHost(HostCommand(args, false), signals, unbounded, [&](const std::string& line) {
