@@ -10,7 +10,7 @@ build_all
 prepare_wine
 if [ $# -eq 0 ]; then
   set -- "$ROOT/samples/sample.pdf" --select "Part I" --select "Part I/Chapter 2" --select "Part II/Chapter 5" \
-    --select 3 --trace --out "$BUILD/sample-jobs"
+    --select 3 --trace --out "$BUILD/sample-jobs" --force  # the sample's own folder: each run replaces its files
 fi
 # With a display the dialog waits for the user; without one it is answered.
 if [ -z "${DISPLAY:-}" ] && ! printf '%s\n' "$@" | grep -qxE -- '--yes|--no|--list|--help|-h'; then
