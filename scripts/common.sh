@@ -11,6 +11,7 @@ PACKAGES=(
   wine wine32:i386 xvfb xauth
   nlohmann-json3-dev libcli11-dev
   qpdf python3 imagemagick x11-apps ghostscript poppler-utils
+  libxtst-dev           # the tests type into the viewer window as a person would
   cups cups-client cups-bsd printer-driver-cups-pdf
 )
 

@@ -13,3 +13,20 @@ foreach(t cli_jobs_test cli_list_test cli_bad_input_test cli_faults_test cli_pri
     SHEAFCAST_BIN_DIR="${SHEAFCAST_BIN}")
   add_dependencies(${t} sheafcast)
 endforeach()
+
+# The viewer window through the front, typed into on the test's X display.
+pkg_check_modules(XTEST IMPORTED_TARGET xtst x11)
+if(XTEST_FOUND)
+  sheaf_native_test(cli_window_display_test ${CMAKE_CURRENT_LIST_DIR}/cli_window_display_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli_x_keyboard.cpp ${cli_support})
+  target_link_libraries(cli_window_display_test PRIVATE sheafpdfgen_fixtures PkgConfig::QPDF PkgConfig::XTEST
+                        Threads::Threads)
+  target_compile_definitions(cli_window_display_test PRIVATE
+    SHEAFCAST_PROGRAM="${SHEAFCAST_BIN}/sheafcast"
+    SHEAFCAST_SAMPLE_PDF="${CMAKE_SOURCE_DIR}/samples/sample.pdf"
+    CLI_STAND_IN_HOST="${CMAKE_CURRENT_LIST_DIR}/cli_stand_in_host.sh"
+    SHEAFCAST_BIN_DIR="${SHEAFCAST_BIN}")
+  add_dependencies(cli_window_display_test sheafcast)
+else()
+  message(STATUS "libxtst-dev missing: the window test through the front is left out")
+endif()

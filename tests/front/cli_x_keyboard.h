@@ -1,0 +1,29 @@
+// Typing on the test's X display as a person would (XTest), and seeing which
+// windows show there. Kept apart from the tests: X's headers define words
+// such as None and Bool that GoogleTest uses.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+namespace clitest {
+
+class XKeyboard {
+ public:
+  XKeyboard();  // on $DISPLAY
+  ~XKeyboard();
+  XKeyboard(const XKeyboard&) = delete;
+  XKeyboard& operator=(const XKeyboard&) = delete;
+  bool Ready() const { return display_ != nullptr; }
+
+  // Whether a mapped top-level window's name ends with `suffix`.
+  bool Shows(const std::string& suffix);
+  // Presses the keys of a chord (X key names: "Down", "Shift_L", "e") together, then lets them go.
+  void Press(std::initializer_list<const char*> chord);
+
+ private:
+  void Key(const char* name, bool down);
+  void* display_;
+};
+
+}  // namespace clitest
