@@ -21,6 +21,7 @@
 #include "front/failure.h"
 #include "front/host_command.h"
 #include "front/host_run.h"
+#include "front/job_report_file.h"
 #include "front/job_delivery.h"
 #include "front/listing.h"
 #include "front/options.h"
@@ -38,16 +39,6 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out.flush()) throw Failure("cannot write " + path);
-}
-
-sheafexchange::JobReport ReadReport(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure("the host wrote no job report");
-  try {
-    return sheafexchange::ParseJobReport(in);
-  } catch (const sheafexchange::ExchangeError& e) {
-    throw Failure(std::string("the host's job report: ") + e.what());
-  }
 }
 
 // The selection the options make, as the bookmarks' indices in selection order.
@@ -99,7 +90,7 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
   if (o.list) {
     hostArgs.insert(hostArgs.end(), {"--alone", "--yes"});
     RunHost(HostCommand(hostArgs, true), signals, limits, [](const std::string&) {});
-    const std::vector<sheafexchange::AloneRange> alone = ReadReport(reportFile).alone;
+    const std::vector<sheafexchange::AloneRange> alone = ReadJobReport(reportFile).alone;
     if (o.json) {
       try {
         std::cout << sheafchoose::DumpJson(sheafchoose::ListingJson(
@@ -123,7 +114,7 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
   std::ostream& hostLines = o.json ? std::cerr : std::cout;
   RunHost(HostCommand(hostArgs, scripted), signals, limits,
           [&hostLines](const std::string& line) { hostLines << Printable(line) << std::endl; });
-  delivery->Deliver(ReadReport(reportFile), std::cout);
+  delivery->Deliver(ReadJobReport(reportFile), std::cout);
   return 0;
 }
 

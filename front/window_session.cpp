@@ -4,31 +4,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
+#include "exchange/job_lines.h"
+#include "exchange/page_pictures.h"
 #include "exchange/printable.h"
 #include "front/failure.h"
 #include "front/host_command.h"
+#include "front/job_report_file.h"
 #include "front/page_renderer.h"
 #include "front/wine_paths.h"
-#include "exchange/job_lines.h"
-#include "exchange/page_pictures.h"
 
 namespace sheafcast {
-namespace {
-
-sheafexchange::JobReport ReadReport(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure("the window wrote no job report at " + path);
-  try {
-    return sheafexchange::ParseJobReport(in);
-  } catch (const sheafexchange::ExchangeError& e) {
-    throw Failure(std::string("the window's job report: ") + e.what());
-  }
-}
-
-}  // namespace
 
 bool WantsWindow(const Options& o) {
   return std::getenv("DISPLAY") != nullptr && o.selection.empty() && !o.Answered() && !o.list && !o.dryRun && !o.json;
@@ -55,7 +42,7 @@ bool RunWindowSession(const Options& o, const std::vector<std::string>& hostArgs
     if (sheafjobs::ParseJobsLine(line, &file)) {
       if (file == "-") return;
       try {
-        delivery.Deliver(ReadReport(LinuxPath(file)), std::cout);
+        delivery.Deliver(ReadJobReport(LinuxPath(file)), std::cout);
       } catch (const Failure& f) {
         std::cerr << "sheafcast: " << sheafexchange::Printable(f.what()) << std::endl;
         delivered = false;
