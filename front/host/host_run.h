@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "front/signal_watch.h"
+#include "front/host/signal_watch.h"
 
 namespace sheafcast {
 

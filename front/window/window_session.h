@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "front/host_run.h"
-#include "front/job_delivery.h"
+#include "front/host/host_run.h"
+#include "front/deliver/job_delivery.h"
 #include "front/options.h"
-#include "front/signal_watch.h"
+#include "front/host/signal_watch.h"
 #include "front/temp_folder.h"
 
 namespace sheafcast {

@@ -1,4 +1,4 @@
-#include "front/window_session.h"
+#include "front/window/window_session.h"
 
 #include <sys/stat.h>
 
@@ -10,10 +10,10 @@
 #include "exchange/page_pictures.h"
 #include "exchange/printable.h"
 #include "front/failure.h"
-#include "front/host_command.h"
-#include "front/job_report_file.h"
-#include "front/page_renderer.h"
-#include "front/wine_paths.h"
+#include "front/host/host_command.h"
+#include "front/deliver/job_report_file.h"
+#include "front/window/page_renderer.h"
+#include "front/host/wine_paths.h"
 
 namespace sheafcast {
 
@@ -34,12 +34,12 @@ bool RunWindowSession(const Options& o, const std::vector<std::string>& hostArgs
   bool delivered = true;
   HostLimits unbounded;  // a person is at the window: it stays as long as they like; Ctrl+C ends it
   RunHost(HostCommand(args, false), signals, unbounded, [&](const std::string& line) {
-    if (const int page = sheafpages::ParseRenderRequest(line)) {
+    if (const int page = sheafexchange::ParseRenderRequest(line)) {
       renderer.Render(page);
       return;
     }
     std::string file;
-    if (sheafjobs::ParseJobsLine(line, &file)) {
+    if (sheafexchange::ParseJobsLine(line, &file)) {
       if (file == "-") return;
       try {
         delivery.Deliver(ReadJobReport(LinuxPath(file)), std::cout);

@@ -1,4 +1,4 @@
-#include "front/host_run.h"
+#include "front/host/host_run.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "front/failure.h"
-#include "front/process_group.h"
+#include "front/host/process_group.h"
 
 namespace sheafcast {
 namespace {

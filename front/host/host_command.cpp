@@ -1,4 +1,4 @@
-#include "front/host_command.h"
+#include "front/host/host_command.h"
 
 #include <unistd.h>
 
