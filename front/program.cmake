@@ -6,6 +6,10 @@ find_library(CUPS_LIBRARY cups REQUIRED)
 
 add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/run_mode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/prepared_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/list_mode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/command_mode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/signal_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/temp_folder.cpp

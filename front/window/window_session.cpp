@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -17,23 +16,19 @@
 
 namespace sheafcast {
 
-bool WantsWindow(const Options& o) {
-  return std::getenv("DISPLAY") != nullptr && o.selection.empty() && !o.Answered() && !o.list && !o.dryRun && !o.json;
-}
-
-bool RunWindowSession(const Options& o, const std::vector<std::string>& hostArgs, JobDelivery& delivery,
-                      const TempFolder& temp, const SignalWatch& signals) {
-  const std::string pages = temp.File("pages");
+bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals) {
+  const std::string pages = run.temp.File("pages");
   if (mkdir(pages.c_str(), 0700) != 0) throw Failure("cannot make " + pages);
   std::error_code ec;
   PageRenderer renderer(std::filesystem::absolute(o.pdf, ec).string(), pages, signals);
 
-  std::vector<std::string> args = hostArgs;
-  args.insert(args.end(), {"--window", "--pages-dir", WindowsPath(pages), "--jobs-where", delivery.Where()});
-  if (o.trace) args.push_back("--trace");  // the window's trace pane, open from the start
+  run.host.mode = sheafexchange::HostMode::Window;
+  run.host.pagesDir = WindowsPath(pages);
+  run.host.jobsTarget = delivery.Where();
+  run.host.trace = o.trace;  // the window's trace pane, open from the start
   bool delivered = true;
   HostLimits unbounded;  // a person is at the window: it stays as long as they like; Ctrl+C ends it
-  RunHost(HostCommand(args, false), signals, unbounded, [&](const std::string& line) {
+  RunHost(HostCommand(run.host), signals, unbounded, [&](const std::string& line) {
     if (const int page = sheafexchange::ParseRenderRequest(line)) {
       renderer.Render(page);
       return;
