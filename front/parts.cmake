@@ -10,6 +10,9 @@ add_library(sheafcast_report STATIC
   ${CMAKE_CURRENT_LIST_DIR}/report/progress_line.cpp)
 add_library(sheafcast_names STATIC
   ${CMAKE_CURRENT_LIST_DIR}/deliver/file_names.cpp)
+# --match runs on RE2: linear time, UTF-8, case folding beyond ASCII.
+pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
+target_link_libraries(sheafcast_choose PRIVATE PkgConfig::RE2)
 foreach(part sheafcast_choose sheafcast_report sheafcast_names)
   target_compile_features(${part} PUBLIC cxx_std_17)
   target_include_directories(${part} PUBLIC ${CMAKE_SOURCE_DIR})
