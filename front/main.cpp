@@ -20,7 +20,7 @@
 #include "front/modes/list_mode.h"
 #include "front/modes/prepared_run.h"
 #include "front/modes/run_mode.h"
-#include "front/options.h"
+#include "front/options/options.h"
 #include "front/window/window_session.h"
 
 namespace sheafcast {

@@ -12,7 +12,7 @@
 
 #include "exchange/document_description.h"
 #include "front/deliver/cups_printer.h"
-#include "front/options.h"
+#include "front/options/options.h"
 #include "front/deliver/output_folder.h"
 #include "front/pdf_reading.h"
 #include "front/host/signal_watch.h"

@@ -9,7 +9,7 @@
 #include "front/host/host_run.h"
 #include "front/host/signal_watch.h"
 #include "front/modes/run_mode.h"
-#include "front/options.h"
+#include "front/options/options.h"
 #include "front/pdf_reading.h"
 #include "front/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // What kind of run the options ask for, decided once, before anything is read.
 #pragma once
 
-#include "front/options.h"
+#include "front/options/options.h"
 
 namespace sheafcast {
 
