@@ -10,6 +10,7 @@
 #include "diag/trace_viewer.h"
 #include "exchange/bookmark_tree.h"
 #include "exchange/document_description.h"
+#include "exchange/host_invocation.h"
 #include "exchange/printable.h"
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/lib/host.h"
@@ -25,8 +26,8 @@ using sheafhost::Host;
 using sheafkit::BesideThisProgram;
 
 // One line, whatever a title in the message holds.
-int Fail(const std::string& message, int code = 2) {
-  std::cerr << "sheafhost: " << Printable(message) << "\n";
+int Fail(const std::string& message, int code = sheafexchange::kHostExitUsage) {
+  std::cerr << sheafexchange::kHostLinePrefix << Printable(message) << "\n";
   return code;
 }
 
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
-    return Fail(e.what(), 1);
+    return Fail(e.what(), sheafexchange::kHostExitFailure);
   }
 }
 
@@ -132,22 +133,23 @@ int Run(int argc, char** argv) {
   std::vector<std::string> selection;
   bool list = false, yes = false, no = false, about = false, trace = false, loadingOnly = false, verbose = false,
        noJobsTable = false, alone = false;
+  // The options the front gives are named in exchange/host_invocation.h; the rest are for tests and people.
   app.add_option("--module", module, "the plug-in module to load");
-  app.add_option("--document", document, "document description (JSON) to open as the active document");
+  app.add_option(sheafexchange::kHostDocument, document, "document description (JSON) to open as the active document");
   app.add_option("--title", title, "the document's name, as reports show it (default: the --document path)");
   app.add_option("--select", selection,
                  "a selected bookmark, by title path (\"Part II/Chapter 3\") or position (\"2.3\"); repeat in order")
       ->allow_extra_args(false);
   app.add_flag("--list", list, "print the document's bookmarks with their positions and pages, and stop");
-  auto* yesFlag = app.add_flag("--yes", yes, "answer the confirmation dialog with OK");
-  app.add_flag("--no", no, "answer the confirmation dialog with Cancel")->excludes(yesFlag);
+  auto* yesFlag = app.add_flag(sheafexchange::kHostYes, yes, "answer the confirmation dialog with OK");
+  app.add_flag(sheafexchange::kHostNo, no, "answer the confirmation dialog with Cancel")->excludes(yesFlag);
   app.add_flag("--about", about, "choose the About item too");
-  app.add_flag("--trace", trace, "start a trace viewer for the run");
+  app.add_flag(sheafexchange::kHostTrace, trace, "start a trace viewer for the run");
   app.add_flag("--loading-only", loadingOnly, "load the module, report, and stop");
   app.add_flag("--verbose", verbose, "also print every host call the module made");
-  app.add_option("--jobs-out", jobsOut, "write the submitted print jobs to this file (JSON)");
-  app.add_flag("--no-jobs-table", noJobsTable, "leave out the table of jobs (a caller prints its own)");
-  app.add_flag("--alone", alone,
+  app.add_option(sheafexchange::kHostJobsOut, jobsOut, "write the submitted print jobs to this file (JSON)");
+  app.add_flag(sheafexchange::kHostNoJobsTable, noJobsTable, "leave out the table of jobs (a caller prints its own)");
+  app.add_flag(sheafexchange::kHostAlone, alone,
                "instead of the selection, print each bookmark selected alone (dialog answered OK) and write the "
                "pages of each to --jobs-out as \"alone\"");
   sheafwindow::WindowModeOptions windowMode;
@@ -179,7 +181,7 @@ int Run(int argc, char** argv) {
   if (list) {
     if (document.empty()) return Fail("--list needs --document");
     sheafhost::ListBookmarks(description, std::cout);
-    return 0;
+    return sheafexchange::kHostExitSuccess;
   }
   std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
   const sheafexchange::BookmarkTree tree(description.bookmarks);
@@ -203,7 +205,7 @@ int Run(int argc, char** argv) {
     options.trace = trace;
     std::string error;
     const int code = sheafwindow::RunWindowMode(host, module, options, &error);
-    return code == 0 ? 0 : Fail(error, code);
+    return code == sheafexchange::kHostExitSuccess ? code : Fail(error, code);
   }
 
   HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : title));
@@ -212,18 +214,18 @@ int Run(int argc, char** argv) {
   std::unique_ptr<TraceViewerProcess> traceViewer;
   if (trace) {
     traceViewer = std::make_unique<TraceViewerProcess>();
-    if (!traceViewer->Start()) return Fail("the trace viewer did not start", 1);
+    if (!traceViewer->Start()) return Fail("the trace viewer did not start", sheafexchange::kHostExitFailure);
   }
 
   std::string error;
-  if (!host.LoadModule(module, &error)) return Fail(error, 1);
+  if (!host.LoadModule(module, &error)) return Fail(error, sheafexchange::kHostExitFailure);
   std::string failedStep;
   const bool loaded = host.RunLoading(&failedStep);
   if (verbose || loadingOnly || !loaded) sheafhost::ReportLoading(host, std::cout);
-  if (!loaded) return Fail("the module refused to load (" + failedStep + ")", 1);
+  if (!loaded) return Fail("the module refused to load (" + failedStep + ")", sheafexchange::kHostExitFailure);
   std::cout << "Loaded " << module << ".\n";
   if (verbose || loadingOnly) sheafhost::ReportMenus(host, std::cout);
-  if (loadingOnly) return 0;
+  if (loadingOnly) return sheafexchange::kHostExitSuccess;
 
   viewer.OnAlert([&](const std::string& text) {
     std::cout << "Alert: " << Printable(text) << "\n";
@@ -284,10 +286,10 @@ int Run(int argc, char** argv) {
     if (!alone)
       for (const sheafhost::PrintJob& j : viewer.Jobs())
         report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit, j.bookmark});
-    if (!WriteWhole(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, 1);
+    if (!WriteWhole(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, sheafexchange::kHostExitFailure);
   }
   if (mainWindow) DestroyWindow(mainWindow);
-  return 0;
+  return sheafexchange::kHostExitSuccess;
 }
 
 }  // namespace

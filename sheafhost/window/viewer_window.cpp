@@ -257,13 +257,13 @@ void ViewerWindow::Report() {
   const int jobs = int(report.jobs.size());
   m_jobsInAll += jobs;
 
-  std::string path = sheafjobs::CommandReportPath(m_options.jobsOut, n);
+  std::string path = sheafexchange::CommandReportPath(m_options.jobsOut, n);
   if (!path.empty() && !WriteWhole(path, sheafexchange::ToJson(report))) {
     std::fprintf(stderr, "sheafhost: cannot write %s\n", path.c_str());
     SetStatus(1, "Cannot write " + path);
     return;
   }
-  if (m_options.say) m_options.say(sheafjobs::JobsLine(jobs, path));
+  if (m_options.say) m_options.say(sheafexchange::JobsLine(jobs, path));
   std::string status = jobs == 0 ? std::string("No jobs") : Plural(jobs, "job", "jobs");
   if (jobs > 0 && !m_options.jobsWhere.empty()) status += " to " + m_options.jobsWhere;
   if (m_jobsInAll != jobs) status += " (" + std::to_string(m_jobsInAll) + " this session)";
@@ -327,7 +327,7 @@ void ViewerWindow::ShowView() {
   m_page.Show(page, document ? m_pictures.Get(page) : nullptr);
   SetStatus(0, document ? "Page " + std::to_string(page) + " of " + std::to_string(m_face.PageCount())
                         : std::string("No document"));
-  if (m_pictures.Waiting()) SetTimer(m_window, kPictureTimer, sheafpages::kPicturePollMs, nullptr);
+  if (m_pictures.Waiting()) SetTimer(m_window, kPictureTimer, sheafexchange::kPicturePollMs, nullptr);
   else KillTimer(m_window, kPictureTimer);
 }
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "cli_front_test.h"
-#include "front/output_folder.h"
+#include "front/deliver/output_folder.h"
 
 namespace clitest {
 namespace {

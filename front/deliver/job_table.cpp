@@ -1,4 +1,4 @@
-#include "front/job_table.h"
+#include "front/deliver/job_table.h"
 
 #include <algorithm>
 #include <array>

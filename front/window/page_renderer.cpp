@@ -1,4 +1,4 @@
-#include "front/page_renderer.h"
+#include "front/window/page_renderer.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "front/failure.h"
-#include "front/process_group.h"
+#include "front/host/process_group.h"
 #include "exchange/page_pictures.h"
 
 namespace sheafcast {
@@ -59,7 +59,7 @@ void PageRenderer::Render(int page) {
   }
   if (why.empty()) {
     try {
-      const std::string bitmap = sheafpages::BitmapFromPixmap(ReadWhole(pixmap));
+      const std::string bitmap = sheafexchange::BitmapFromPixmap(ReadWhole(pixmap));
       std::ofstream out(partial, std::ios::binary | std::ios::trunc);
       out << bitmap;
       if (!out.flush()) why = "cannot write " + partial;
@@ -69,7 +69,7 @@ void PageRenderer::Render(int page) {
   }
   std::remove(pixmap.c_str());
   // Renamed into place whole, so the window never reads half a picture.
-  if (why.empty() && std::rename(partial.c_str(), (folder_ + "/" + sheafpages::PictureFileName(page)).c_str()) != 0)
+  if (why.empty() && std::rename(partial.c_str(), (folder_ + "/" + sheafexchange::PictureFileName(page)).c_str()) != 0)
     why = "cannot put the picture in place";
   if (!why.empty()) {
     std::remove(partial.c_str());

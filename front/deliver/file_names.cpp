@@ -1,4 +1,4 @@
-#include "front/choose/file_names.h"
+#include "front/deliver/file_names.h"
 
 #include <algorithm>
 #include <locale>

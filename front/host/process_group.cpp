@@ -1,4 +1,4 @@
-#include "front/process_group.h"
+#include "front/host/process_group.h"
 
 #include <fcntl.h>
 #include <spawn.h>

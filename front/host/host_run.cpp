@@ -1,4 +1,4 @@
-#include "front/host_run.h"
+#include "front/host/host_run.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -8,8 +8,9 @@
 #include <chrono>
 #include <sstream>
 
+#include "exchange/host_invocation.h"
 #include "front/failure.h"
-#include "front/process_group.h"
+#include "front/host/process_group.h"
 
 namespace sheafcast {
 namespace {
@@ -21,8 +22,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kDrain = std::chrono::seconds(2);
 constexpr size_t kStderrKept = 64 * 1024;
 constexpr int kTickMs = 50;
-
-const char kHostPrefix[] = "sheafhost: ";
 
 std::string FirstLine(const std::string& text) {
   std::istringstream in(text);
@@ -40,9 +39,9 @@ Failure HostFailure(int status, const std::string& err) {
   std::string line, said;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind(kHostPrefix, 0) == 0) said = line.substr(sizeof kHostPrefix - 1);
+    if (line.rfind(sheafexchange::kHostLinePrefix, 0) == 0) said = line.substr(sizeof sheafexchange::kHostLinePrefix - 1);
   }
-  if (!said.empty()) return Failure(said, code == kExitUsage ? kExitUsage : kExitFailure);
+  if (!said.empty()) return Failure(said, code == sheafexchange::kHostExitUsage ? kExitUsage : kExitFailure);
   const std::string first = FirstLine(err);
   return Failure("the host failed (exit " + std::to_string(code) + ")" + (first.empty() ? "" : ": " + first));
 }
@@ -123,7 +122,7 @@ void RunHost(const std::vector<std::string>& command, const SignalWatch& signals
   }
   lines.Finish();
   host.End();  // whatever of the tree is left
-  if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) throw HostFailure(status, err);
+  if (!(WIFEXITED(status) && WEXITSTATUS(status) == sheafexchange::kHostExitSuccess)) throw HostFailure(status, err);
 }
 
 }  // namespace sheafcast

@@ -1,4 +1,4 @@
-#include "front/choose/json_output.h"
+#include "front/report/json_output.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "front/choose/progress_line.h"
+#include "front/report/progress_line.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "front/signal_watch.h"
+#include "front/host/signal_watch.h"
 
 #include <sys/signalfd.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "front/signal_watch.h"
+#include "front/host/signal_watch.h"
 
 typedef struct _http_s http_t;
 

@@ -6,25 +6,16 @@
 // command returns. Closing the window ends the session.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "front/host_run.h"
-#include "front/job_delivery.h"
+#include "front/deliver/job_delivery.h"
+#include "front/host/signal_watch.h"
+#include "front/modes/prepared_run.h"
 #include "front/options.h"
-#include "front/signal_watch.h"
-#include "front/temp_folder.h"
 
 namespace sheafcast {
 
-// Whether these options ask for the window.
-bool WantsWindow(const Options& o);
-
-// hostArgs: the document and job report options every run gives the host.
 // A command whose jobs cannot be delivered (a file already there, say) is
 // said in one line and the window stays; answers whether every command's
 // jobs were delivered.
-bool RunWindowSession(const Options& o, const std::vector<std::string>& hostArgs, JobDelivery& delivery,
-                      const TempFolder& temp, const SignalWatch& signals);
+bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals);
 
 }  // namespace sheafcast

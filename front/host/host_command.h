@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "exchange/host_invocation.h"
+
 namespace sheafcast {
 
-// headless: on a virtual display of its own (scripted runs); otherwise the
-// dialog shows on the user's display. Sets SHEAFCAST_BUILD for the launcher
+// A run nobody answers (an answer given, or the listing) goes on a virtual
+// display of its own; otherwise the dialog or the window shows on the user's
+// display. Sets SHEAFCAST_BUILD for the launcher
 // (the folder above the one this program is in). Throws Failure when the
 // launcher or the host program is missing.
 //
 // For tests, SHEAFCAST_HOST names a program run in Wine's place, with the
 // host's arguments: it stands for a host that hangs or misbehaves.
-std::vector<std::string> HostCommand(const std::vector<std::string>& hostArgs, bool headless);
+std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invocation);
 
 }  // namespace sheafcast

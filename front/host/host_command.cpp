@@ -1,4 +1,4 @@
-#include "front/host_command.h"
+#include "front/host/host_command.h"
 
 #include <unistd.h>
 
@@ -31,7 +31,11 @@ fs::path ProgramFolder() {
 
 }  // namespace
 
-std::vector<std::string> HostCommand(const std::vector<std::string>& hostArgs, bool headless) {
+std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invocation) {
+  using sheafexchange::HostMode;
+  const std::vector<std::string> hostArgs = invocation.Arguments();
+  const bool headless = invocation.mode == HostMode::Alone ||
+                        (invocation.mode == HostMode::Command && invocation.answer != sheafexchange::HostAnswer::Person);
   const std::string stand_in = Env("SHEAFCAST_HOST");
   if (!stand_in.empty()) {
     std::vector<std::string> command = {stand_in};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "front/signal_watch.h"
+#include "front/host/signal_watch.h"
 
 namespace sheafcast {
 
@@ -18,7 +18,7 @@ struct HostLimits {
 
 // Runs `command`; each stdout line (without its newline) goes to onLine.
 // Returns when the host succeeded. Throws Failure with the host's own
-// "sheafhost: ..." reason (exit 2 when it refused its input, 1 otherwise) or
+// reason (a usage failure when it refused its input, exchange/host_invocation.h) or
 // when the time limit passed, and Interrupted when a watched signal came.
 void RunHost(const std::vector<std::string>& command, const SignalWatch& signals, const HostLimits& limits,
              const std::function<void(const std::string&)>& onLine);

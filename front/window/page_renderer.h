@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "front/signal_watch.h"
+#include "front/host/signal_watch.h"
 
 namespace sheafcast {
 

@@ -1,4 +1,4 @@
-#include "front/job_delivery.h"
+#include "front/deliver/job_delivery.h"
 
 #include <filesystem>
 #include <iostream>
@@ -6,12 +6,12 @@
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
-#include "front/choose/file_names.h"
-#include "front/choose/json_output.h"
-#include "front/choose/progress_line.h"
+#include "front/deliver/file_names.h"
+#include "front/report/json_output.h"
+#include "front/report/progress_line.h"
 #include "front/failure.h"
-#include "front/job_names.h"
-#include "front/job_table.h"
+#include "front/deliver/job_names.h"
+#include "front/deliver/job_table.h"
 
 namespace sheafcast {
 namespace {

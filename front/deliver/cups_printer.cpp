@@ -1,4 +1,4 @@
-#include "front/cups_printer.h"
+#include "front/deliver/cups_printer.h"
 
 #include <cups/cups.h>
 

@@ -1,4 +1,4 @@
-#include "front/listing.h"
+#include "front/report/listing.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "front/output_folder.h"
+#include "front/deliver/output_folder.h"
 
 #include <fcntl.h>
 #include <stdio.h>

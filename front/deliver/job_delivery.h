@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "exchange/document_description.h"
-#include "front/cups_printer.h"
+#include "front/deliver/cups_printer.h"
 #include "front/options.h"
-#include "front/output_folder.h"
+#include "front/deliver/output_folder.h"
 #include "front/pdf_reading.h"
-#include "front/signal_watch.h"
+#include "front/host/signal_watch.h"
 #include "front/temp_folder.h"
 
 namespace sheafcast {
