@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
-#include "commands/menu_names.h"
+#include "plugin/abi/menu_names.h"
 #include "exchange/document_description.h"
 #include "exchange/job_lines.h"
 #include "exchange/page_pictures.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
-#include "ui/resource.h"
+#include "plugin/abi/dialog_ids.h"
+#include "sheafhost/lib/dialog_answer.h"
 
 namespace sheafwindow {
 
@@ -27,19 +27,6 @@ constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
 
 ViewerWindow* gWatching = nullptr;  // the window whose command is running, for the dialog hook
 HHOOK gDialogHook = nullptr;
-
-bool WriteWhole(const std::string& path, const std::string& text) {
-  const std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out.flush()) return false;
-  }
-  if (MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  DeleteFileA(part.c_str());
-  return false;
-}
 
 std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -215,7 +202,7 @@ void ViewerWindow::RunItem(const std::string& itemName) {
     } watch(this);
     m_face.Choose(itemName);
   }
-  if (m_command->dialogShown || !m_command->jobs.empty()) Report();
+  if (m_command->dialog.shown || !m_command->jobs.empty()) Report();
   m_command.reset();
   m_face.Notice();
 }
@@ -226,39 +213,35 @@ LRESULT CALLBACK ViewerWindow::WatchDialogs(int code, WPARAM wp, LPARAM lp) {
     wchar_t cls[16] = {};
     GetClassNameW(window, cls, 16);
     HWND message = GetDlgItem(window, IDC_MESSAGE);
-    if (std::wstring(cls) == L"#32770" && message != nullptr && !gWatching->m_command->dialogShown) {
-      char text[1024] = {};
-      GetWindowTextA(message, text, sizeof text);
-      gWatching->m_command->dialogShown = true;
-      gWatching->m_command->dialogText = text;
+    if (std::wstring(cls) == L"#32770" && message != nullptr && !gWatching->m_command->dialog.shown) {
+      gWatching->m_command->dialog = {true, sheafhost::DialogMessage(window), 0};
+      SetWindowSubclass(window, DialogAnswered, 0, reinterpret_cast<DWORD_PTR>(gWatching));
       PostMessageW(gWatching->m_window, kNoticeMessage, 0, 0);
     }
   }
   return CallNextHookEx(nullptr, code, wp, lp);
 }
 
+// The button that ends the dialog, as the dialog itself receives it (a click,
+// Enter, Escape or the close box all arrive as WM_COMMAND).
+LRESULT CALLBACK ViewerWindow::DialogAnswered(HWND dialog, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  auto* self = reinterpret_cast<ViewerWindow*>(ref);
+  if (m == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) && self->m_command &&
+      self->m_command->dialog.answer == 0)
+    self->m_command->dialog.answer = LOWORD(wp);
+  if (m == WM_NCDESTROY) RemoveWindowSubclass(dialog, DialogAnswered, 0);
+  return DefSubclassProc(dialog, m, wp, lp);
+}
+
 void ViewerWindow::Report() {
   const int n = ++m_commands;
-  sheafexchange::JobReport report;
-  for (const auto& [first, last] : m_command->jobs) {
-    sheafexchange::PrintedJob job;
-    job.first = first;
-    job.last = last;
-    job.psLevel = 2;
-    job.binaryOK = 1;
-    job.shrinkToFit = 0;
-    report.jobs.push_back(job);
-  }
-  report.alerts = m_command->alerts;
-  report.dialog = m_command->dialogText;
-  // A confirmed dialog always prints the first range: no jobs after it was
-  // shown means it was cancelled.
-  report.answer = !m_command->dialogShown ? "none" : report.jobs.empty() ? "Cancel" : "OK";
+  const sheafexchange::JobReport report =
+      sheafhost::BuildJobReport(m_command->jobs, m_command->alerts, m_command->dialog);
   const int jobs = int(report.jobs.size());
   m_jobsInAll += jobs;
 
   std::string path = sheafjobs::CommandReportPath(m_options.jobsOut, n);
-  if (!path.empty() && !WriteWhole(path, sheafexchange::ToJson(report))) {
+  if (!path.empty() && !sheafhost::WriteWholeFile(path, sheafexchange::ToJson(report))) {
     std::fprintf(stderr, "sheafhost: cannot write %s\n", path.c_str());
     SetStatus(1, "Cannot write " + path);
     return;
@@ -289,8 +272,8 @@ void ViewerWindow::Alert(const std::string& text) {
   m_inAlert = false;
 }
 
-void ViewerWindow::Printed(int firstPage, int lastPage) {
-  if (m_command) m_command->jobs.push_back({firstPage, lastPage});
+void ViewerWindow::Printed(const sheafhost::PrintJob& job) {
+  if (m_command) m_command->jobs.push_back(job);
 }
 
 // ---------------------------------------------------------------------------

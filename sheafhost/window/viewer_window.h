@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sheafhost/lib/job_report.h"
 #include "sheafhost/window/bookmark_pane.h"
 #include "sheafhost/window/page_picture_cache.h"
 #include "sheafhost/window/page_view.h"
@@ -66,14 +67,14 @@ class ViewerWindow : private FaceEvents {
     std::string hostMenu;  // the host's menu shown in it
   };
   struct Command {
-    std::vector<std::pair<int, int>> jobs;
+    std::vector<sheafhost::PrintJob> jobs;
     std::vector<std::string> alerts;
-    bool dialogShown = false;
-    std::string dialogText;
+    sheafhost::DialogSeen dialog;
   };
 
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
   static LRESULT CALLBACK WatchDialogs(int code, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK DialogAnswered(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR self);
   LRESULT OnMessage(UINT m, WPARAM wp, LPARAM lp);
 
   void BuildMenuBar();
@@ -91,7 +92,7 @@ class ViewerWindow : private FaceEvents {
 
   void ViewChanged() override;
   void Alert(const std::string& text) override;
-  void Printed(int firstPage, int lastPage) override;
+  void Printed(const sheafhost::PrintJob& job) override;
 
   ViewerFace& m_face;
   ViewerWindowOptions m_options;
