@@ -3,16 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdio>
 
-#include "plugin/abi/menu_names.h"
-#include "exchange/document_description.h"
-#include "exchange/job_lines.h"
 #include "exchange/page_pictures.h"
+#include "plugin/abi/menu_names.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
-#include "plugin/abi/dialog_ids.h"
-#include "sheafhost/lib/dialog_answer.h"
 
 namespace sheafwindow {
 
@@ -25,13 +20,6 @@ constexpr UINT_PTR kPictureTimer = 1;
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
 
-ViewerWindow* gWatching = nullptr;  // the window whose command is running, for the dialog hook
-HHOOK gDialogHook = nullptr;
-
-std::string Plural(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
@@ -41,6 +29,11 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
                  [this](const std::string& line) {
                    if (m_options.say) m_options.say(line);
                  }),
+      m_menuBar(face),
+      m_report(m_options.jobsOut, m_options.jobsWhere,
+               [this](const std::string& line) {
+                 if (m_options.say) m_options.say(line);
+               }),
       m_paneWidth(kPaneWidth) {}
 
 ViewerWindow::~ViewerWindow() {
@@ -100,7 +93,7 @@ void ViewerWindow::Show() {
 }
 
 void ViewerWindow::Refresh() {
-  BuildMenuBar();
+  m_menuBar.Build(m_window);
   m_pane.Fill(m_face);
   m_paneShown = m_face.IsMarked(kShowHideBookmarksItem);
   Layout();
@@ -118,139 +111,22 @@ int ViewerWindow::Run() {
 }
 
 // ---------------------------------------------------------------------------
-// Menus: the bar's popups are filled as they open, from the host's menus of
-// the same name, so every item a plug-in added is there with its state.
-
-void ViewerWindow::BuildMenuBar() {
-  HMENU old = GetMenu(m_window);
-  HMENU bar = CreateMenu();
-  m_popups.clear();
-  auto add = [&](const std::string& title, PopupKind kind, const std::string& hostMenu) {
-    HMENU popup = CreatePopupMenu();
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.c_str());
-    m_popups.push_back({popup, kind, hostMenu});
-  };
-  add("&File", PopupKind::File, "File");
-  add("&View", PopupKind::View, "View");
-  add("&Extensions", PopupKind::HostMenu, kExtensionsMenu);
-  for (const std::string& name : m_face.Menus())
-    if (name != "File" && name != "View" && name != kExtensionsMenu && name != kAboutExtensionsMenu && name != "Help")
-      add("&" + name, PopupKind::HostMenu, name);
-  add("&Help", PopupKind::Help, "Help");
-  m_aboutExtensions = CreatePopupMenu();
-  m_popups.push_back({m_aboutExtensions, PopupKind::HostMenu, kAboutExtensionsMenu});
-  SetMenu(m_window, bar);
-  if (old != nullptr) DestroyMenu(old);
-}
-
-UINT ViewerWindow::CommandOf(const std::string& itemName) {
-  for (size_t i = 0; i < m_itemCommands.size(); ++i)
-    if (m_itemCommands[i] == itemName) return UINT(kFirstItemCommand + i);
-  m_itemCommands.push_back(itemName);
-  return UINT(kFirstItemCommand + m_itemCommands.size() - 1);
-}
-
-void ViewerWindow::FillPopup(HMENU menu) {
-  const Popup* popup = nullptr;
-  for (const Popup& p : m_popups)
-    if (p.menu == menu) popup = &p;
-  if (popup == nullptr) return;
-  while (GetMenuItemCount(menu) > 0) RemoveMenu(menu, 0, MF_BYPOSITION);  // keeps submenus alive
-
-  bool hostItems = false;
-  for (const std::string& name : m_face.Menus())
-    if (name == popup->hostMenu) hostItems = true;
-  if (hostItems)
-    for (const FaceItem& item : m_face.ItemsOf(popup->hostMenu))
-      AppendMenuA(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED) | (item.marked ? MF_CHECKED : 0),
-                  CommandOf(item.name), item.title.c_str());
-  const bool any = GetMenuItemCount(menu) > 0;
-  switch (popup->kind) {
-    case PopupKind::File:
-      if (any) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-      AppendMenuA(menu, MF_STRING, kCloseCommand, "&Close");
-      break;
-    case PopupKind::View:
-      if (any) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-      AppendMenuA(menu, MF_STRING | (m_trace ? MF_CHECKED : 0), kTraceCommand, "&Trace");
-      break;
-    case PopupKind::Help:
-      if (any) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-      AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(m_aboutExtensions), "About &Extensions");
-      break;
-    case PopupKind::HostMenu:
-      if (!any) AppendMenuA(menu, MF_STRING | MF_GRAYED, 0, "(none)");
-      break;
-  }
-}
+// Commands
 
 void ViewerWindow::RunItem(const std::string& itemName) {
-  m_command = std::make_unique<Command>();
-  {
-    // The plug-in's dialog is a modal box of this thread: a thread hook sees
-    // it come, for its text, and for the view to catch up before it is read.
-    struct DialogWatch {
-      explicit DialogWatch(ViewerWindow* window) {
-        gWatching = window;
-        gDialogHook = SetWindowsHookExW(WH_CBT, WatchDialogs, nullptr, GetCurrentThreadId());
-      }
-      ~DialogWatch() {
-        if (gDialogHook != nullptr) UnhookWindowsHookEx(gDialogHook);
-        gDialogHook = nullptr;
-        gWatching = nullptr;
-      }
-    } watch(this);
-    m_face.Choose(itemName);
-  }
-  if (m_command->dialog.shown || !m_command->jobs.empty()) Report();
-  m_command.reset();
+  m_recorder.Begin();
+  m_face.Choose(itemName);
+  const CommandRecord command = m_recorder.End();
+  if (command.Reportable()) SetStatus(1, m_report.Report(command));
   m_face.Notice();
 }
 
-LRESULT CALLBACK ViewerWindow::WatchDialogs(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE && gWatching != nullptr && gWatching->m_command && !gWatching->m_inAlert) {
-    HWND window = reinterpret_cast<HWND>(wp);
-    wchar_t cls[16] = {};
-    GetClassNameW(window, cls, 16);
-    HWND message = GetDlgItem(window, IDC_MESSAGE);
-    if (std::wstring(cls) == L"#32770" && message != nullptr && !gWatching->m_command->dialog.shown) {
-      gWatching->m_command->dialog = {true, sheafhost::DialogMessage(window), 0};
-      SetWindowSubclass(window, DialogAnswered, 0, reinterpret_cast<DWORD_PTR>(gWatching));
-      PostMessageW(gWatching->m_window, kNoticeMessage, 0, 0);
-    }
-  }
-  return CallNextHookEx(nullptr, code, wp, lp);
-}
-
-// The button that ends the dialog, as the dialog itself receives it (a click,
-// Enter, Escape or the close box all arrive as WM_COMMAND).
-LRESULT CALLBACK ViewerWindow::DialogAnswered(HWND dialog, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-  auto* self = reinterpret_cast<ViewerWindow*>(ref);
-  if (m == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) && self->m_command &&
-      self->m_command->dialog.answer == 0)
-    self->m_command->dialog.answer = LOWORD(wp);
-  if (m == WM_NCDESTROY) RemoveWindowSubclass(dialog, DialogAnswered, 0);
-  return DefSubclassProc(dialog, m, wp, lp);
-}
-
-void ViewerWindow::Report() {
-  const int n = ++m_commands;
-  const sheafexchange::JobReport report =
-      sheafhost::BuildJobReport(m_command->jobs, m_command->alerts, m_command->dialog);
-  const int jobs = int(report.jobs.size());
-  m_jobsInAll += jobs;
-
-  std::string path = sheafjobs::CommandReportPath(m_options.jobsOut, n);
-  if (!path.empty() && !sheafhost::WriteWholeFile(path, sheafexchange::ToJson(report))) {
-    std::fprintf(stderr, "sheafhost: cannot write %s\n", path.c_str());
-    SetStatus(1, "Cannot write " + path);
-    return;
-  }
-  if (m_options.say) m_options.say(sheafjobs::JobsLine(jobs, path));
-  std::string status = jobs == 0 ? std::string("No jobs") : Plural(jobs, "job", "jobs");
-  if (jobs > 0 && !m_options.jobsWhere.empty()) status += " to " + m_options.jobsWhere;
-  if (m_jobsInAll != jobs) status += " (" + std::to_string(m_jobsInAll) + " this session)";
-  SetStatus(1, status);
+// A window that took the activation from this one, or a modal dialog idling
+// over it: the plug-in's dialog, read for the record, and for the view to
+// catch up before the person reads it.
+void ViewerWindow::SawWindow(HWND window) {
+  if (m_inAlert || !m_recorder.Saw(window)) return;
+  PostMessageW(m_window, kNoticeMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,15 +142,13 @@ void ViewerWindow::ViewChanged() {
 }
 
 void ViewerWindow::Alert(const std::string& text) {
-  if (m_command) m_command->alerts.push_back(text);
+  m_recorder.Alerted(text);
   m_inAlert = true;
   MessageBoxA(m_window, text.c_str(), kAppName, MB_OK | MB_ICONINFORMATION);
   m_inAlert = false;
 }
 
-void ViewerWindow::Printed(const sheafhost::PrintJob& job) {
-  if (m_command) m_command->jobs.push_back(job);
-}
+void ViewerWindow::Printed(const sheafhost::PrintJob& job) { m_recorder.Printed(job); }
 
 // ---------------------------------------------------------------------------
 // Layout and view
@@ -374,16 +248,21 @@ LRESULT CALLBACK ViewerWindow::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITMENUPOPUP:
-      FillPopup(reinterpret_cast<HMENU>(wp));
+      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), m_trace != nullptr);
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
-      if (id == kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
-      else if (id == kTraceCommand) ToggleTrace();
-      else if (id >= kFirstItemCommand && id - kFirstItemCommand < m_itemCommands.size())
-        RunItem(m_itemCommands[id - kFirstItemCommand]);
+      if (id == MenuBar::kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
+      else if (id == MenuBar::kTraceCommand) ToggleTrace();
+      else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) RunItem(item);
       return 0;
     }
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) SawWindow(reinterpret_cast<HWND>(lp));
+      break;
+    case WM_ENTERIDLE:
+      if (wp == MSGF_DIALOGBOX) SawWindow(reinterpret_cast<HWND>(lp));
+      return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lp);
       if (header->hwndFrom == m_pane.Handle()) return m_pane.OnNotify(header);
@@ -438,6 +317,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       KillTimer(m_window, kPictureTimer);
+      m_menuBar.Detach();
       m_face.Observe(nullptr);
       if (m_quitOnDestroy) PostQuitMessage(0);
       return 0;
