@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/host_abi.h"
+#include "abi/host_abi.h"
 
 // The inclusive pages `bookmark` covers: from the page its action leads to, up
 // to the page before the one the following bookmark leads to (its next

@@ -19,7 +19,7 @@ class PageRangeTest : public ModuleTest {
   std::pair<int, int> RangeOf(int bookmark, int* viewLeftOn = nullptr) {
     host->Viewer().Select({bookmark});
     host->Log().Clear();
-    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(*host);
+    const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(*host);
     EXPECT_EQ(outcome.jobs.size(), 1u);
     if (viewLeftOn) *viewLeftOn = host->Viewer().CurrentPage();
     if (outcome.jobs.empty()) return {-99, -99};
@@ -185,7 +185,7 @@ TEST(PageRangeMoves, RangesFollowTheViewsMoves) {
     for (const auto& [move, page] : c.topLevel) v.AddBookmark("b", move, page, -1);
     v.Select({c.selected});
     v.SetCurrentPage(3);
-    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host);
+    const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(host);
     ASSERT_EQ(outcome.jobs.size(), 1u);
     EXPECT_EQ(std::make_pair(outcome.jobs[0].first, outcome.jobs[0].last), std::make_pair(c.first, c.last));
     EXPECT_EQ(v.CurrentPage(), c.viewLeftOn);
