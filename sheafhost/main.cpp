@@ -4,26 +4,28 @@
 #include <windows.h>
 
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <iostream>
 
-#include "diag/trace_viewer.h"
 #include "exchange/bookmark_tree.h"
 #include "exchange/document_description.h"
 #include "exchange/host_invocation.h"
 #include "exchange/printable.h"
+#include "plugin/abi/menu_names.h"
+#include "plugin/abi/trace_viewer.h"
+#include "sheafhost/lib/dialog_answer.h"
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/lib/host.h"
+#include "sheafhost/lib/job_report.h"
+#include "sheafhost/lib/program_paths.h"
 #include "sheafhost/lib/report.h"
+#include "sheafhost/lib/run_command.h"
 #include "sheafhost/window/window_mode.h"
-#include "tests/kit/run_command.h"
-#include "tests/kit/windows.h"
 
 namespace {
 
 using sheafexchange::Printable;
 using sheafhost::Host;
-using sheafkit::BesideThisProgram;
+using sheafhost::BesideThisProgram;
 
 // One line, whatever a title in the message holds.
 int Fail(const std::string& message, int code = sheafexchange::kHostExitUsage) {
@@ -78,32 +80,17 @@ class TraceViewerProcess {
   PROCESS_INFORMATION m_process = {};
 };
 
-bool WriteWhole(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out.flush()) return false;
-  }
-  if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 // Each bookmark selected alone, depth first, from the view the document
 // opened with: the pages the command prints for it (the dialog answered OK).
 std::vector<sheafexchange::AloneRange> AloneRanges(Host& host) {
   sheafhost::ViewerModel& viewer = host.Viewer();
   std::vector<sheafexchange::AloneRange> ranges;
-  sheafkit::CommandOptions options;
+  sheafhost::CommandOptions options;
   options.onlyWhenEnabled = false;
   for (int i = 0; i < viewer.BookmarkCount(); ++i) {
     viewer.Select({i});
     viewer.SetCurrentPage(0);
-    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host, options);
+    const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(host, options);
     sheafexchange::AloneRange r;
     if (!outcome.jobs.empty()) r = {outcome.jobs.front().first, outcome.jobs.back().last};
     ranges.push_back(r);
@@ -232,7 +219,7 @@ int Run(int argc, char** argv) {
     if (!scripted) MessageBoxA(GetActiveWindow(), text.c_str(), "sheafhost", MB_OK | MB_ICONINFORMATION);
   });
 
-  if (about) host.Choose("ADBE:AboutSheafcast");
+  if (about) host.Choose(kAboutItemName);
 
   if (!document.empty()) {
     std::cout << "Document: " << Printable(title) << ", " << viewer.PageCount() << " pages, "
@@ -251,27 +238,26 @@ int Run(int argc, char** argv) {
     std::cout << "No document is open.\n";
   }
 
-  sheafexchange::JobReport report;
-  const bool enabled = host.IsEnabled(sheafkit::kPrintItem);
+  std::vector<sheafexchange::AloneRange> aloneRanges;
+  sheafhost::DialogSeen dialog;
+  const bool enabled = host.IsEnabled(kPrintItemName);
   std::cout << "Extensions > &Sheafcast is " << (enabled ? "enabled" : "disabled") << ".\n";
   if (alone) {
-    if (enabled) report.alone = AloneRanges(host);
+    if (enabled) aloneRanges = AloneRanges(host);
     int printing = 0;
-    for (const sheafexchange::AloneRange& r : report.alone) printing += r.first >= 0;
-    std::cout << "Alone: " << report.alone.size() << " bookmarks, " << printing << " of them print pages.\n";
+    for (const sheafexchange::AloneRange& r : aloneRanges) printing += r.first >= 0;
+    std::cout << "Alone: " << aloneRanges.size() << " bookmarks, " << printing << " of them print pages.\n";
   } else if (enabled && scripted) {
-    sheafkit::CommandOptions options;
+    sheafhost::CommandOptions options;
     options.answer = yes ? IDOK : IDCANCEL;
     options.onlyWhenEnabled = false;  // asked just above, as the viewer does once before the menu shows
-    options.onShown = [&](HWND dialog) {
-      std::cout << "Dialog: " << Printable(sheafkit::DialogMessage(dialog)) << " -> " << (yes ? "OK" : "Cancel")
+    options.onShown = [&](HWND box) {
+      std::cout << "Dialog: " << Printable(sheafhost::DialogMessage(box)) << " -> " << (yes ? "OK" : "Cancel")
                 << "\n";
     };
-    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host, options);
-    report.dialog = outcome.dialogText;
-    if (outcome.dialogsShown > 0) report.answer = yes ? "OK" : "Cancel";
+    dialog = sheafhost::RunPrintCommand(host, options).dialog;
   } else if (enabled) {
-    host.Execute(sheafkit::kPrintItem);  // the user answers
+    host.Execute(kPrintItemName);  // the user answers
   }
 
   if (!noJobsTable && !alone) sheafhost::ReportJobs(host, std::cout);
@@ -282,11 +268,11 @@ int Run(int argc, char** argv) {
   }
 
   if (!jobsOut.empty()) {
-    report.alerts = viewer.Alerts();
-    if (!alone)
-      for (const sheafhost::PrintJob& j : viewer.Jobs())
-        report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit, j.bookmark});
-    if (!WriteWhole(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, sheafexchange::kHostExitFailure);
+    // --alone reports its ranges only: its commands' jobs are the means, not the result.
+    sheafexchange::JobReport report = sheafhost::BuildJobReport(
+        alone ? std::vector<sheafhost::PrintJob>{} : viewer.Jobs(), viewer.Alerts(), dialog);
+    report.alone = aloneRanges;
+    if (!sheafhost::WriteWholeFile(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, sheafexchange::kHostExitFailure);
   }
   if (mainWindow) DestroyWindow(mainWindow);
   return sheafexchange::kHostExitSuccess;

@@ -12,7 +12,8 @@
 #include "diag/trace.h"
 #include "send_counter.h"
 #include "sheafhost/lib/host.h"
-#include "tests/kit/run_command.h"
+#include "sheafhost/lib/program_paths.h"
+#include "sheafhost/lib/run_command.h"
 #include "tests/kit/trace_viewer_window.h"
 #include "tests/kit/windows.h"
 
@@ -185,7 +186,7 @@ TEST(TraceLine, AnotherViewerIsTriedAtOnceAfterAHungOne) {
 // is hung, then a command once it answers again.
 TEST(TraceLineThroughTheModule, AHungViewerCostsALongPrintOneWaitPerProbeInterval) {
   sheafhost::Host host;
-  ASSERT_TRUE(host.LoadModule(sheafkit::ModulePath(), nullptr));
+  ASSERT_TRUE(host.LoadModule(sheafhost::ModulePath(), nullptr));
   ASSERT_TRUE(host.RunLoading());
   sheafhost::ViewerModel& v = host.Viewer();
   v.OpenDocument(3000);
@@ -195,14 +196,14 @@ TEST(TraceLineThroughTheModule, AHungViewerCostsALongPrintOneWaitPerProbeInterva
   SendTimeoutCounter sends(GetModuleHandleA("Sheafcast.api"));
   ASSERT_TRUE(sends.Installed());
   const DWORD t0 = GetTickCount();
-  const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host);
+  const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(host);
   const DWORD elapsed = GetTickCount() - t0;
   const int waits = sends.Failures(), calls = sends.Calls();
   EXPECT_EQ(outcome.jobs.size(), 300u);
 
   viewer.Release();
   Sleep(kTraceProbeIntervalMs + 50);
-  EXPECT_TRUE(host.IsEnabled(sheafkit::kPrintItem));  // traces "ss", "ss2"
+  EXPECT_TRUE(host.IsEnabled(kPrintItemName));  // traces "ss", "ss2"
   viewer.Stop();
 
   EXPECT_GE(waits, 1);

@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "diag/trace_viewer.h"
+#include "plugin/abi/trace_viewer.h"
 #include "sheafhost/window/trace_window.h"
 #include "tests/kit/dialog_answerer.h"
 #include "tests/window/window_session.h"

@@ -111,6 +111,14 @@ TEST_F(SelectionTest, CtrlClicksSelectInTheirOrderAndEachPrintIsReportedAtOnce) 
   EXPECT_EQ(second.jobs[0].last, 17);
   EXPECT_EQ(window->StatusText(1), "1 job to out/jobs (4 this session)");
   EXPECT_EQ(ReportIn(Said("jobs")[0]).jobs.size(), 3u);  // the first command's report stays
+  EXPECT_EQ(second.jobs[0].bookmark, o.partII);
+
+  // Cancelled: reported with the button that answered, nothing printed.
+  PrintFromMenu(IDCANCEL);
+  ASSERT_EQ(Said("jobs").size(), 3u);
+  const sheafexchange::JobReport cancelled = ReportIn(Said("jobs")[2]);
+  EXPECT_TRUE(cancelled.jobs.empty());
+  EXPECT_EQ(cancelled.answer, "Cancel");
 }
 
 TEST_F(SelectionTest, ShiftClickSelectsTheRunOfVisibleBookmarksAndCtrlClickTakesOneOut) {

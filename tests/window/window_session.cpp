@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "exchange/page_pictures.h"
+#include "sheafhost/lib/program_paths.h"
 #include "tests/kit/windows.h"
 
 namespace {
@@ -129,7 +130,7 @@ void WindowTest::Open(bool withDocument, bool trace) {
   noticing = std::make_unique<sheafwindow::NoticeAfterEachCall>(*face);
   host->Tables().SetCallObserver(noticing.get());
   host->Module().SetMainWindow(window->Handle());
-  ASSERT_TRUE(host->LoadModule(sheafkit::ModulePath(), &error)) << error;
+  ASSERT_TRUE(host->LoadModule(sheafhost::ModulePath(), &error)) << error;
   std::string failed;
   ASSERT_TRUE(host->RunLoading(&failed)) << "loading stopped at " << failed;
   window->Refresh();

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "plugin/abi/menu_names.h"
 #include "sheafhost/lib/host.h"
+#include "sheafhost/lib/job_report.h"
 
-namespace sheafkit {
+namespace sheafhost {
 
 struct CommandOptions {
   int answer = IDOK;               // the button clicked: IDOK or IDCANCEL
@@ -23,16 +25,10 @@ struct CommandOptions {
 struct CommandOutcome {
   bool ran = false;          // the item ran (it was there, and enabled when that was asked)
   int dialogsShown = 0;
-  std::string dialogText;    // the first dialog's message, "" when none showed
-  std::vector<sheafhost::PrintJob> jobs;  // the jobs this run printed
+  DialogSeen dialog;         // the first dialog: its message and the button that answered it
+  std::vector<PrintJob> jobs;  // the jobs this run printed
 };
 
-CommandOutcome RunPrintCommand(sheafhost::Host& host, const CommandOptions& options = {});
+CommandOutcome RunPrintCommand(Host& host, const CommandOptions& options = {});
 
-// The menu item's name, as the module registers it.
-constexpr char kPrintItem[] = "ADBE:Sheafcast";
-
-// The text of a dialog's message control.
-std::string DialogMessage(HWND dialog);
-
-}  // namespace sheafkit
+}  // namespace sheafhost

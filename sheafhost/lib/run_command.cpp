@@ -1,12 +1,12 @@
-#include "tests/kit/run_command.h"
+#include "sheafhost/lib/run_command.h"
 
 #include <cstring>
 #include <stdexcept>
 
-#include "tests/kit/dialog_answerer.h"
-#include "ui/resource.h"
+#include "plugin/abi/menu_names.h"
+#include "sheafhost/lib/dialog_answer.h"
 
-namespace sheafkit {
+namespace sheafhost {
 
 namespace {
 
@@ -36,9 +36,11 @@ class ActivationAnswerer {
     GetClassNameA(window, cls, sizeof cls);
     if (std::strcmp(cls, "#32770") != 0 || window == m_last) return;
     m_last = window;
-    if (m_outcome.dialogsShown++ == 0) m_outcome.dialogText = DialogMessage(window);
+    const bool first = m_outcome.dialogsShown++ == 0;
+    if (first) m_outcome.dialog = {true, DialogMessage(window), 0};
     if (m_options.onShown) m_options.onShown(window);
     ClickButton(window, m_options.answer);  // posted: taken by the dialog's own loop
+    if (first) m_outcome.dialog.answer = m_options.answer;
   }
 
   static ActivationAnswerer* gCurrent;
@@ -51,22 +53,16 @@ ActivationAnswerer* ActivationAnswerer::gCurrent = nullptr;
 
 }  // namespace
 
-std::string DialogMessage(HWND dialog) {
-  char text[512] = {};
-  GetDlgItemTextA(dialog, IDC_MESSAGE, text, sizeof text);
-  return text;
-}
-
-CommandOutcome RunPrintCommand(sheafhost::Host& host, const CommandOptions& options) {
+CommandOutcome RunPrintCommand(Host& host, const CommandOptions& options) {
   CommandOutcome outcome;
   const size_t before = host.Viewer().Jobs().size();
   {
     ActivationAnswerer answerer(options, outcome);
-    outcome.ran = options.onlyWhenEnabled ? host.Choose(kPrintItem) : host.Execute(kPrintItem);
+    outcome.ran = options.onlyWhenEnabled ? host.Choose(kPrintItemName) : host.Execute(kPrintItemName);
   }
-  const std::vector<sheafhost::PrintJob>& jobs = host.Viewer().Jobs();
+  const std::vector<PrintJob>& jobs = host.Viewer().Jobs();
   outcome.jobs.assign(jobs.begin() + long(before), jobs.end());
   return outcome;
 }
 
-}  // namespace sheafkit
+}  // namespace sheafhost
