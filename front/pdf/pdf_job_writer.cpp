@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -68,7 +69,8 @@ class SourceCopy {
     metadata_ = root.getKey("/Metadata");
   }
 
-  void WriteJob(const PageRange& range, const std::string& path) {
+  // False when stopped before the file was written.
+  bool WriteJob(const PageRange& range, const std::string& path, const std::function<bool()>& stopped) {
     QPDF out;
     out.setSuppressWarnings(true);
     out.emptyPDF();
@@ -76,6 +78,7 @@ class SourceCopy {
     if (forms_) outForms = std::make_unique<QPDFAcroFormDocumentHelper>(out);
     std::vector<QPDFObjectHandle> copied;
     for (std::int32_t p = range.first; p <= range.last; ++p) {
+      if (stopped()) return false;
       // addPage copies the page and what it refers to, but no other page: a
       // link to a page outside the job is left pointing nowhere (null).
       out.addPage(pages_[size_t(p)], false);
@@ -91,8 +94,12 @@ class SourceCopy {
     const std::string target = path == "-" ? "./-" : path;
     QPDFWriter writer(out, target.c_str());
     writer.setDeterministicID(true);
+    // Streams go out as they came in: no decoding, no compressing again.
+    writer.setCompressStreams(false);
+    writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     out.getWarnings();
+    return true;
   }
 
  private:
@@ -104,8 +111,10 @@ class SourceCopy {
 
 }  // namespace
 
-void WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
-               const std::vector<std::string>& paths, int threads, const JobWritten& written) {
+bool WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
+               const std::vector<std::string>& paths, int threads, const JobWritten& written,
+               const std::atomic<bool>* stop) {
+  const auto stopped = [stop] { return stop && stop->load(); };
   // Each worker first opens its own copy, which costs about as much as
   // writing a hundred or so small pages: fewer workers for little work.
   size_t pagesToWrite = 0;
@@ -133,10 +142,9 @@ void WriteJobs(const std::string& bytes, const std::string& description, const s
       fail(nextJob.load(), e.what());
       return;
     }
-    for (size_t job; !failed && (job = nextJob++) < ranges.size();) {
+    for (size_t job; !failed && !stopped() && (job = nextJob++) < ranges.size();) {
       try {
-        source->WriteJob(ranges[job], paths[job]);
-        if (written) written(job);
+        if (source->WriteJob(ranges[job], paths[job], stopped) && written) written(job);
       } catch (const std::exception& e) {
         fail(job, e.what());
       }
@@ -152,9 +160,11 @@ void WriteJobs(const std::string& bytes, const std::string& description, const s
   }
   work();
   for (std::thread& t : pool) t.join();
+  if (stopped()) return false;
   if (failed)
     throw PdfError("job " + std::to_string(std::min(failedJob, ranges.size() - 1) + 1) + " (" +
                    paths[std::min(failedJob, ranges.size() - 1)] + "): " + failure);
+  return true;
 }
 
 }  // namespace sheafpdf

@@ -12,7 +12,9 @@ namespace sheafpdf {
 // shared across threads) and writes the jobs it takes, in any order.
 // Throws PdfError naming the first job that failed. `written` (when set) is
 // told of each job once its file is written, on the thread that wrote it.
-void WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
-               const std::vector<std::string>& paths, int threads, const JobWritten& written = JobWritten());
+// Returns false once `*stop` is set, between pages and jobs.
+bool WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
+               const std::vector<std::string>& paths, int threads, const JobWritten& written,
+               const std::atomic<bool>* stop);
 
 }  // namespace sheafpdf
