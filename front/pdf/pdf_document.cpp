@@ -7,9 +7,7 @@
 namespace sheafpdf {
 
 PdfDocument::PdfDocument(const std::string& path, const WarningSink& warn) : impl_(std::make_unique<Impl>()) {
-  impl_->bytes = ReadWholeFile(path);
-  impl_->description = path;
-  OpenFromMemory(impl_->pdf, impl_->bytes, impl_->description);
+  OpenFile(impl_->pdf, path);
   impl_->pageCount = std::int32_t(impl_->pdf.getAllPages().size());
   impl_->printingAllowed = impl_->pdf.allowPrintLowRes();
   size_t problems = 0;
@@ -40,7 +38,7 @@ bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::v
       throw PdfError("job " + std::to_string(i + 1) + ": pages " + std::to_string(ranges[i].first + 1) + "-" +
                      std::to_string(ranges[i].last + 1) + " are not in the document's " +
                      std::to_string(impl_->pageCount) + " pages");
-  return WriteJobs(impl_->bytes, impl_->description, ranges, paths, workers, written, stop);
+  return WriteJobs(impl_->pdf, ranges, paths, workers, written, stop);
 }
 
 }  // namespace sheafpdf
