@@ -17,9 +17,11 @@ class FileOutput : public Pipeline {
   FileOutput(const FileOutput&) = delete;
   FileOutput& operator=(const FileOutput&) = delete;
 
+  // Never throw: a failure is kept for Commit, and nothing more is written.
   void write(unsigned char const* data, size_t length) override;
   void finish() override;
-  // Puts the file on disk and closes it; throws on any failure.
+  // Puts the file on disk and closes it; throws on any failure, the first
+  // write's included.
   void Commit();
 
  private:
@@ -27,6 +29,9 @@ class FileOutput : public Pipeline {
 
   int fd_;
   std::vector<unsigned char> buffer_;
+  // The first write's failure (an errno), said by Commit: the library
+  // finishes its pipelines where nothing may throw.
+  int error_ = 0;
 };
 
 }  // namespace sheafpdf
