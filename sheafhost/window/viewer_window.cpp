@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
 #include "plugin/abi/menu_names.h"
 #include "sheafhost/window/text.h"
@@ -182,7 +183,7 @@ void ViewerWindow::ShowView() {
   const bool document = m_face.HasDocument() && m_face.PageCount() > 0;
   const int page = document ? m_face.PageInView() + 1 : 0;
   m_page.Show(page, document ? m_pictures.Get(page) : nullptr);
-  SetStatus(0, document ? "Page " + std::to_string(page) + " of " + std::to_string(m_face.PageCount())
+  SetStatus(0, document ? sheafexchange::PageStatus(m_options.pageLabels, page - 1, m_face.PageCount())
                         : std::string("No document"));
   if (m_pictures.Waiting()) SetTimer(m_window, kPictureTimer, sheafexchange::kPicturePollMs, nullptr);
   else KillTimer(m_window, kPictureTimer);
