@@ -93,7 +93,7 @@ JobDelivery::JobDelivery(const Options& options, OpenedPdf& opened, const sheafe
                          const TempFolder& temp, const SignalWatch& signals)
     : o_(options), opened_(opened), document_(document), temp_(temp), signals_(signals), outPath_(options.out) {
   while (outPath_.size() > 1 && outPath_.back() == '/') outPath_.pop_back();
-  if (!o_.printer.empty()) printer_.emplace(o_.printer, signals);
+  if (!o_.printer.empty()) printer_.emplace(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals);
   else if (!o_.dryRun) folder_.emplace(o_.out);
 }
 
