@@ -38,14 +38,14 @@ void PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::v
 }
 
 void PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,
-                              int threads, const JobWritten& written) {
+                              int threads, const JobWritten& written, const std::atomic<bool>* stop) {
   if (ranges.size() != paths.size()) throw PdfError("one output file is needed per page range");
   for (size_t i = 0; i < ranges.size(); ++i)
     if (ranges[i].first < 0 || ranges[i].first > ranges[i].last || ranges[i].last >= impl_->pageCount)
       throw PdfError("job " + std::to_string(i + 1) + ": pages " + std::to_string(ranges[i].first + 1) + "-" +
                      std::to_string(ranges[i].last + 1) + " are not in the document's " +
                      std::to_string(impl_->pageCount) + " pages");
-  WriteJobs(impl_->bytes, impl_->description, ranges, paths, threads, written);
+  WriteJobs(impl_->bytes, impl_->description, ranges, paths, threads, written, stop);
 }
 
 }  // namespace sheafpdf

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -59,9 +60,11 @@ class PdfDocument {
   // naming the failed job; the files already written are the caller's to
   // remove.
   void WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int threads);
-  // The same, telling `written` after each job (for a progress line).
+  // The same, telling `written` after each job (for a progress line). When
+  // `stop` is raised, the workers take no further job and it returns; the
+  // files of the jobs not written are missing.
   void WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int threads,
-                   const JobWritten& written);
+                   const JobWritten& written, const std::atomic<bool>* stop = nullptr);
 
  private:
   struct Impl;

@@ -105,7 +105,8 @@ class SourceCopy {
 }  // namespace
 
 void WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
-               const std::vector<std::string>& paths, int threads, const JobWritten& written) {
+               const std::vector<std::string>& paths, int threads, const JobWritten& written,
+               const std::atomic<bool>* stop) {
   // Each worker first opens its own copy, which costs about as much as
   // writing a hundred or so small pages: fewer workers for little work.
   size_t pagesToWrite = 0;
@@ -133,7 +134,7 @@ void WriteJobs(const std::string& bytes, const std::string& description, const s
       fail(nextJob.load(), e.what());
       return;
     }
-    for (size_t job; !failed && (job = nextJob++) < ranges.size();) {
+    for (size_t job; !failed && !(stop && *stop) && (job = nextJob++) < ranges.size();) {
       try {
         source->WriteJob(ranges[job], paths[job]);
         if (written) written(job);

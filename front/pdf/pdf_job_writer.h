@@ -1,6 +1,7 @@
 // Writing each job's PDF from the file read once.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace sheafpdf {
 // Throws PdfError naming the first job that failed. `written` (when set) is
 // told of each job once its file is written, on the thread that wrote it.
 void WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
-               const std::vector<std::string>& paths, int threads, const JobWritten& written = JobWritten());
+               const std::vector<std::string>& paths, int threads, const JobWritten& written = JobWritten(),
+               const std::atomic<bool>* stop = nullptr);
 
 }  // namespace sheafpdf
