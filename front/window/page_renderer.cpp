@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "front/failure.h"
+#include "front/file_writes.h"
 #include "front/host/process_group.h"
 #include "exchange/page_pictures.h"
 
@@ -59,12 +60,11 @@ void PageRenderer::Render(int page) {
   }
   if (why.empty()) {
     try {
-      const std::string bitmap = sheafexchange::BitmapFromPixmap(ReadWhole(pixmap));
-      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      out << bitmap;
-      if (!out.flush()) why = "cannot write " + partial;
+      WriteFileWhole(partial, sheafexchange::BitmapFromPixmap(ReadWhole(pixmap)));
     } catch (const std::invalid_argument& e) {
       why = e.what();
+    } catch (const Failure& f) {  // a full disk, say
+      why = f.what();
     }
   }
   std::remove(pixmap.c_str());
