@@ -6,10 +6,12 @@
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "pdf_destinations.h"
 #include "pdf_file_output.h"
 #include "pdf_job_links.h"
+#include "pdf_object_key.h"
 #include "pdf_open.h"
 #include "pdf_resource_use.h"
 #include "pdf_worker_pool.h"
@@ -33,11 +35,22 @@ struct JobSource {
     // Only indirect objects can be copied into another document.
     if (info.isDictionary() && !info.isIndirect()) info = pdf.makeIndirectObject(info);
     metadata = root.getKey("/Metadata");
+    // Which pages share a /Resources object: seen from the references,
+    // without reading the dictionaries.
+    for (QPDFObjectHandle page : pages) {
+      QPDFObjectHandle resources = page.isDictionary() ? page.getKey("/Resources") : QPDFObjectHandle::newNull();
+      if (resources.isIndirect()) ++resourceUsers[ObjectKey(resources.getObjGen())];
+    }
+  }
+  bool SharesResources(QPDFObjectHandle page) {
+    QPDFObjectHandle resources = page.getKey("/Resources");
+    return resources.isIndirect() && resourceUsers[ObjectKey(resources.getObjGen())] > 1;
   }
   QPDF& pdf;
   std::vector<QPDFObjectHandle> pages;
   bool forms = false;
   QPDFObjectHandle info, metadata;
+  std::unordered_map<std::uint64_t, int> resourceUsers;
 };
 
 std::string PageName(std::int32_t index) { return "page " + std::to_string(index + 1); }
@@ -67,7 +80,9 @@ class JobWriter {
   }
 
   void Write(const PageRange& range, const std::string& path) {
-    QPDF out;
+    previous_.reset();
+    auto document = std::make_unique<QPDF>();
+    QPDF& out = *document;
     out.setSuppressWarnings(true);
     out.emptyPDF();
     std::unique_ptr<QPDFAcroFormDocumentHelper> outForms;
@@ -80,7 +95,7 @@ class JobWriter {
       // The library reads a page it cannot parse as null: the job would hold nothing there.
       if (!page.isDictionary())
         throw std::runtime_error(PageName(range.first + std::int32_t(i)) + " is damaged beyond repair");
-      resources_.Prune(page);
+      resources_.Prune(page, source_.SharesResources(page));
       // addPage copies the page and what it refers to, but no other page.
       out.addPage(page, false);
       copies.push_back(out.getAllPages().back());
@@ -103,6 +118,9 @@ class JobWriter {
     writer.write();
     file.Commit();
     CheckWritten(path, sources.size());
+    // Freeing a document of many objects takes a while: after the job is
+    // reported, or never for a worker's last job (its process just ends).
+    previous_ = std::move(document);
   }
 
  private:
@@ -110,6 +128,7 @@ class JobWriter {
   DestinationResolver destinations_;
   std::unique_ptr<QPDFAcroFormDocumentHelper> forms_;
   ResourcePruner resources_;
+  std::unique_ptr<QPDF> previous_;  // the last job's document
 };
 
 }  // namespace
