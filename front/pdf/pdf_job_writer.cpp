@@ -22,6 +22,11 @@ namespace {
 // A worker is worth its fork and the shared objects it reads again (fonts
 // and the like) for this many pages or more.
 constexpr size_t kPagesPerWorker = 16;
+// Each worker beyond the first reads again what its jobs share with the
+// others: on real manuals about a tenth of one worker's peak each. Past
+// eight the writing is hardly faster, and the peak would pass twice that
+// of one worker.
+constexpr size_t kMostWorkers = 8;
 
 // What the workers of one run write from, prepared before they are forked.
 struct JobSource {
@@ -145,7 +150,8 @@ bool WriteJobs(QPDF& pdf, const std::vector<PageRange>& ranges, const std::vecto
   size_t pages = 0;
   for (size_t j = 0; j < ranges.size(); ++j) pages += pagesOf(j);
   const size_t byWork = std::max<size_t>(1, pages / kPagesPerWorker);
-  const size_t count = AffordableWorkers(std::min({size_t(std::max(workers, 1)), ranges.size(), byWork}));
+  const size_t count =
+      AffordableWorkers(std::min({size_t(std::max(workers, 1)), kMostWorkers, ranges.size(), byWork}));
 
   std::unique_ptr<JobWriter> writer;  // made in each worker, for its jobs
   const auto work = [&](size_t job) {
