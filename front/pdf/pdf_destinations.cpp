@@ -69,7 +69,7 @@ ViewTarget DestinationResolver::OfActionChain(QPDFObjectHandle action) {
       } else if (s == "/Named") {
         QPDFObjectHandle n = a.getKey("/N");
         if (n.isName())
-          for (const auto& named : sheafexchange::detail::kNamedMoves)
+          for (const auto& named : sheafexchange::kNamedMoves)
             if (n.getName() == std::string("/") + named.name) return {named.move, -1};
       }
     }
