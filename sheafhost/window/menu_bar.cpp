@@ -84,6 +84,7 @@ void MenuBar::Fill(HMENU menu, bool traceShown) {
       break;
     case PopupKind::View:
       if (any) insert(MF_SEPARATOR, 0, nullptr);
+      insert(MF_STRING | (m_face.HasDocument() ? MF_ENABLED : MF_GRAYED), kGoToPageCommand, "&Go to Page...");
       insert(MF_STRING | (traceShown ? MF_CHECKED : 0), kTraceCommand, "&Trace");
       break;
     case PopupKind::Help:

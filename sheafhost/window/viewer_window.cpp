@@ -7,6 +7,7 @@
 #include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
 #include "plugin/abi/menu_names.h"
+#include "sheafhost/window/go_to_page_dialog.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
 
@@ -243,6 +244,24 @@ void ViewerWindow::ShowView() {
   else KillTimer(m_window, kPictureTimer);
 }
 
+void ViewerWindow::GoToPage() {
+  if (!m_face.HasDocument() || m_face.PageCount() <= 0) return;
+  const int pages = m_face.PageCount();
+  const std::string range = m_options.pageLabels.empty()
+                                ? "1 to " + std::to_string(pages)
+                                : m_options.pageLabels.front() + " to " + m_options.pageLabels.back();
+  const std::optional<std::string> typed = AskForPage(m_window, "Page (" + range + ", or a number):");
+  if (!typed) return;
+  const std::int64_t page = sheafexchange::PageNamed(m_options.pageLabels, pages, *typed);
+  if (page < 0) {
+    MessageBoxW(m_window, Wide("There is no page \"" + *typed + "\" in this document.").c_str(), L"Go to Page",
+                MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  m_face.ShowPage(int(page));
+  ShowView();
+}
+
 void ViewerWindow::SetStatus(int part, const std::string& text) {
   const std::wstring wide = Wide(text);
   SendMessageW(m_status, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -309,6 +328,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       const UINT id = LOWORD(wp);
       if (id == MenuBar::kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
       else if (id == MenuBar::kTraceCommand) ToggleTrace();
+      else if (id == MenuBar::kGoToPageCommand) GoToPage();
       else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) RunItem(item);
       return 0;
     }

@@ -71,6 +71,7 @@ class ViewerWindow : private FaceEvents {
   bool OnSplitter(LPARAM point) const;
   void ShowView();
   void ToggleTrace();
+  void GoToPage();  // View > Go to Page...: a label or a number
   void DockTrace();
   void SetStatus(int part, const std::string& text);
 
