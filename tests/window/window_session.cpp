@@ -93,7 +93,7 @@ void WindowTest::TearDown() {
   noticing.reset();
   face.reset();
   host.reset();
-  sheafkit::PumpMessages(50);
+  sheafkit::PumpPending();
   RemoveFolder(temp);
 }
 
@@ -135,7 +135,10 @@ void WindowTest::Open(bool withDocument, bool trace) {
   ASSERT_TRUE(host->RunLoading(&failed)) << "loading stopped at " << failed;
   window->Refresh();
   window->Show();
-  sheafkit::PumpMessages(100);
+  // Ready for input: the window in front, the keyboard at the bookmarks pane.
+  ASSERT_TRUE(PumpUntil([&] {
+    return GetForegroundWindow() == window->Handle() && GetFocus() == window->Pane().Handle();
+  }));
 }
 
 std::vector<std::string> WindowTest::Said(const std::string& kind) const {
@@ -145,19 +148,7 @@ std::vector<std::string> WindowTest::Said(const std::string& kind) const {
   return out;
 }
 
-bool WindowTest::PumpUntil(const std::function<bool()>& done, DWORD ms) {
-  const DWORD until = GetTickCount() + ms;
-  MSG msg;
-  while (!done()) {
-    if (int(until - GetTickCount()) <= 0) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  return true;
-}
+bool WindowTest::PumpUntil(const std::function<bool()>& done, DWORD ms) { return sheafkit::PumpUntil(done, ms); }
 
 void WindowTest::ClickAt(HWND target, POINT client, std::vector<WORD> heldKeys, int clicks) {
   POINT screen = client;
