@@ -31,6 +31,8 @@ fs::path ProgramFolder() {
 
 }  // namespace
 
+bool HostIsStandIn() { return !Env("SHEAFCAST_HOST").empty(); }
+
 std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invocation) {
   using sheafexchange::HostMode;
   const std::vector<std::string> hostArgs = invocation.Arguments();

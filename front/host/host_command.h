@@ -19,4 +19,7 @@ namespace sheafcast {
 // host's arguments: it stands for a host that hangs or misbehaves.
 std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invocation);
 
+// Whether SHEAFCAST_HOST names a stand-in, which shows nothing on a display.
+bool HostIsStandIn();
+
 }  // namespace sheafcast
