@@ -6,10 +6,12 @@
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "pdf_destinations.h"
 #include "pdf_file_output.h"
 #include "pdf_job_links.h"
+#include "pdf_object_key.h"
 #include "pdf_open.h"
 #include "pdf_resource_use.h"
 #include "pdf_worker_pool.h"
@@ -20,6 +22,11 @@ namespace {
 // A worker is worth its fork and the shared objects it reads again (fonts
 // and the like) for this many pages or more.
 constexpr size_t kPagesPerWorker = 16;
+// Each worker beyond the first reads again what its jobs share with the
+// others: on real manuals about a tenth of one worker's peak each. Past
+// eight the writing is hardly faster, and the peak would pass twice that
+// of one worker.
+constexpr size_t kMostWorkers = 8;
 
 // What the workers of one run write from, prepared before they are forked.
 struct JobSource {
@@ -33,11 +40,22 @@ struct JobSource {
     // Only indirect objects can be copied into another document.
     if (info.isDictionary() && !info.isIndirect()) info = pdf.makeIndirectObject(info);
     metadata = root.getKey("/Metadata");
+    // Which pages share a /Resources object: seen from the references,
+    // without reading the dictionaries.
+    for (QPDFObjectHandle page : pages) {
+      QPDFObjectHandle resources = page.isDictionary() ? page.getKey("/Resources") : QPDFObjectHandle::newNull();
+      if (resources.isIndirect()) ++resourceUsers[ObjectKey(resources.getObjGen())];
+    }
+  }
+  bool SharesResources(QPDFObjectHandle page) {
+    QPDFObjectHandle resources = page.getKey("/Resources");
+    return resources.isIndirect() && resourceUsers[ObjectKey(resources.getObjGen())] > 1;
   }
   QPDF& pdf;
   std::vector<QPDFObjectHandle> pages;
   bool forms = false;
   QPDFObjectHandle info, metadata;
+  std::unordered_map<std::uint64_t, int> resourceUsers;
 };
 
 std::string PageName(std::int32_t index) { return "page " + std::to_string(index + 1); }
@@ -67,7 +85,9 @@ class JobWriter {
   }
 
   void Write(const PageRange& range, const std::string& path) {
-    QPDF out;
+    previous_.reset();
+    auto document = std::make_unique<QPDF>();
+    QPDF& out = *document;
     out.setSuppressWarnings(true);
     out.emptyPDF();
     std::unique_ptr<QPDFAcroFormDocumentHelper> outForms;
@@ -80,7 +100,7 @@ class JobWriter {
       // The library reads a page it cannot parse as null: the job would hold nothing there.
       if (!page.isDictionary())
         throw std::runtime_error(PageName(range.first + std::int32_t(i)) + " is damaged beyond repair");
-      resources_.Prune(page);
+      resources_.Prune(page, source_.SharesResources(page));
       // addPage copies the page and what it refers to, but no other page.
       out.addPage(page, false);
       copies.push_back(out.getAllPages().back());
@@ -103,6 +123,9 @@ class JobWriter {
     writer.write();
     file.Commit();
     CheckWritten(path, sources.size());
+    // Freeing a document of many objects takes a while: after the job is
+    // reported, or never for a worker's last job (its process just ends).
+    previous_ = std::move(document);
   }
 
  private:
@@ -110,6 +133,7 @@ class JobWriter {
   DestinationResolver destinations_;
   std::unique_ptr<QPDFAcroFormDocumentHelper> forms_;
   ResourcePruner resources_;
+  std::unique_ptr<QPDF> previous_;  // the last job's document
 };
 
 }  // namespace
@@ -126,7 +150,8 @@ bool WriteJobs(QPDF& pdf, const std::vector<PageRange>& ranges, const std::vecto
   size_t pages = 0;
   for (size_t j = 0; j < ranges.size(); ++j) pages += pagesOf(j);
   const size_t byWork = std::max<size_t>(1, pages / kPagesPerWorker);
-  const size_t count = AffordableWorkers(std::min({size_t(std::max(workers, 1)), ranges.size(), byWork}));
+  const size_t count =
+      AffordableWorkers(std::min({size_t(std::max(workers, 1)), kMostWorkers, ranges.size(), byWork}));
 
   std::unique_ptr<JobWriter> writer;  // made in each worker, for its jobs
   const auto work = [&](size_t job) {

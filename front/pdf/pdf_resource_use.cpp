@@ -121,7 +121,20 @@ bool ResourcePruner::AddNamesOf(H contents, Names& into) {
   return true;
 }
 
-void ResourcePruner::Prune(H page) {
+// Resources made for one page (a dictionary of its own whose categories are
+// its own too, as TeX writes them) hold what that page uses: not worth
+// decoding its content to find out.
+bool WorthPruning(H page, bool sharedResources) {
+  if (sharedResources) return true;
+  H resources = page.getKey("/Resources");
+  if (!resources.isDictionary()) return false;
+  for (const char* category : kNamedCategories)
+    if (resources.getKey(category).isIndirect()) return true;
+  return false;
+}
+
+void ResourcePruner::Prune(H page, bool sharedResources) {
+  if (!WorthPruning(page, sharedResources)) return;
   std::vector<H> pending = {page};
   while (!pending.empty()) {
     H holder = pending.back();

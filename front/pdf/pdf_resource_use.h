@@ -18,8 +18,9 @@ class ResourcePruner {
   // Shared dictionaries are never changed, only no longer used. Whatever
   // cannot be read (a stream that does not decode, an odd structure) keeps
   // all it had. Changes this process's objects: meant for a writer's own
-  // copy of the document.
-  void Prune(QPDFObjectHandle page);
+  // copy of the document. `sharedResources`: the page's /Resources object
+  // is used by other pages too.
+  void Prune(QPDFObjectHandle page, bool sharedResources);
 
  private:
   using Names = std::unordered_set<std::string>;

@@ -92,14 +92,11 @@ std::string OneLine(std::string s) {
                              const std::function<void(size_t)>& work) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(1);
-  // A file-size limit makes writes fail with a cause, not end the worker;
-  // a signal meant for the run ends it at once.
-  signal(SIGXFSZ, SIG_IGN);
-  signal(SIGPIPE, SIG_IGN);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+  // A file-size limit makes writes fail with a cause, not end the worker.
+  // The signals that end a run are the caller's to act on (it sets the
+  // stop flag, and the workers are killed): a worker they ended first
+  // would look like a failed job.
+  for (int s : {SIGXFSZ, SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, SIG_IGN);
   // A writer allocates and frees a stream buffer of 64 KB per stream among
   // many small objects: without fast bins, freeing small objects never costs
   // a sweep; a large top pad and trim threshold keep memory from going back
