@@ -114,10 +114,13 @@ void WindowTest::Open(bool withDocument, bool trace) {
   OpenWindow(withDocument ? "outline.pdf" : "", trace);
 }
 
-void WindowTest::OpenManual(int chapters) {
+void WindowTest::OpenManual(int chapters, bool allSelected) {
   sheafhost::ViewerModel& m = Model();
   m.OpenDocument(chapters);
-  for (int i = 0; i < chapters; ++i) m.AddToSelection(m.AddBookmark("Chapter " + std::to_string(i + 1), i));
+  for (int i = 0; i < chapters; ++i) {
+    const int b = m.AddBookmark("Chapter " + std::to_string(i + 1), i);
+    if (allSelected) m.AddToSelection(b);
+  }
   OpenWindow("manual.pdf", false);
 }
 

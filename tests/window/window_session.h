@@ -31,8 +31,8 @@ class WindowTest : public ::testing::Test {
 
   // Opens the window: with the outline as the active document, or with none.
   void Open(bool withDocument = true, bool trace = false);
-  // Opens the window on a manual of `chapters` one-page chapters, all of them selected.
-  void OpenManual(int chapters);
+  // Opens the window on a manual of `chapters` one-page chapters, all of them selected or none.
+  void OpenManual(int chapters, bool allSelected = true);
 
   // ---- real input
   void ClickBookmark(int bookmark, std::vector<WORD> heldKeys = {}, int clicks = 1);
