@@ -235,6 +235,11 @@ LRESULT BookmarkPane::OnTreeMessage(UINT m, WPARAM wp, LPARAM lp, bool* handled)
         if (b >= 0) Click(b, true, false);
         return 0;
       }
+      if (wp == 'G' && Held(VK_CONTROL) && m_onGoToPage) {
+        *handled = true;
+        m_onGoToPage();
+        return 0;
+      }
       if (wp == 'A' && Held(VK_CONTROL)) {
         *handled = true;
         SelectAll();
@@ -246,9 +251,17 @@ LRESULT BookmarkPane::OnTreeMessage(UINT m, WPARAM wp, LPARAM lp, bool* handled)
         return 0;
       }
       return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4: the tree view keeps it from the window, which the system menu says it closes.
+      if (wp == VK_F4) {
+        *handled = true;
+        PostMessageW(GetAncestor(m_tree, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+      }
+      return 0;
     case WM_CHAR:
-      // Ctrl+A and Ctrl+Space are commands here, not letters to search the tree for.
-      if ((wp == 1 || wp == ' ') && Held(VK_CONTROL)) {
+      // Ctrl+A, Ctrl+G and Ctrl+Space are commands here, not letters to search the tree for.
+      if ((wp == 1 || wp == 7 || wp == ' ') && Held(VK_CONTROL)) {
         *handled = true;
         return 0;
       }

@@ -30,6 +30,8 @@ class BookmarkPane {
   BookmarkPane& operator=(const BookmarkPane&) = delete;
 
   HWND Create(HWND parent, int id, SelectionChanged onSelection, Activated onActivate);
+  // Ctrl+G in the pane: the window's Go to Page.
+  void OnGoToPage(std::function<void()> goToPage) { m_onGoToPage = std::move(goToPage); }
   HWND Handle() const { return m_tree; }
 
   // The document's tree, with the face's selection.
@@ -55,6 +57,7 @@ class BookmarkPane {
   HWND m_tree = nullptr;
   SelectionChanged m_onSelection;
   Activated m_onActivate;
+  std::function<void()> m_onGoToPage;
   std::vector<HTREEITEM> m_items;  // by bookmark
   std::vector<int> m_documentOrder;  // depth first
   OrderedSelection m_selected;

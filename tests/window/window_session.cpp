@@ -187,6 +187,14 @@ void WindowTest::Drag(HWND target, POINT from, POINT to) {
         Mouse(to, MOUSEEVENTF_MOVE), Mouse(to, MOUSEEVENTF_LEFTUP)});
 }
 
+void WindowTest::Wheel(HWND target, int notches) {
+  POINT screen = CentreOf(target);
+  ClientToScreen(target, &screen);
+  INPUT wheel = Mouse(screen, MOUSEEVENTF_WHEEL);
+  wheel.mi.mouseData = DWORD(notches * WHEEL_DELTA);
+  Send({Mouse(screen, MOUSEEVENTF_MOVE), wheel});
+}
+
 void WindowTest::ClickBookmark(int bookmark, std::vector<WORD> heldKeys, int clicks) {
   HWND tree = window->Pane().Handle();
   HTREEITEM item = window->Pane().ItemOf(bookmark);

@@ -38,6 +38,7 @@ class WindowTest : public ::testing::Test {
   void ClickBookmark(int bookmark, std::vector<WORD> heldKeys = {}, int clicks = 1);
   void ClickAt(HWND window, POINT client, std::vector<WORD> heldKeys = {}, int clicks = 1);
   void Drag(HWND window, POINT from, POINT to);  // client coordinates of `window`
+  void Wheel(HWND window, int notches);  // over the window's centre; towards the person when negative
   void Keys(std::vector<WORD> keys, std::vector<WORD> heldKeys = {});  // each pressed and released, in turn
   void AltKeys(WORD letter, std::vector<WORD> then = {});  // Alt+letter, then the keys
   // Pumps messages until `done` or a few seconds have passed; answers `done`.
