@@ -71,14 +71,8 @@ struct JobReport {
   std::string answer = "none";  // "OK", "Cancel" or "none"
 };
 
-struct ExchangeError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-namespace detail {
-
-using nlohmann::json;
-
+// The names of the relative view moves, as the description's "view" and a
+// PDF's named actions (/FirstPage, ...) spell them.
 struct NamedMove {
   ViewMove move;
   const char* name;
@@ -87,6 +81,21 @@ inline constexpr NamedMove kNamedMoves[] = {{ViewMove::FirstPage, "FirstPage"},
                                            {ViewMove::LastPage, "LastPage"},
                                            {ViewMove::NextPage, "NextPage"},
                                            {ViewMove::PrevPage, "PrevPage"}};
+
+// The name of a relative move; "" for GoToPage and None.
+inline const char* NameOf(ViewMove move) {
+  for (const NamedMove& m : kNamedMoves)
+    if (m.move == move) return m.name;
+  return "";
+}
+
+struct ExchangeError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+
+using nlohmann::json;
 
 inline std::int32_t ToInt32(const json& value, const char* what) {
   if (value.is_number_unsigned()) {
@@ -103,14 +112,39 @@ inline std::int32_t ToInt32(const json& value, const char* what) {
   throw ExchangeError(std::string(what) + " must be a whole number");
 }
 
+// Builds the value as nlohmann's own DOM parser does, refusing more than
+// maxDepth open lists and objects. (The library's parse callback would do it,
+// but its parser then scans a list at the end of each object in it: quadratic
+// in a wide level.)
+class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  BoundedDomParser(json& result, int maxDepth) : json_sax_dom_parser(result), maxDepth_(maxDepth) {}
+  bool start_object(std::size_t n) { return Open() && json_sax_dom_parser::start_object(n); }
+  bool start_array(std::size_t n) { return Open() && json_sax_dom_parser::start_array(n); }
+  bool end_object() { return Close() && json_sax_dom_parser::end_object(); }
+  bool end_array() { return Close() && json_sax_dom_parser::end_array(); }
+
+ private:
+  bool Open() {
+    if (open_ >= maxDepth_) throw ExchangeError("nested deeper than " + std::to_string(maxDepth_));
+    ++open_;
+    return true;
+  }
+  bool Close() {
+    --open_;
+    return true;
+  }
+  int maxDepth_, open_ = 0;
+};
+
 // Parses with a bound on nesting: nlohmann's parser does not recurse, but a
 // bound keeps every later walk of the value small and clear.
 inline json ParseBounded(std::istream& in, int maxDepth, const char* what) {
   try {
-    return json::parse(in, [maxDepth](int depth, json::parse_event_t, json&) {
-      if (depth > maxDepth) throw ExchangeError(std::string("nested deeper than ") + std::to_string(maxDepth));
-      return true;
-    });
+    json result;
+    BoundedDomParser builder(result, maxDepth);
+    json::sax_parse(in, &builder);
+    return result;
   } catch (const json::exception& e) {
     throw ExchangeError(std::string("not ") + what + ": " + e.what());
   } catch (const ExchangeError& e) {
@@ -122,12 +156,6 @@ inline ViewMove MoveNamed(const std::string& name) {
   for (const NamedMove& m : kNamedMoves)
     if (name == m.name) return m.move;
   throw ExchangeError("unknown \"view\" " + json(name).dump());
-}
-
-inline const char* NameOf(ViewMove move) {
-  for (const NamedMove& m : kNamedMoves)
-    if (m.move == move) return m.name;
-  return "";
 }
 
 }  // namespace detail
@@ -151,7 +179,7 @@ inline std::string ToJson(const DocumentDescription& d) {
     if (b.parent >= 0 && path.empty()) throw ExchangeError("bookmarks out of order");
     json entry = {{"title", b.title}};
     if (b.move == ViewMove::GoToPage) entry["page"] = b.page;
-    else if (b.move != ViewMove::None) entry["view"] = detail::NameOf(b.move);
+    else if (b.move != ViewMove::None) entry["view"] = NameOf(b.move);
     json& list = path.empty() ? top["bookmarks"] : *path.back().children;
     list.push_back(std::move(entry));
     path.push_back({int(i), &(list.back()["children"] = json::array())});

@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/document_description.h"
+#include "exchange/host_invocation.h"
 #include "exchange/printable.h"
 #include "plugin/abi/menu_names.h"
 #include "plugin/abi/trace_viewer.h"
@@ -18,6 +20,7 @@
 #include "sheafhost/lib/program_paths.h"
 #include "sheafhost/lib/report.h"
 #include "sheafhost/lib/run_command.h"
+#include "sheafhost/lib/unseen_confirmation.h"
 #include "sheafhost/window/window_mode.h"
 
 namespace {
@@ -27,8 +30,8 @@ using sheafhost::Host;
 using sheafhost::BesideThisProgram;
 
 // One line, whatever a title in the message holds.
-int Fail(const std::string& message, int code = 2) {
-  std::cerr << "sheafhost: " << Printable(message) << "\n";
+int Fail(const std::string& message, int code = sheafexchange::kHostExitUsage) {
+  std::cerr << sheafexchange::kHostLinePrefix << Printable(message) << "\n";
   return code;
 }
 
@@ -80,18 +83,26 @@ class TraceViewerProcess {
 };
 
 // Each bookmark selected alone, depth first, from the view the document
-// opened with: the pages the command prints for it (the dialog answered OK).
-std::vector<sheafexchange::AloneRange> AloneRanges(Host& host) {
+// opened with: the pages the module's command prints for it, the dialog
+// answered OK. The confirmation is answered before any window of it is made
+// (the dialog is not what is asked for, and its windows were nearly all the
+// cost); a module that asks for it in another way gets it answered on screen.
+std::vector<sheafexchange::AloneRange> AloneRanges(Host& host, const std::string& module) {
   sheafhost::ViewerModel& viewer = host.Viewer();
+  sheafhost::UnseenConfirmation unseen(GetModuleHandleA(module.c_str()));
   std::vector<sheafexchange::AloneRange> ranges;
+  ranges.reserve(size_t(viewer.BookmarkCount()));
   sheafhost::CommandOptions options;
   options.onlyWhenEnabled = false;
   for (int i = 0; i < viewer.BookmarkCount(); ++i) {
     viewer.Select({i});
     viewer.SetCurrentPage(0);
-    const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(host, options);
+    const size_t before = viewer.Jobs().size();
+    if (unseen.Active()) host.Execute(kPrintItemName);
+    else sheafhost::RunPrintCommand(host, options);
+    const std::vector<sheafhost::PrintJob>& jobs = viewer.Jobs();
     sheafexchange::AloneRange r;
-    if (!outcome.jobs.empty()) r = {outcome.jobs.front().first, outcome.jobs.back().last};
+    if (jobs.size() > before) r = {jobs[before].first, jobs.back().last};
     ranges.push_back(r);
   }
   return ranges;
@@ -105,7 +116,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
-    return Fail(e.what(), 1);
+    return Fail(e.what(), sheafexchange::kHostExitFailure);
   }
 }
 
@@ -119,22 +130,23 @@ int Run(int argc, char** argv) {
   std::vector<std::string> selection;
   bool list = false, yes = false, no = false, about = false, trace = false, loadingOnly = false, verbose = false,
        noJobsTable = false, alone = false;
+  // The options the front gives are named in exchange/host_invocation.h; the rest are for tests and people.
   app.add_option("--module", module, "the plug-in module to load");
-  app.add_option("--document", document, "document description (JSON) to open as the active document");
+  app.add_option(sheafexchange::kHostDocument, document, "document description (JSON) to open as the active document");
   app.add_option("--title", title, "the document's name, as reports show it (default: the --document path)");
   app.add_option("--select", selection,
                  "a selected bookmark, by title path (\"Part II/Chapter 3\") or position (\"2.3\"); repeat in order")
       ->allow_extra_args(false);
   app.add_flag("--list", list, "print the document's bookmarks with their positions and pages, and stop");
-  auto* yesFlag = app.add_flag("--yes", yes, "answer the confirmation dialog with OK");
-  app.add_flag("--no", no, "answer the confirmation dialog with Cancel")->excludes(yesFlag);
+  auto* yesFlag = app.add_flag(sheafexchange::kHostYes, yes, "answer the confirmation dialog with OK");
+  app.add_flag(sheafexchange::kHostNo, no, "answer the confirmation dialog with Cancel")->excludes(yesFlag);
   app.add_flag("--about", about, "choose the About item too");
-  app.add_flag("--trace", trace, "start a trace viewer for the run");
+  app.add_flag(sheafexchange::kHostTrace, trace, "start a trace viewer for the run");
   app.add_flag("--loading-only", loadingOnly, "load the module, report, and stop");
   app.add_flag("--verbose", verbose, "also print every host call the module made");
-  app.add_option("--jobs-out", jobsOut, "write the submitted print jobs to this file (JSON)");
-  app.add_flag("--no-jobs-table", noJobsTable, "leave out the table of jobs (a caller prints its own)");
-  app.add_flag("--alone", alone,
+  app.add_option(sheafexchange::kHostJobsOut, jobsOut, "write the submitted print jobs to this file (JSON)");
+  app.add_flag(sheafexchange::kHostNoJobsTable, noJobsTable, "leave out the table of jobs (a caller prints its own)");
+  app.add_flag(sheafexchange::kHostAlone, alone,
                "instead of the selection, print each bookmark selected alone (dialog answered OK) and write the "
                "pages of each to --jobs-out as \"alone\"");
   sheafwindow::WindowModeOptions windowMode;
@@ -166,7 +178,7 @@ int Run(int argc, char** argv) {
   if (list) {
     if (document.empty()) return Fail("--list needs --document");
     sheafhost::ListBookmarks(description, std::cout);
-    return 0;
+    return sheafexchange::kHostExitSuccess;
   }
   std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
   const sheafexchange::BookmarkTree tree(description.bookmarks);
@@ -190,27 +202,33 @@ int Run(int argc, char** argv) {
     options.trace = trace;
     std::string error;
     const int code = sheafwindow::RunWindowMode(host, module, options, &error);
-    return code == 0 ? 0 : Fail(error, code);
+    return code == sheafexchange::kHostExitSuccess ? code : Fail(error, code);
   }
 
   HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : title));
+  // No window means no dialog either: a run that reported no dialog would pass for a Cancel.
+  if (!loadingOnly && mainWindow == nullptr) {
+    const char* display = std::getenv("DISPLAY");
+    return Fail(std::string("cannot open display ") + (display != nullptr ? display : "(none)"),
+                sheafexchange::kHostExitFailure);
+  }
   host.Module().SetMainWindow(mainWindow);
 
   std::unique_ptr<TraceViewerProcess> traceViewer;
   if (trace) {
     traceViewer = std::make_unique<TraceViewerProcess>();
-    if (!traceViewer->Start()) return Fail("the trace viewer did not start", 1);
+    if (!traceViewer->Start()) return Fail("the trace viewer did not start", sheafexchange::kHostExitFailure);
   }
 
   std::string error;
-  if (!host.LoadModule(module, &error)) return Fail(error, 1);
+  if (!host.LoadModule(module, &error)) return Fail(error, sheafexchange::kHostExitFailure);
   std::string failedStep;
   const bool loaded = host.RunLoading(&failedStep);
   if (verbose || loadingOnly || !loaded) sheafhost::ReportLoading(host, std::cout);
-  if (!loaded) return Fail("the module refused to load (" + failedStep + ")", 1);
+  if (!loaded) return Fail("the module refused to load (" + failedStep + ")", sheafexchange::kHostExitFailure);
   std::cout << "Loaded " << module << ".\n";
   if (verbose || loadingOnly) sheafhost::ReportMenus(host, std::cout);
-  if (loadingOnly) return 0;
+  if (loadingOnly) return sheafexchange::kHostExitSuccess;
 
   viewer.OnAlert([&](const std::string& text) {
     std::cout << "Alert: " << Printable(text) << "\n";
@@ -241,7 +259,9 @@ int Run(int argc, char** argv) {
   const bool enabled = host.IsEnabled(kPrintItemName);
   std::cout << "Extensions > &Sheafcast is " << (enabled ? "enabled" : "disabled") << ".\n";
   if (alone) {
-    if (enabled) aloneRanges = AloneRanges(host);
+    // The record of every call is for --verbose: a command per bookmark need not format thousands.
+    if (!verbose) host.Switches().recording = false;
+    if (enabled) aloneRanges = AloneRanges(host, module);
     int printing = 0;
     for (const sheafexchange::AloneRange& r : aloneRanges) printing += r.first >= 0;
     std::cout << "Alone: " << aloneRanges.size() << " bookmarks, " << printing << " of them print pages.\n";
@@ -270,10 +290,10 @@ int Run(int argc, char** argv) {
     sheafexchange::JobReport report = sheafhost::BuildJobReport(
         alone ? std::vector<sheafhost::PrintJob>{} : viewer.Jobs(), viewer.Alerts(), dialog);
     report.alone = aloneRanges;
-    if (!sheafhost::WriteWholeFile(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, 1);
+    if (!sheafhost::WriteWholeFile(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, sheafexchange::kHostExitFailure);
   }
   if (mainWindow) DestroyWindow(mainWindow);
-  return 0;
+  return sheafexchange::kHostExitSuccess;
 }
 
 }  // namespace

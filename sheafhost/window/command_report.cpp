@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "exchange/document_description.h"
+#include "exchange/host_invocation.h"
 #include "exchange/job_lines.h"
 
 namespace sheafwindow {
@@ -24,12 +25,12 @@ std::string CommandReport::Report(const CommandRecord& command) {
   const int jobs = int(report.jobs.size());
   m_jobsInAll += jobs;
 
-  const std::string path = sheafjobs::CommandReportPath(m_jobsOut, n);
+  const std::string path = sheafexchange::CommandReportPath(m_jobsOut, n);
   if (!path.empty() && !sheafhost::WriteWholeFile(path, sheafexchange::ToJson(report))) {
-    std::fprintf(stderr, "sheafhost: cannot write %s\n", path.c_str());
+    std::fprintf(stderr, "%scannot write %s\n", sheafexchange::kHostLinePrefix, path.c_str());
     return "Cannot write " + path;
   }
-  if (m_say) m_say(sheafjobs::JobsLine(jobs, path));
+  if (m_say) m_say(sheafexchange::JobsLine(jobs, path));
   if (command.cancelled) return kCancelledStatus;
   std::string status = jobs == 0 ? std::string("No jobs") : Plural(jobs, "job", "jobs");
   if (jobs > 0 && !m_jobsWhere.empty()) status += " to " + m_jobsWhere;

@@ -9,7 +9,7 @@ PagePictureCache::PagePictureCache(std::string folder, Request request, Limits l
   if (!m_folder.empty() && m_folder.back() != '\\' && m_folder.back() != '/') m_folder += '\\';
 }
 
-std::string PagePictureCache::PathOf(int page) const { return m_folder + sheafpages::PictureFileName(page); }
+std::string PagePictureCache::PathOf(int page) const { return m_folder + sheafexchange::PictureFileName(page); }
 
 bool PagePictureCache::Arrived(int page) {
   if (m_kept.count(page)) return true;
@@ -56,7 +56,7 @@ HBITMAP PagePictureCache::Get(int page) {
   }
   if (!Arrived(page)) {
     m_wanted = page;
-    if (m_asked.insert(page).second && m_request) m_request(sheafpages::RenderRequestLine(page));
+    if (m_asked.insert(page).second && m_request) m_request(sheafexchange::RenderRequestLine(page));
     return nullptr;
   }
   m_wanted = 0;

@@ -240,7 +240,7 @@ void ViewerWindow::ShowView() {
   m_page.Show(page, document ? m_pictures.Get(page) : nullptr);
   SetStatus(0, document ? "Page " + std::to_string(page) + " of " + std::to_string(m_face.PageCount())
                         : std::string("No document"));
-  if (m_pictures.Waiting()) SetTimer(m_window, kPictureTimer, sheafpages::kPicturePollMs, nullptr);
+  if (m_pictures.Waiting()) SetTimer(m_window, kPictureTimer, sheafexchange::kPicturePollMs, nullptr);
   else KillTimer(m_window, kPictureTimer);
 }
 

@@ -169,7 +169,7 @@ TEST(SheafhostAlone, EveryBookmarkSelectedAloneInTheReport) {
   std::vector<std::pair<int, int>> alone;
   for (const sheafexchange::AloneRange& a : r.alone) alone.push_back({a.first, a.last});
   const std::vector<std::pair<int, int>> expected = {
-      {0, 11}, {2, 4}, {5, 11}, {6, 7}, {8, 19},    // A, A1, A2, A2a, A2b
+      {0, 11}, {2, 4}, {5, 11}, {6, 7}, {8, 11},    // A, A1, A2, A2a, A2b
       {12, 14}, {13, 13}, {13, 13}, {11, 14},       // B, B1, B2, B3
       {15, 19}, {0, 0}, {1, 19}};                   // C; "nowhere" stays on page 0 and "on" follows it
   EXPECT_EQ(alone, expected);

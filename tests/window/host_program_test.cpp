@@ -130,7 +130,7 @@ TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed
   HostProcess host;
   ASSERT_TRUE(host.Start("--window --document \"" + TempPath("document.json") + "\" --pages-dir \"" + temp +
                          "\" --jobs-out \"" + TempPath("jobs.json") + "\" --jobs-where \"the out folder\""));
-  EXPECT_EQ(host.NextLine(), sheafpages::RenderRequestLine(1));  // the page in view, asked for at once
+  EXPECT_EQ(host.NextLine(), sheafexchange::RenderRequestLine(1));  // the page in view, asked for at once
   HWND window = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (window = WindowOf(host.Id(), "SheafhostViewer")) != nullptr; }));
   char title[128] = {};
@@ -150,8 +150,8 @@ TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed
   std::string line;
   while ((line = host.NextLine()).rfind("render ", 0) == 0) {
   }
-  const std::string report = sheafjobs::CommandReportPath(TempPath("jobs.json"), 1);
-  ASSERT_EQ(line, sheafjobs::JobsLine(1, report));
+  const std::string report = sheafexchange::CommandReportPath(TempPath("jobs.json"), 1);
+  ASSERT_EQ(line, sheafexchange::JobsLine(1, report));
   std::ifstream in(report);
   const sheafexchange::JobReport jobs = sheafexchange::ParseJobReport(in);
   ASSERT_EQ(jobs.jobs.size(), 1u);

@@ -14,10 +14,10 @@ namespace {
 class PagePictureCacheTest : public WindowTest {
  protected:
   bool OnDisk(int page) const {
-    return GetFileAttributesA(TempPath(sheafpages::PictureFileName(page)).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesA(TempPath(sheafexchange::PictureFileName(page)).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
   void Serve(int page) {
-    WriteBitmapFile(TempPath(sheafpages::PictureFileName(page)), 30, 40, RGB(0, 0, 200), RGB(0, 0, 200));
+    WriteBitmapFile(TempPath(sheafexchange::PictureFileName(page)), 30, 40, RGB(0, 0, 200), RGB(0, 0, 200));
   }
   std::vector<std::string> asked;
 };

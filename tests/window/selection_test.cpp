@@ -89,7 +89,7 @@ TEST_F(SelectionTest, CtrlClicksSelectInTheirOrderAndEachPrintIsReportedAtOnce) 
   EXPECT_EQ(first.owner, window->Handle());
   ASSERT_EQ(Model().Jobs().size(), 3u);
   ASSERT_EQ(Said("jobs").size(), 1u);
-  EXPECT_EQ(Said("jobs")[0], sheafjobs::JobsLine(3, sheafjobs::CommandReportPath(TempPath("jobs.json"), 1)));
+  EXPECT_EQ(Said("jobs")[0], sheafexchange::JobsLine(3, sheafexchange::CommandReportPath(TempPath("jobs.json"), 1)));
   const sheafexchange::JobReport report = ReportIn(Said("jobs")[0]);
   ASSERT_EQ(report.jobs.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {

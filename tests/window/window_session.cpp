@@ -54,7 +54,7 @@ void WriteBitmapFile(const std::string& path, int width, int height, COLORREF co
   const std::string part = path + ".part";
   {
     std::ofstream out(part, std::ios::binary);
-    out << sheafpages::BitmapFromPixmap(ppm);
+    out << sheafexchange::BitmapFromPixmap(ppm);
   }
   MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
@@ -136,8 +136,8 @@ void WindowTest::OpenWindow(const std::string& title, bool trace) {
   options.say = [this](const std::string& line) {
     said.push_back(line);
     // The front's part: render the page asked for, as a file that appears whole.
-    if (const int page = sheafpages::ParseRenderRequest(line); page > 0 && servePictures)
-      WriteBitmapFile(TempPath(sheafpages::PictureFileName(page)), 60, 80, RGB(200, 0, 0), RGB(200, 0, 0));
+    if (const int page = sheafexchange::ParseRenderRequest(line); page > 0 && servePictures)
+      WriteBitmapFile(TempPath(sheafexchange::PictureFileName(page)), 60, 80, RGB(200, 0, 0), RGB(200, 0, 0));
   };
   window = std::make_unique<sheafwindow::ViewerWindow>(*face, options);
   std::string error;
