@@ -69,6 +69,7 @@ class ViewerWindow : private FaceEvents {
   void Layout();
   bool OnSplitter(LPARAM point) const;
   void ShowView();
+  void Page(PageView::Move move);
   void ToggleTrace();
   void DockTrace();
   void SetStatus(int part, const std::string& text);
