@@ -112,14 +112,39 @@ inline std::int32_t ToInt32(const json& value, const char* what) {
   throw ExchangeError(std::string(what) + " must be a whole number");
 }
 
+// Builds the value as nlohmann's own DOM parser does, refusing more than
+// maxDepth open lists and objects. (The library's parse callback would do it,
+// but its parser then scans a list at the end of each object in it: quadratic
+// in a wide level.)
+class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  BoundedDomParser(json& result, int maxDepth) : json_sax_dom_parser(result), maxDepth_(maxDepth) {}
+  bool start_object(std::size_t n) { return Open() && json_sax_dom_parser::start_object(n); }
+  bool start_array(std::size_t n) { return Open() && json_sax_dom_parser::start_array(n); }
+  bool end_object() { return Close() && json_sax_dom_parser::end_object(); }
+  bool end_array() { return Close() && json_sax_dom_parser::end_array(); }
+
+ private:
+  bool Open() {
+    if (open_ >= maxDepth_) throw ExchangeError("nested deeper than " + std::to_string(maxDepth_));
+    ++open_;
+    return true;
+  }
+  bool Close() {
+    --open_;
+    return true;
+  }
+  int maxDepth_, open_ = 0;
+};
+
 // Parses with a bound on nesting: nlohmann's parser does not recurse, but a
 // bound keeps every later walk of the value small and clear.
 inline json ParseBounded(std::istream& in, int maxDepth, const char* what) {
   try {
-    return json::parse(in, [maxDepth](int depth, json::parse_event_t, json&) {
-      if (depth > maxDepth) throw ExchangeError(std::string("nested deeper than ") + std::to_string(maxDepth));
-      return true;
-    });
+    json result;
+    BoundedDomParser builder(result, maxDepth);
+    json::sax_parse(in, &builder);
+    return result;
   } catch (const json::exception& e) {
     throw ExchangeError(std::string("not ") + what + ": " + e.what());
   } catch (const ExchangeError& e) {

@@ -13,8 +13,11 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/options/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/signal_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/temp_folder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_writes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stop_guard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_reading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/display_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/process_group.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/output_folder.cpp

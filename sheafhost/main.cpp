@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 
 #include "exchange/bookmark_tree.h"
@@ -19,6 +20,7 @@
 #include "sheafhost/lib/program_paths.h"
 #include "sheafhost/lib/report.h"
 #include "sheafhost/lib/run_command.h"
+#include "sheafhost/lib/unseen_confirmation.h"
 #include "sheafhost/window/window_mode.h"
 
 namespace {
@@ -81,18 +83,26 @@ class TraceViewerProcess {
 };
 
 // Each bookmark selected alone, depth first, from the view the document
-// opened with: the pages the command prints for it (the dialog answered OK).
-std::vector<sheafexchange::AloneRange> AloneRanges(Host& host) {
+// opened with: the pages the module's command prints for it, the dialog
+// answered OK. The confirmation is answered before any window of it is made
+// (the dialog is not what is asked for, and its windows were nearly all the
+// cost); a module that asks for it in another way gets it answered on screen.
+std::vector<sheafexchange::AloneRange> AloneRanges(Host& host, const std::string& module) {
   sheafhost::ViewerModel& viewer = host.Viewer();
+  sheafhost::UnseenConfirmation unseen(GetModuleHandleA(module.c_str()));
   std::vector<sheafexchange::AloneRange> ranges;
+  ranges.reserve(size_t(viewer.BookmarkCount()));
   sheafhost::CommandOptions options;
   options.onlyWhenEnabled = false;
   for (int i = 0; i < viewer.BookmarkCount(); ++i) {
     viewer.Select({i});
     viewer.SetCurrentPage(0);
-    const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(host, options);
+    const size_t before = viewer.Jobs().size();
+    if (unseen.Active()) host.Execute(kPrintItemName);
+    else sheafhost::RunPrintCommand(host, options);
+    const std::vector<sheafhost::PrintJob>& jobs = viewer.Jobs();
     sheafexchange::AloneRange r;
-    if (!outcome.jobs.empty()) r = {outcome.jobs.front().first, outcome.jobs.back().last};
+    if (jobs.size() > before) r = {jobs[before].first, jobs.back().last};
     ranges.push_back(r);
   }
   return ranges;
@@ -196,6 +206,12 @@ int Run(int argc, char** argv) {
   }
 
   HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : title));
+  // No window means no dialog either: a run that reported no dialog would pass for a Cancel.
+  if (!loadingOnly && mainWindow == nullptr) {
+    const char* display = std::getenv("DISPLAY");
+    return Fail(std::string("cannot open display ") + (display != nullptr ? display : "(none)"),
+                sheafexchange::kHostExitFailure);
+  }
   host.Module().SetMainWindow(mainWindow);
 
   std::unique_ptr<TraceViewerProcess> traceViewer;
@@ -243,7 +259,9 @@ int Run(int argc, char** argv) {
   const bool enabled = host.IsEnabled(kPrintItemName);
   std::cout << "Extensions > &Sheafcast is " << (enabled ? "enabled" : "disabled") << ".\n";
   if (alone) {
-    if (enabled) aloneRanges = AloneRanges(host);
+    // The record of every call is for --verbose: a command per bookmark need not format thousands.
+    if (!verbose) host.Switches().recording = false;
+    if (enabled) aloneRanges = AloneRanges(host, module);
     int printing = 0;
     for (const sheafexchange::AloneRange& r : aloneRanges) printing += r.first >= 0;
     std::cout << "Alone: " << aloneRanges.size() << " bookmarks, " << printing << " of them print pages.\n";

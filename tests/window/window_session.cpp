@@ -111,9 +111,21 @@ void WindowTest::Open(bool withDocument, bool trace) {
     outline.chapter4 = m.AddBookmark("Chapter 4", 16, outline.partII);
     outline.appendix = m.AddBookmark("Appendix \xE2\x80\x93 \xC3\x9C" "bersicht", 18);  // UTF-8, as the front writes it
   }
-  face = std::make_unique<sheafwindow::ModelFace>(m);
+  OpenWindow(withDocument ? "outline.pdf" : "", trace);
+}
+
+void WindowTest::OpenManual(int chapters) {
+  sheafhost::ViewerModel& m = Model();
+  m.OpenDocument(chapters);
+  for (int i = 0; i < chapters; ++i) m.AddToSelection(m.AddBookmark("Chapter " + std::to_string(i + 1), i));
+  OpenWindow("manual.pdf", false);
+}
+
+void WindowTest::OpenWindow(const std::string& title, bool trace) {
+  sheafhost::ViewerModel& m = Model();
+  face = std::make_unique<sheafwindow::ModelFace>(m, [this](bool stop) { host->Tables().StopPrinting(stop); });
   sheafwindow::ViewerWindowOptions options;
-  options.title = withDocument ? "outline.pdf" : "";
+  options.title = title;
   options.pagesDir = temp;
   options.jobsOut = TempPath("jobs.json");
   options.jobsWhere = "out/jobs";
