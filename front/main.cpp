@@ -20,7 +20,8 @@
 #include "front/modes/list_mode.h"
 #include "front/modes/prepared_run.h"
 #include "front/modes/run_mode.h"
-#include "front/options.h"
+#include "front/options/options.h"
+#include "front/stop_guard.h"
 #include "front/window/window_session.h"
 
 namespace sheafcast {
@@ -30,13 +31,14 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
   const std::optional<Options> parsed = ParseOptions(argc, argv);
   if (!parsed) return kExitSuccess;  // --help
   const Options& o = *parsed;
-  const RunMode mode = ChooseMode(o, std::getenv("DISPLAY") != nullptr);
-  PreparedRun run(o, mode, signals);
+  const RunDeadline deadline(o.timeoutSeconds);
+  const RunMode mode = ChooseMode(o, std::getenv("DISPLAY"));
+  PreparedRun run(o, mode, signals, deadline);
   if (mode == RunMode::List) {
     RunList(o, run, signals);
     return kExitSuccess;
   }
-  JobDelivery delivery(o, run.opened, run.opened.description, run.temp, signals);
+  JobDelivery delivery(o, run.opened, run.opened.description, run.temp, signals, deadline);
   if (mode == RunMode::Window) return RunWindowSession(o, run, delivery, signals) ? kExitSuccess : kExitFailure;
   RunCommand(o, run, delivery, signals);
   return kExitSuccess;

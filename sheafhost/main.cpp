@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 
 #include "exchange/bookmark_tree.h"
@@ -205,6 +206,12 @@ int Run(int argc, char** argv) {
   }
 
   HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : title));
+  // No window means no dialog either: a run that reported no dialog would pass for a Cancel.
+  if (!loadingOnly && mainWindow == nullptr) {
+    const char* display = std::getenv("DISPLAY");
+    return Fail(std::string("cannot open display ") + (display != nullptr ? display : "(none)"),
+                sheafexchange::kHostExitFailure);
+  }
   host.Module().SetMainWindow(mainWindow);
 
   std::unique_ptr<TraceViewerProcess> traceViewer;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "exchange/utf8.h"
+#include "front/deliver/job_names.h"
 
 namespace sheafchoose {
 
@@ -122,13 +123,9 @@ std::vector<std::string> UniqueFileNames(const std::vector<std::string>& names) 
 }
 
 std::vector<std::string> JobFileNames(const std::vector<std::string>& titles) {
-  const size_t width = std::max<size_t>(3, std::to_string(titles.size()).size());
   std::vector<std::string> names;
-  for (size_t k = 0; k < titles.size(); ++k) {
-    std::string number = std::to_string(k + 1);
-    number.insert(0, width - number.size(), '0');
-    names.push_back(number + "-" + SafeFileStem(titles[k]) + ".pdf");
-  }
+  for (size_t k = 0; k < titles.size(); ++k)
+    names.push_back(sheafcast::PaddedJobNumber(k + 1, titles.size()) + "-" + SafeFileStem(titles[k]) + ".pdf");
   return UniqueFileNames(names);
 }
 

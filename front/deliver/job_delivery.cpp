@@ -12,6 +12,7 @@
 #include "front/failure.h"
 #include "front/deliver/job_names.h"
 #include "front/deliver/job_table.h"
+#include "front/file_writes.h"
 
 namespace sheafcast {
 namespace {
@@ -44,17 +45,37 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
   return pages;
 }
 
-// Writes the jobs' files, with a progress line on a terminal when it takes a while.
+// Writes the jobs' files, with a progress line on a terminal when it takes a
+// while, and stops within a tick of a signal or the run's deadline. Each file
+// is checked whole and made durable before it counts as written.
+// shown: each file as the user knows it (where it goes, or its name for a printer).
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
-                   const std::vector<std::string>& files) {
+                   const std::vector<std::string>& files, const std::vector<std::string>& shown,
+                   const SignalWatch& signals, const RunDeadline& deadline) {
   if (jobs.empty()) return;
-  sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
-                                     int(jobs.size()), PagesOf(jobs));
-  progress.StartTicker();
-  std::vector<sheafpdf::PageRange> ranges;
-  for (const auto& j : jobs) ranges.push_back({j.first, j.last});
-  pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); });
+  {
+    sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
+                                       int(jobs.size()), PagesOf(jobs));
+    progress.StartTicker();
+    std::vector<sheafpdf::PageRange> ranges;
+    for (const auto& j : jobs) ranges.push_back({j.first, j.last});
+    StopGuard guard(signals, deadline);
+    try {
+      pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
+    } catch (const sheafpdf::PdfError& e) {
+      guard.ThrowIfStopped();
+      throw Failure(std::string("cannot write ") + e.what());
+    }
+    guard.ThrowIfStopped();
+  }
+  for (size_t k = 0; k < files.size(); ++k) {
+    signals.ThrowIfArrived();
+    if (deadline.Passed()) throw deadline.Exceeded();
+    SyncWrittenPdf(files[k], shown[k]);
+  }
 }
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 std::string TitleOf(const PrintedJob& j, const sheafexchange::DocumentDescription& document) {
   return j.bookmark >= 0 ? document.bookmarks[size_t(j.bookmark)].title : "";
@@ -89,8 +110,14 @@ sheafchoose::JobSummary Summary(const Options& o, const sheafexchange::JobReport
 }  // namespace
 
 JobDelivery::JobDelivery(const Options& options, OpenedPdf& opened, const sheafexchange::DocumentDescription& document,
-                         const TempFolder& temp, const SignalWatch& signals)
-    : o_(options), opened_(opened), document_(document), temp_(temp), signals_(signals), outPath_(options.out) {
+                         const TempFolder& temp, const SignalWatch& signals, const RunDeadline& deadline)
+    : o_(options),
+      opened_(opened),
+      document_(document),
+      temp_(temp),
+      signals_(signals),
+      deadline_(deadline),
+      outPath_(options.out) {
   while (outPath_.size() > 1 && outPath_.back() == '/') outPath_.pop_back();
   if (!o_.printer.empty()) printer_.emplace(o_.printer, signals);
   else if (!o_.dryRun) folder_.emplace(o_.out);
@@ -150,7 +177,7 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(temp_.File(n));
-    WriteJobFiles(*opened_.pdf, jobs, files);
+    WriteJobFiles(*opened_.pdf, jobs, files, names, signals_, deadline_);
     sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
@@ -183,9 +210,12 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
-    WriteJobFiles(*opened_.pdf, jobs, staged);
+    WriteJobFiles(*opened_.pdf, jobs, staged, shown, signals_, deadline_);
+    if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
+    if (deadline_.Passed()) throw deadline_.Exceeded();
     folder_->Commit(names, o_.force);
+    SyncFolder(outPath_);
   }
   if (o_.json)
     out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, folderShown, shown, {})));

@@ -12,10 +12,11 @@
 
 #include "exchange/document_description.h"
 #include "front/deliver/cups_printer.h"
-#include "front/options.h"
+#include "front/options/options.h"
 #include "front/deliver/output_folder.h"
 #include "front/pdf_reading.h"
 #include "front/host/signal_watch.h"
+#include "front/stop_guard.h"
 #include "front/temp_folder.h"
 
 namespace sheafcast {
@@ -26,7 +27,7 @@ class JobDelivery {
   // cannot be written or that another run holds (a dry run makes no folder
   // and takes no lock). Throws Failure.
   JobDelivery(const Options& options, OpenedPdf& opened, const sheafexchange::DocumentDescription& document,
-              const TempFolder& temp, const SignalWatch& signals);
+              const TempFolder& temp, const SignalWatch& signals, const RunDeadline& deadline);
 
   // Checks the command's jobs against the document, writes or submits them,
   // and prints their table to `out` (the JSON summary with --json).
@@ -46,6 +47,7 @@ class JobDelivery {
   const sheafexchange::DocumentDescription& document_;
   const TempFolder& temp_;
   const SignalWatch& signals_;
+  const RunDeadline& deadline_;
   std::optional<CupsPrinter> printer_;
   std::optional<OutputFolder> folder_;
   std::string outPath_;

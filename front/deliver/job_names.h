@@ -1,6 +1,5 @@
-// The names of the jobs' files: <stem>-job001-pages1-12.pdf, numbered with
-// as many digits as the largest number needs (three at least), so that they
-// sort in job order.
+// The names of the jobs' files after their pages, <stem>-job001-pages1-12.pdf,
+// and the job numbers both namings share (file_names.h names them after titles).
 #pragma once
 
 #include <algorithm>
@@ -19,13 +18,20 @@ inline std::string StemOf(const std::string& path) {
   return name;
 }
 
-// first and last numbered from 0; the name shows them from 1.
-inline std::string JobFileName(const std::string& stem, size_t number, size_t jobCount, std::int32_t first,
-                               std::int32_t last) {
+// A job's number as both namings show it: zero-padded to the digits of the
+// largest number (three at least), so that the names sort in job order.
+inline std::string PaddedJobNumber(size_t number, size_t jobCount) {
   std::string digits = std::to_string(number);
   const size_t width = std::max<size_t>(3, std::to_string(jobCount).size());
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return stem + "-job" + digits + "-pages" + std::to_string(first + 1) + "-" + std::to_string(last + 1) + ".pdf";
+  return digits;
+}
+
+// first and last numbered from 0; the name shows them from 1.
+inline std::string JobFileName(const std::string& stem, size_t number, size_t jobCount, std::int32_t first,
+                               std::int32_t last) {
+  return stem + "-job" + PaddedJobNumber(number, jobCount) + "-pages" + std::to_string(first + 1) + "-" +
+         std::to_string(last + 1) + ".pdf";
 }
 
 }  // namespace sheafcast

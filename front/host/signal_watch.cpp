@@ -18,8 +18,10 @@ SignalWatch::SignalWatch() {
   sigaddset(&watched_, SIGTERM);
   sigaddset(&watched_, SIGHUP);
   sigprocmask(SIG_BLOCK, &watched_, &original_);
-  // A closed stdout shows as a failed write, not as a death.
+  // A closed stdout, or a file size limit reached, shows as a failed write
+  // (EPIPE, EFBIG) with its file named, not as a death.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   fd_ = signalfd(-1, &watched_, SFD_NONBLOCK | SFD_CLOEXEC);
   if (fd_ < 0) throw Failure(std::string("cannot watch signals (") + std::strerror(errno) + ")");
 }

@@ -6,7 +6,7 @@
 #include "front/deliver/job_delivery.h"
 #include "front/host/signal_watch.h"
 #include "front/modes/prepared_run.h"
-#include "front/options.h"
+#include "front/options/options.h"
 
 namespace sheafcast {
 

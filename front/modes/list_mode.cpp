@@ -13,7 +13,7 @@ namespace sheafcast {
 
 void RunList(const Options& o, PreparedRun& run, const SignalWatch& signals) {
   run.host.mode = sheafexchange::HostMode::Alone;
-  RunHost(HostCommand(run.host), signals, run.limits, [](const std::string&) {});
+  RunHost(HostCommand(run.host), signals, run.HostLimitsNow(), [](const std::string&) {});
   const std::vector<sheafexchange::AloneRange> alone = ReadJobReport(run.host.jobsOut).alone;
   const sheafexchange::DocumentDescription& document = run.opened.description;
   if (!o.json) {

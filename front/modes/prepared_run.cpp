@@ -5,20 +5,21 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
 #include "front/choose/selection.h"
 #include "front/failure.h"
+#include "front/file_writes.h"
 
 namespace sheafcast {
 namespace {
 
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw Failure("cannot write " + path);
+// Reading may take long on a hostile file, in a library that cannot be
+// interrupted; nothing is made yet, so a signal or the deadline ends it at once.
+OpenedPdf OpenGuarded(const std::string& path, const SignalWatch& signals, const RunDeadline& deadline) {
+  const ExitGuard guard(signals, deadline);
+  return OpenPdf(path);
 }
 
 std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescription& document, bool forListing) {
@@ -32,7 +33,8 @@ std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescripti
 
 }  // namespace
 
-PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals) : opened(OpenPdf(o.pdf)) {
+PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals, const RunDeadline& deadline)
+    : opened(OpenGuarded(o.pdf, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
   signals.ThrowIfArrived();
   sheafexchange::DocumentDescription& document = opened.description;
   const bool listing = mode == RunMode::List;
@@ -47,16 +49,19 @@ PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& sign
 
   host.document = temp.File("document.json");
   host.jobsOut = temp.File("jobs.json");
-  WriteFile(host.document, sheafexchange::ToJson(document));
+  WriteFileWhole(host.document, sheafexchange::ToJson(document));
   // The host's own temporary files (xvfb-run's, Wine's) go with ours, even when it is killed.
   const std::string hostTemp = temp.File("host");
   if (mkdir(hostTemp.c_str(), 0700) != 0)
     throw Failure("cannot make " + hostTemp + " (" + std::strerror(errno) + ")");
   setenv("TMPDIR", hostTemp.c_str(), 1);
-  limits.timeoutSeconds = o.timeoutSeconds;
-  // Nobody answers a scripted run: a host that hangs is ended. A person at the window takes their time.
-  const bool scripted = listing || o.Answered();
-  if (!limits.timeoutSeconds && scripted) limits.timeoutSeconds = kDefaultTimeoutSeconds;
+}
+
+HostLimits PreparedRun::HostLimitsNow() const {
+  HostLimits limits;
+  if (deadline_.Limited()) limits.timeoutSeconds = deadline_.SecondsLeft();
+  else if (scripted_) limits.timeoutSeconds = kDefaultTimeoutSeconds;
+  return limits;
 }
 
 }  // namespace sheafcast

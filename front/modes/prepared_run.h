@@ -9,8 +9,9 @@
 #include "front/host/host_run.h"
 #include "front/host/signal_watch.h"
 #include "front/modes/run_mode.h"
-#include "front/options.h"
+#include "front/options/options.h"
 #include "front/pdf_reading.h"
+#include "front/stop_guard.h"
 #include "front/temp_folder.h"
 
 namespace sheafcast {
@@ -19,13 +20,20 @@ class PreparedRun {
  public:
   // Refuses, before any dialog shows, what can be refused: a file it cannot
   // read, a selection it cannot make, a document that may not be printed.
-  PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals);
+  PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals, const RunDeadline& deadline);
+
+  // The host's limit from now: what is left of --timeout; without it, a
+  // scripted run's default, for a host that hangs with nobody to answer.
+  HostLimits HostLimitsNow() const;
 
   OpenedPdf opened;
   std::vector<int> chosen;  // the bookmarks' indices, in selection order (for the listing: those to show)
   TempFolder temp;
   sheafexchange::HostInvocation host;  // the document and the job report set; the mode sets the rest
-  HostLimits limits;
+
+ private:
+  const RunDeadline& deadline_;
+  bool scripted_;
 };
 
 }  // namespace sheafcast

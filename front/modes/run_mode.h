@@ -1,7 +1,7 @@
 // What kind of run the options ask for, decided once, before anything is read.
 #pragma once
 
-#include "front/options.h"
+#include "front/options/options.h"
 
 namespace sheafcast {
 
@@ -11,8 +11,9 @@ enum class RunMode {
   Window,   // the viewer window for a person, as many commands as they like
 };
 
-// hasDisplay: whether the user has a display (DISPLAY is set). Throws
-// Failure (usage) when a person would have to answer and there is no display.
-RunMode ChooseMode(const Options& o, bool hasDisplay);
+// display: the user's display (DISPLAY), null when none. Throws Failure
+// when a person would have to answer and there is no display (usage), or
+// the display does not answer.
+RunMode ChooseMode(const Options& o, const char* display);
 
 }  // namespace sheafcast

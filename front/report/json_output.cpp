@@ -9,16 +9,11 @@ using sheafexchange::ViewMove;
 
 namespace {
 
+// "page" and "none" beside the description's names of the relative moves.
 const char* MoveName(ViewMove move) {
-  switch (move) {
-    case ViewMove::None: return "none";
-    case ViewMove::GoToPage: return "page";
-    case ViewMove::FirstPage: return "FirstPage";
-    case ViewMove::LastPage: return "LastPage";
-    case ViewMove::NextPage: return "NextPage";
-    case ViewMove::PrevPage: return "PrevPage";
-  }
-  return "none";
+  if (move == ViewMove::GoToPage) return "page";
+  if (move == ViewMove::None) return "none";
+  return sheafexchange::NameOf(move);
 }
 
 json SpanJson(std::int32_t first, std::int32_t last) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "front/failure.h"
+#include "front/file_writes.h"
 #include "front/host/process_group.h"
 #include "exchange/page_pictures.h"
 
@@ -35,7 +36,10 @@ PageRenderer::PageRenderer(std::string pdf, std::string folder, const SignalWatc
     : pdf_(std::move(pdf)), folder_(std::move(folder)), signals_(signals) {}
 
 void PageRenderer::Render(int page) {
-  if (page < 1 || !tried_.insert(page).second) return;
+  // A page asked for again after the window let its picture go is rendered
+  // again; one that could not be rendered is not tried twice.
+  const std::string picture = folder_ + "/" + sheafexchange::PictureFileName(page);
+  if (page < 1 || failed_.count(page) || access(picture.c_str(), F_OK) == 0) return;
   const std::string prefix = folder_ + "/.render-" + std::to_string(page);
   const std::string pixmap = prefix + ".ppm", partial = prefix + ".bmp";
   std::string why;
@@ -59,19 +63,18 @@ void PageRenderer::Render(int page) {
   }
   if (why.empty()) {
     try {
-      const std::string bitmap = sheafexchange::BitmapFromPixmap(ReadWhole(pixmap));
-      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      out << bitmap;
-      if (!out.flush()) why = "cannot write " + partial;
+      WriteFileWhole(partial, sheafexchange::BitmapFromPixmap(ReadWhole(pixmap)));
     } catch (const std::invalid_argument& e) {
       why = e.what();
+    } catch (const Failure& f) {  // a full disk, say
+      why = f.what();
     }
   }
   std::remove(pixmap.c_str());
   // Renamed into place whole, so the window never reads half a picture.
-  if (why.empty() && std::rename(partial.c_str(), (folder_ + "/" + sheafexchange::PictureFileName(page)).c_str()) != 0)
-    why = "cannot put the picture in place";
+  if (why.empty() && std::rename(partial.c_str(), picture.c_str()) != 0) why = "cannot put the picture in place";
   if (!why.empty()) {
+    failed_.insert(page);
     std::remove(partial.c_str());
     if (!warned_) std::cerr << "sheafcast: no picture of page " << page << " (" << why << "); the window shows its number\n";
     warned_ = true;

@@ -25,7 +25,7 @@ class PageRenderer {
  private:
   std::string pdf_, folder_;
   const SignalWatch& signals_;
-  std::set<int> tried_;
+  std::set<int> failed_;  // pages that could not be rendered
   bool warned_ = false;
 };
 

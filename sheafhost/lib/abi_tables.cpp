@@ -334,7 +334,8 @@ void AbiTables::On_AVDocPrintPages(AVDoc doc, ASInt32 firstPage, ASInt32 lastPag
   Record("AVDocPrintPages",
          Label(doc) + ", " + Dec(firstPage) + ", " + Dec(lastPage) + ", " + Dec(psLevel) + ", " + Dec(binaryOK) +
              ", " + Dec(shrinkToFit),
-         "");
+         printingStopped_ ? "stopped" : "");
+  if (printingStopped_) return;
   viewer_.Print(PrintJob{firstPage, lastPage, psLevel, binaryOK, shrinkToFit});
 }
 

@@ -68,6 +68,11 @@ class AbiTables {
 
   void SetCallObserver(CallObserver* observer) { observer_ = observer; }
 
+  // A person stopped the command: from then on each AVDocPrintPages returns
+  // at once and records no job, until printing is let go on again.
+  void StopPrinting(bool stop) { printingStopped_ = stop; }
+  bool PrintingStopped() const { return printingStopped_; }
+
   // The name the record gives a handle: "doc", "item:...", "cb3", "Core@0x50000", "null", or "?".
   std::string Label(const void* handle) const;
 
@@ -97,6 +102,7 @@ class AbiTables {
   CallLog& log_;
   CallbackRegistry& callbacks_;
   CallObserver* observer_ = nullptr;
+  bool printingStopped_ = false;
   int via_ = 0;  // slot of the table the current call came through
   std::map<std::string, std::vector<TableOffer>> offers_;
   std::vector<Instance> instances_;

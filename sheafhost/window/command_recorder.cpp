@@ -24,7 +24,14 @@ CommandRecord CommandRecorder::End() {
 }
 
 void CommandRecorder::Printed(const sheafhost::PrintJob& job) {
-  if (m_recording) m_record.jobs.push_back(job);
+  if (m_recording && !m_record.cancelled) m_record.jobs.push_back(job);
+}
+
+void CommandRecorder::Cancel() {
+  if (!m_recording || m_record.cancelled) return;
+  m_record.cancelled = true;
+  m_record.printedBeforeStop = m_record.jobs.size();
+  m_record.jobs.clear();
 }
 
 void CommandRecorder::Alerted(const std::string& text) {

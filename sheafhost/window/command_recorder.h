@@ -18,8 +18,10 @@ struct CommandRecord {
   std::vector<sheafhost::PrintJob> jobs;
   std::vector<std::string> alerts;
   sheafhost::DialogSeen dialog;
+  bool cancelled = false;  // stopped by the person: its jobs are none of the report
+  size_t printedBeforeStop = 0;
   // Whether it is worth a report: it asked the person, or printed.
-  bool Reportable() const { return dialog.shown || !jobs.empty(); }
+  bool Reportable() const { return dialog.shown || !jobs.empty() || cancelled; }
 };
 
 class CommandRecorder {
@@ -34,6 +36,10 @@ class CommandRecorder {
   bool Recording() const { return m_recording; }
 
   void Printed(const sheafhost::PrintJob& job);
+  // The person stopped the command: none of its jobs is to be delivered.
+  void Cancel();
+  bool Cancelled() const { return m_record.cancelled; }
+  size_t JobsSoFar() const { return m_record.jobs.size(); }
   void Alerted(const std::string& text);
   // A window that came up over the viewer window while the command runs;
   // answers whether it is the confirmation dialog, seen for the first time.

@@ -9,6 +9,8 @@
 namespace sheafwindow {
 
 namespace {
+constexpr char kCancelledStatus[] = "Cancelled: nothing written";
+
 std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -29,6 +31,7 @@ std::string CommandReport::Report(const CommandRecord& command) {
     return "Cannot write " + path;
   }
   if (m_say) m_say(sheafexchange::JobsLine(jobs, path));
+  if (command.cancelled) return kCancelledStatus;
   std::string status = jobs == 0 ? std::string("No jobs") : Plural(jobs, "job", "jobs");
   if (jobs > 0 && !m_jobsWhere.empty()) status += " to " + m_jobsWhere;
   if (m_jobsInAll != jobs) status += " (" + std::to_string(m_jobsInAll) + " this session)";

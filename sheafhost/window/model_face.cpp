@@ -4,7 +4,10 @@
 
 namespace sheafwindow {
 
-ModelFace::ModelFace(sheafhost::ViewerModel& model) : m_model(model) { m_seen = Now(); }
+ModelFace::ModelFace(sheafhost::ViewerModel& model, std::function<void(bool stop)> stopPrinting)
+    : m_model(model), m_stopPrinting(std::move(stopPrinting)) {
+  m_seen = Now();
+}
 
 ModelFace::~ModelFace() { Observe(nullptr); }
 
@@ -51,6 +54,10 @@ void ModelFace::SetSelection(const std::vector<int>& inOrder) { m_model.Select(i
 void ModelFace::PerformAction(int bookmark) {
   m_model.PerformAction(bookmark);
   Notice();
+}
+
+void ModelFace::StopPrinting(bool stop) {
+  if (m_stopPrinting) m_stopPrinting(stop);
 }
 
 void ModelFace::Observe(FaceEvents* events) {

@@ -4,6 +4,8 @@
 // window gives it the chance (Notice).
 #pragma once
 
+#include <functional>
+
 #include "sheafhost/lib/abi_tables.h"
 #include "sheafhost/lib/viewer_model.h"
 #include "sheafhost/window/viewer_face.h"
@@ -12,7 +14,8 @@ namespace sheafwindow {
 
 class ModelFace : public ViewerFace {
  public:
-  explicit ModelFace(sheafhost::ViewerModel& model);
+  // stopPrinting: how printing is stopped and let go on (the host's tables).
+  ModelFace(sheafhost::ViewerModel& model, std::function<void(bool stop)> stopPrinting);
   ~ModelFace() override;
   ModelFace(const ModelFace&) = delete;
   ModelFace& operator=(const ModelFace&) = delete;
@@ -31,6 +34,7 @@ class ModelFace : public ViewerFace {
   std::vector<int> Selection() const override;
   void SetSelection(const std::vector<int>& inOrder) override;
   void PerformAction(int bookmark) override;
+  void StopPrinting(bool stop) override;
 
   void Observe(FaceEvents* events) override;
   void Notice() override;
@@ -43,6 +47,7 @@ class ModelFace : public ViewerFace {
   Seen Now() const;
 
   sheafhost::ViewerModel& m_model;
+  std::function<void(bool stop)> m_stopPrinting;
   FaceEvents* m_events = nullptr;
   Seen m_seen{};
 };

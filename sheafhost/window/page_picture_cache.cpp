@@ -4,65 +4,79 @@
 
 namespace sheafwindow {
 
-namespace {
-constexpr size_t kKeptPictures = 8;  // a page and its neighbours, without holding a whole book
-}
-
-PagePictureCache::PagePictureCache(std::string folder, Request request)
-    : m_folder(std::move(folder)), m_request(std::move(request)) {
+PagePictureCache::PagePictureCache(std::string folder, Request request, Limits limits)
+    : m_folder(std::move(folder)), m_request(std::move(request)), m_limits(limits) {
   if (!m_folder.empty() && m_folder.back() != '\\' && m_folder.back() != '/') m_folder += '\\';
-}
-
-PagePictureCache::~PagePictureCache() {
-  for (auto& entry : m_loaded) DeleteObject(entry.second);
 }
 
 std::string PagePictureCache::PathOf(int page) const { return m_folder + sheafexchange::PictureFileName(page); }
 
-HBITMAP PagePictureCache::Load(int page) {
-  const std::string path = PathOf(page);
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
+bool PagePictureCache::Arrived(int page) {
+  if (m_kept.count(page)) return true;
+  WIN32_FILE_ATTRIBUTE_DATA file;
+  if (!GetFileAttributesExA(PathOf(page).c_str(), GetFileExInfoStandard, &file)) return false;
   m_asked.erase(page);
-  HBITMAP picture = static_cast<HBITMAP>(
-      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-  if (picture == nullptr) {
-    m_broken.insert(page);
-    return nullptr;
+  Kept& kept = m_kept[page];
+  kept.bytes = size_t(file.nFileSizeLow);
+  m_uses.push_front(page);
+  kept.use = m_uses.begin();
+  m_bytes += kept.bytes;
+  MakeRoom(page);
+  if (m_bytes > m_mostBytes) m_mostBytes = m_bytes;
+  return true;
+}
+
+void PagePictureCache::Touch(Kept& kept, int page) {
+  m_uses.erase(kept.use);
+  m_uses.push_front(page);
+  kept.use = m_uses.begin();
+}
+
+// The least recently used go first; never the page `keep`, nor the one shown
+// (the page view draws its bitmap).
+void PagePictureCache::MakeRoom(int keep) {
+  while (m_kept.size() > m_limits.pictures || m_bytes > m_limits.bytes) {
+    auto victim = m_uses.rbegin();
+    while (victim != m_uses.rend() && (*victim == keep || *victim == m_shown)) ++victim;
+    if (victim == m_uses.rend()) return;
+    const int page = *victim;
+    auto it = m_kept.find(page);
+    m_bytes -= it->second.bytes;
+    m_uses.erase(it->second.use);
+    m_kept.erase(it);
+    DeleteFileA(PathOf(page).c_str());
   }
-  for (auto it = m_loadOrder.begin(); m_loaded.size() >= kKeptPictures && it != m_loadOrder.end();) {
-    if (*it == m_inView) {
-      ++it;
-      continue;
-    }
-    DeleteObject(m_loaded[*it]);
-    m_loaded.erase(*it);
-    it = m_loadOrder.erase(it);
-  }
-  m_loaded[page] = picture;
-  m_loadOrder.push_back(page);
-  return picture;
 }
 
 HBITMAP PagePictureCache::Get(int page) {
-  if (m_folder.empty() || page < 1 || m_broken.count(page)) return nullptr;
-  m_inView = page;
-  auto it = m_loaded.find(page);
-  if (it != m_loaded.end()) return it->second;
-  if (HBITMAP picture = Load(page)) return picture;
-  if (!m_broken.count(page) && m_asked.insert(page).second && m_request)
-    m_request(sheafexchange::RenderRequestLine(page));
-  return nullptr;
+  m_shown = page;  // the view shows this page next: the picture it showed before is free to go
+  if (m_folder.empty() || page < 1 || m_broken.count(page)) {
+    m_wanted = 0;
+    return nullptr;
+  }
+  if (!Arrived(page)) {
+    m_wanted = page;
+    if (m_asked.insert(page).second && m_request) m_request(sheafexchange::RenderRequestLine(page));
+    return nullptr;
+  }
+  m_wanted = 0;
+  Kept& kept = m_kept[page];
+  Touch(kept, page);
+  if (!kept.picture) {
+    kept.picture.Reset(static_cast<HBITMAP>(
+        LoadImageA(nullptr, PathOf(page).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    if (!kept.picture) {
+      m_broken.insert(page);
+      return nullptr;
+    }
+  }
+  return kept.picture.Get();
 }
 
 bool PagePictureCache::LookAgain() {
-  bool came = false;
   const std::set<int> asked = m_asked;
-  for (int page : asked)
-    if (GetFileAttributesA(PathOf(page).c_str()) != INVALID_FILE_ATTRIBUTES) {
-      came = true;
-      Load(page);
-    }
-  return came;
+  for (int page : asked) Arrived(page);
+  return m_wanted > 0 && m_kept.count(m_wanted) > 0;
 }
 
 }  // namespace sheafwindow

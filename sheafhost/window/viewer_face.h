@@ -56,6 +56,9 @@ class ViewerFace {
   // What a double-click on the bookmark does: the view follows its action.
   virtual void PerformAction(int bookmark) = 0;
 
+  // ---- a command a person stops: printing takes no more jobs until let go on
+  virtual void StopPrinting(bool stop) = 0;
+
   // ---- word of changes
   virtual void Observe(FaceEvents* events) = 0;
   // For a model without notifications of its own: tells the observer what

@@ -18,6 +18,7 @@ constexpr char kAppName[] = "Sheafhost";
 constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from the loop that runs
 constexpr UINT_PTR kPictureTimer = 1;
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
+constexpr DWORD kProgressEveryMs = 100;  // how often the status bar tells the jobs so far
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
 
 }  // namespace
@@ -114,11 +115,58 @@ int ViewerWindow::Run() {
 // Commands
 
 void ViewerWindow::RunItem(const std::string& itemName) {
+  if (m_recorder.Recording()) return;  // one command at a time
   m_recorder.Begin();
+  m_progressShownAt = GetTickCount();
+  SetStatus(1, "");  // the last command's word goes as this one starts
   m_face.Choose(itemName);
   const CommandRecord command = m_recorder.End();
+  m_face.StopPrinting(false);
   if (command.Reportable()) SetStatus(1, m_report.Report(command));
   m_face.Notice();
+  ShowView();  // the page the command left in view, now rendered
+  if (m_closeAfterCommand) DestroyWindow(m_window);
+}
+
+// While the plug-in prints there is no message loop but this one, run after
+// each job: it keeps the window painted and takes the person's word to stop
+// (Escape, Alt+F4, the close box); other input waits for the command's end.
+void ViewerWindow::WhilePrinting() {
+  const DWORD now = GetTickCount();
+  if (now - m_progressShownAt >= kProgressEveryMs) {
+    m_progressShownAt = now;
+    const size_t jobs = m_recorder.JobsSoFar();
+    SetStatus(1, "Printing: " + std::to_string(jobs) + (jobs == 1 ? " job" : " jobs") + " so far");
+  }
+  MSG msg;
+  while (!m_recorder.Cancelled() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));
+      return;
+    }
+    const bool ours = msg.hwnd == m_window || IsChild(m_window, msg.hwnd);
+    const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+    const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
+    if (ours && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+      StopCommand();
+      continue;
+    }
+    if (ours && msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4) {
+      m_closeAfterCommand = true;
+      StopCommand();
+      continue;
+    }
+    if (ours && (key || mouse)) continue;  // busy: the pane and the view take no input meanwhile
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void ViewerWindow::StopCommand() {
+  if (!m_recorder.Recording() || m_recorder.Cancelled()) return;
+  m_face.StopPrinting(true);  // every further print returns at once
+  m_recorder.Cancel();
+  SetStatus(1, "Cancelling...");
 }
 
 // A window that took the activation from this one, or a modal dialog idling
@@ -148,7 +196,10 @@ void ViewerWindow::Alert(const std::string& text) {
   m_inAlert = false;
 }
 
-void ViewerWindow::Printed(const sheafhost::PrintJob& job) { m_recorder.Printed(job); }
+void ViewerWindow::Printed(const sheafhost::PrintJob& job) {
+  m_recorder.Printed(job);
+  WhilePrinting();
+}
 
 // ---------------------------------------------------------------------------
 // Layout and view
@@ -181,6 +232,9 @@ bool ViewerWindow::OnSplitter(LPARAM point) const {
 void ViewerWindow::ShowView() {
   const bool document = m_face.HasDocument() && m_face.PageCount() > 0;
   const int page = document ? m_face.PageInView() + 1 : 0;
+  // The pages a command moves through are not looked at: nothing is
+  // rendered, or even drawn, until it returns.
+  if (m_recorder.Recording()) return;
   m_page.Show(page, document ? m_pictures.Get(page) : nullptr);
   SetStatus(0, document ? "Page " + std::to_string(page) + " of " + std::to_string(m_face.PageCount())
                         : std::string("No document"));
@@ -313,6 +367,11 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       if (m_paneShown) SetFocus(m_pane.Handle());
       return 0;
     case WM_CLOSE:
+      if (m_recorder.Recording()) {  // the plug-in is mid-command: stop it, close once it returns
+        m_closeAfterCommand = true;
+        StopCommand();
+        return 0;
+      }
       DestroyWindow(m_window);
       return 0;
     case WM_DESTROY:

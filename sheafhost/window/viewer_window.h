@@ -62,6 +62,8 @@ class ViewerWindow : private FaceEvents {
   LRESULT OnMessage(UINT m, WPARAM wp, LPARAM lp);
 
   void RunItem(const std::string& itemName);
+  void WhilePrinting();
+  void StopCommand();
   void SawWindow(HWND window);
 
   void Layout();
@@ -90,6 +92,8 @@ class ViewerWindow : private FaceEvents {
   int m_grabbedAt = 0;          // where on the edge the drag took hold
   bool m_inAlert = false;
   bool m_quitOnDestroy = false;
+  bool m_closeAfterCommand = false;
+  DWORD m_progressShownAt = 0;
 };
 
 }  // namespace sheafwindow

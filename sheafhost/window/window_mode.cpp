@@ -28,7 +28,7 @@ int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindow
       std::fflush(stdout);  // the front acts on each line as it comes
     };
   }
-  ModelFace face(host.Viewer());
+  ModelFace face(host.Viewer(), [&host](bool stop) { host.Tables().StopPrinting(stop); });
   ViewerWindow window(face, options);
   if (!window.Create(error)) return 1;
   NoticeAfterEachCall noticing(face);

@@ -55,10 +55,14 @@ RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& set
   std::vector<char*> envp, argv;
   for (std::string& s : envText) envp.push_back(&s[0]);
   envp.push_back(nullptr);
-  std::string program = SHEAFCAST_PROGRAM;
-  argv.push_back(&program[0]);
-  std::vector<std::string> argsCopy = args;
-  for (std::string& a : argsCopy) argv.push_back(&a[0]);
+  // A file size limit is set by a shell that then becomes the program, as a user's ulimit -f would.
+  std::vector<std::string> words = {SHEAFCAST_PROGRAM};
+  if (setup.fileSizeLimitKib > 0)
+    words = {"/bin/bash", "-c", "ulimit -f " + std::to_string(setup.fileSizeLimitKib) + " && exec \"$0\" \"$@\"",
+             SHEAFCAST_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  std::string program = words[0];
+  for (std::string& w : words) argv.push_back(&w[0]);
   argv.push_back(nullptr);
 
   int out[2], err[2];

@@ -22,6 +22,8 @@ struct RunSetup {
   std::string cwd;
   // Called on a thread of its own once the child runs (e.g. to signal it).
   std::function<void(pid_t)> whileRunning;
+  // A limit on the size of each file the child writes (ulimit -f), in KiB; 0: none.
+  long fileSizeLimitKib = 0;
 };
 
 // Runs SHEAFCAST_PROGRAM with args. A run that has not ended after ten

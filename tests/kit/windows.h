@@ -15,6 +15,9 @@ HWND CreatePlainWindow(const char* className, const char* title, DWORD style, in
 // Runs a message loop for about `ms` milliseconds.
 void PumpMessages(DWORD ms);
 
+// Handles the messages already queued, without waiting for more.
+void PumpPending();
+
 // Runs a message loop until `done` answers true or `ms` milliseconds have
 // passed; answers `done` at the end.
 bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);

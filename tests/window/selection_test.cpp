@@ -94,9 +94,9 @@ TEST_F(SelectionTest, CtrlClicksSelectInTheirOrderAndEachPrintIsReportedAtOnce) 
   EXPECT_EQ(report.answer, "OK");
   EXPECT_THAT(report.dialog, HasSubstr("3 selected bookmarks"));
   EXPECT_EQ(window->StatusText(1), "3 jobs to out/jobs");
-  // The view followed each action the plug-in performed (each bookmark's and
-  // its next sibling's), asking for each page's picture as it came.
-  EXPECT_THAT(Said("render"), ElementsAre("render 1", "render 19", "render 3", "render 6", "render 14", "render 17"));
+  // The pages the plug-in moved through (each bookmark's and its next
+  // sibling's) were not looked at: only the page it left in view is rendered.
+  EXPECT_THAT(Said("render"), ElementsAre("render 1", "render 17"));
   EXPECT_EQ(window->StatusText(0), "Page 17 of 20");
 
   // Again in the same window: a plain click selects one alone.

@@ -93,7 +93,7 @@ void WindowTest::TearDown() {
   noticing.reset();
   face.reset();
   host.reset();
-  sheafkit::PumpMessages(50);
+  sheafkit::PumpPending();
   RemoveFolder(temp);
 }
 
@@ -111,9 +111,21 @@ void WindowTest::Open(bool withDocument, bool trace) {
     outline.chapter4 = m.AddBookmark("Chapter 4", 16, outline.partII);
     outline.appendix = m.AddBookmark("Appendix \xE2\x80\x93 \xC3\x9C" "bersicht", 18);  // UTF-8, as the front writes it
   }
-  face = std::make_unique<sheafwindow::ModelFace>(m);
+  OpenWindow(withDocument ? "outline.pdf" : "", trace);
+}
+
+void WindowTest::OpenManual(int chapters) {
+  sheafhost::ViewerModel& m = Model();
+  m.OpenDocument(chapters);
+  for (int i = 0; i < chapters; ++i) m.AddToSelection(m.AddBookmark("Chapter " + std::to_string(i + 1), i));
+  OpenWindow("manual.pdf", false);
+}
+
+void WindowTest::OpenWindow(const std::string& title, bool trace) {
+  sheafhost::ViewerModel& m = Model();
+  face = std::make_unique<sheafwindow::ModelFace>(m, [this](bool stop) { host->Tables().StopPrinting(stop); });
   sheafwindow::ViewerWindowOptions options;
-  options.title = withDocument ? "outline.pdf" : "";
+  options.title = title;
   options.pagesDir = temp;
   options.jobsOut = TempPath("jobs.json");
   options.jobsWhere = "out/jobs";
@@ -135,7 +147,10 @@ void WindowTest::Open(bool withDocument, bool trace) {
   ASSERT_TRUE(host->RunLoading(&failed)) << "loading stopped at " << failed;
   window->Refresh();
   window->Show();
-  sheafkit::PumpMessages(100);
+  // Ready for input: the window in front, the keyboard at the bookmarks pane.
+  ASSERT_TRUE(PumpUntil([&] {
+    return GetForegroundWindow() == window->Handle() && GetFocus() == window->Pane().Handle();
+  }));
 }
 
 std::vector<std::string> WindowTest::Said(const std::string& kind) const {
@@ -145,19 +160,7 @@ std::vector<std::string> WindowTest::Said(const std::string& kind) const {
   return out;
 }
 
-bool WindowTest::PumpUntil(const std::function<bool()>& done, DWORD ms) {
-  const DWORD until = GetTickCount() + ms;
-  MSG msg;
-  while (!done()) {
-    if (int(until - GetTickCount()) <= 0) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  return true;
-}
+bool WindowTest::PumpUntil(const std::function<bool()>& done, DWORD ms) { return sheafkit::PumpUntil(done, ms); }
 
 void WindowTest::ClickAt(HWND target, POINT client, std::vector<WORD> heldKeys, int clicks) {
   POINT screen = client;

@@ -31,6 +31,8 @@ class WindowTest : public ::testing::Test {
 
   // Opens the window: with the outline as the active document, or with none.
   void Open(bool withDocument = true, bool trace = false);
+  // Opens the window on a manual of `chapters` one-page chapters, all of them selected.
+  void OpenManual(int chapters);
 
   // ---- real input
   void ClickBookmark(int bookmark, std::vector<WORD> heldKeys = {}, int clicks = 1);
@@ -42,6 +44,7 @@ class WindowTest : public ::testing::Test {
   bool PumpUntil(const std::function<bool()>& done, DWORD ms = 8000);
 
   sheafhost::ViewerModel& Model() { return host->Viewer(); }
+  void OpenWindow(const std::string& title, bool trace);
   std::string TempPath(const std::string& name) const { return temp + "\\" + name; }
   std::vector<std::string> Said(const std::string& kind) const;  // lines told the front, of one kind
 

@@ -1,4 +1,4 @@
-// The front's command line.
+// The front's command line, parsed by the rows of option_table.h.
 #pragma once
 
 #include <optional>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "front/choose/selection.h"
+#include "front/options/option_table.h"
 
 namespace sheafcast {
 
@@ -22,7 +23,7 @@ struct Options {
   bool json = false;
   bool dryRun = false;
   bool yes = false, no = false;
-  std::string out = "sheafcast-jobs";
+  std::string out;  // the table's default unless given
   JobNaming naming = JobNaming::Pages;
   std::string printer;  // empty: write files to `out`
   bool trace = false;
@@ -31,10 +32,6 @@ struct Options {
 
   bool Answered() const { return yes || no; }
 };
-
-// Nobody is at the dialog of a scripted run: a host that has not finished by
-// then is ended.
-constexpr int kDefaultTimeoutSeconds = 120;
 
 // Parses argv. Returns nothing when --help was printed (exit 0); throws
 // Failure (exit 2) for a command line it cannot take.

@@ -1,0 +1,25 @@
+// Writing files so that a failure is never taken for success: every write,
+// fsync and close is checked, and a failure names the file and the cause
+// ("No space left on device"). Files that are renamed into place are made
+// durable first (fsync the file, then its folder), as careful tools do.
+#pragma once
+
+#include <string>
+
+namespace sheafcast {
+
+// Writes `bytes` as the whole of `path` (made or replaced, mode 0600) and
+// fsyncs it. Throws Failure "cannot write PATH (cause)"; what was begun of
+// the file is removed.
+void WriteFileWhole(const std::string& path, const std::string& bytes);
+
+// fsyncs a file written by a library, after checking it is whole: a PDF ends
+// with its "%%EOF" marker, which a write cut short (a full disk, a file size
+// limit) leaves out even when the library did not notice. Throws Failure
+// naming the file as `shownAs` (where it was to go) and the cause.
+void SyncWrittenPdf(const std::string& path, const std::string& shownAs);
+
+// fsyncs a folder, so that the names made in it last. Throws Failure.
+void SyncFolder(const std::string& folder);
+
+}  // namespace sheafcast

@@ -1,0 +1,85 @@
+#include "front/stop_guard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "exchange/printable.h"
+
+namespace sheafcast {
+namespace {
+
+constexpr int kTickMs = 50;
+
+// Waits a tick for a signal; the signal that came, or 0.
+int SignalWithinTick(const SignalWatch& signals) {
+  pollfd fd{signals.Fd(), POLLIN, 0};
+  if (poll(&fd, 1, kTickMs) > 0 && (fd.revents & POLLIN)) return signals.Take();
+  return 0;
+}
+
+}  // namespace
+
+RunDeadline::RunDeadline(std::optional<int> seconds)
+    : seconds_(seconds.value_or(0)), at_(Clock::now() + std::chrono::seconds(seconds_)) {}
+
+int RunDeadline::SecondsLeft() const {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(at_ - Clock::now()).count();
+  return left <= 0 ? 1 : int((left + 999) / 1000);
+}
+
+Failure RunDeadline::Exceeded() const {
+  return Failure("the run did not finish within " + std::to_string(seconds_) +
+                 " seconds and was ended (--timeout sets the limit)");
+}
+
+StopGuard::StopGuard(const SignalWatch& signals, const RunDeadline& deadline) : deadline_(deadline) {
+  watcher_ = std::thread([this, &signals] {
+    while (!done_) {
+      if (const int s = SignalWithinTick(signals)) {
+        signal_ = s;
+        stop_ = true;
+        return;
+      }
+      if (deadline_.Passed()) {
+        stop_ = true;
+        return;
+      }
+    }
+  });
+}
+
+StopGuard::~StopGuard() { Finish(); }
+
+void StopGuard::Finish() {
+  done_ = true;
+  if (watcher_.joinable()) watcher_.join();
+}
+
+void StopGuard::ThrowIfStopped() {
+  Finish();
+  if (!stop_) return;
+  if (signal_ != 0) throw Interrupted{signal_};
+  throw deadline_.Exceeded();
+}
+
+ExitGuard::ExitGuard(const SignalWatch& signals, const RunDeadline& deadline) {
+  watcher_ = std::thread([this, &signals, &deadline] {
+    while (!done_) {
+      if (const int s = SignalWithinTick(signals)) _exit(kExitSignalBase + s);
+      if (deadline.Passed()) {
+        const std::string line = "sheafcast: " + std::string(deadline.Exceeded().what()) + "\n";
+        (void)!write(STDERR_FILENO, line.data(), line.size());
+        _exit(kExitFailure);
+      }
+    }
+  });
+}
+
+ExitGuard::~ExitGuard() {
+  done_ = true;
+  if (watcher_.joinable()) watcher_.join();
+}
+
+}  // namespace sheafcast

@@ -1,0 +1,79 @@
+// A long print a person stops: Escape, or closing the window, while the
+// plug-in prints a selection of 1,500 bookmarks. From then on the host takes
+// no job, the plug-in's command runs to its end, and none of the command's
+// jobs is reported for delivery.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "exchange/document_description.h"
+#include "tests/kit/dialog_answerer.h"
+#include "tests/window/window_session.h"
+
+namespace {
+
+constexpr int kChapters = 1500;
+constexpr size_t kJobsBeforeTheStop = 20;
+
+class CommandStopTest : public WindowTest {
+ protected:
+  // Prints the whole selection, answering OK; once kJobsBeforeTheStop jobs
+  // are printed, `stop` gives the person's input (a thread timer, which the
+  // window's loop runs while the plug-in prints).
+  void PrintAndStop(std::function<void()> stop) {
+    gStop = std::move(stop);
+    gModel = &Model();
+    gStopped = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, WatchJobs);
+    sheafkit::DialogAnswerer answerer([&](HWND) { Keys({VK_RETURN}); });
+    AltKeys('E', {'S'});
+    EXPECT_TRUE(PumpUntil([&] { return !Said("jobs").empty(); }, 60000));
+    KillTimer(nullptr, timer);
+  }
+  static void CALLBACK WatchJobs(HWND, UINT, UINT_PTR id, DWORD) {
+    if (gModel->Jobs().size() < kJobsBeforeTheStop) return;
+    KillTimer(nullptr, id);
+    gStopped = gModel->Jobs().size();
+    gStop();
+  }
+  sheafexchange::JobReport OnlyReport() {
+    EXPECT_EQ(Said("jobs").size(), 1u);
+    const std::string line = Said("jobs").at(0);
+    std::ifstream in(line.substr(line.find(' ', 5) + 1));
+    return sheafexchange::ParseJobReport(in);
+  }
+  // The plug-in ran to its end: it asked to print every range, taken or not.
+  void ExpectTheCommandRanToItsEndTakingNoJobAfterTheStop() {
+    EXPECT_GE(gStopped, kJobsBeforeTheStop);
+    EXPECT_LE(Model().Jobs().size(), gStopped + 1) << "at most the job in hand when the input came";
+    EXPECT_EQ(host->Log().CountOf("AVDocPrintPages"), size_t(kChapters));
+  }
+
+  static inline std::function<void()> gStop;
+  static inline sheafhost::ViewerModel* gModel = nullptr;
+  static inline size_t gStopped = 0;
+};
+
+TEST_F(CommandStopTest, EscapeStopsThePrintAndNothingIsWritten) {
+  OpenManual(kChapters);
+  PrintAndStop([this] { Keys({VK_ESCAPE}); });
+  ExpectTheCommandRanToItsEndTakingNoJobAfterTheStop();
+  const sheafexchange::JobReport report = OnlyReport();
+  EXPECT_TRUE(report.jobs.empty());
+  EXPECT_EQ(report.answer, "OK");
+  EXPECT_EQ(Said("jobs")[0].substr(0, 7), "jobs 0 ");
+  EXPECT_EQ(window->StatusText(1), "Cancelled: nothing written");
+  EXPECT_TRUE(IsWindow(window->Handle())) << "Escape stops the command, not the window";
+  EXPECT_FALSE(host->Tables().PrintingStopped()) << "the next command prints again";
+}
+
+TEST_F(CommandStopTest, ClosingTheWindowMidPrintStopsThePrintAndEndsTheLoop) {
+  OpenManual(kChapters);
+  HWND main = window->Handle();
+  PrintAndStop([this] { Keys({VK_F4}, {VK_MENU}); });
+  ExpectTheCommandRanToItsEndTakingNoJobAfterTheStop();
+  EXPECT_TRUE(OnlyReport().jobs.empty());
+  EXPECT_FALSE(IsWindow(main)) << "closed as soon as the command returned";
+}
+
+}  // namespace
