@@ -3,6 +3,7 @@
 #include <qpdf/QUtil.hh>
 #include <stdexcept>
 
+#include "bench_fixtures.h"
 #include "destination_kinds.h"
 #include "pdf_builder.h"
 
@@ -246,6 +247,7 @@ std::vector<Fixture> MakeFixtures() {
   all.push_back({"forms-links", "link annotations, a text field, a comment, /Info and XMP", WriteFormsLinks});
   all.push_back({"mixed-manual", "40 pages mixing every destination kind",
                  [](const std::string& p) { WriteMixedManual(p); }});
+  all.push_back({"shared-resources", "200 pages, one image each, all in one shared /Resources", WriteSharedResources});
   return all;
 }
 
