@@ -74,7 +74,7 @@ std::string Ratio(const Row& r) {
 
 }  // namespace
 
-double RunLimit() { return FromEnvironment("SHEAFCAST_BENCH_LIMIT", 90); }
+double RunLimit() { return FromEnvironment("SHEAFCAST_BENCH_LIMIT", 60); }
 double RepeatAbove() { return FromEnvironment("SHEAFCAST_BENCH_REPEAT_ABOVE", 15); }
 
 std::string Bytes(std::uint64_t bytes) {

@@ -37,7 +37,7 @@ void PrintTable(const std::string& heading, const std::vector<Row>& rows);
 void PrintSkip(const std::string& heading, const std::string& why);
 
 // Limits, from the environment: SHEAFCAST_BENCH_LIMIT (seconds a run may
-// take, default 90), SHEAFCAST_BENCH_REPEAT_ABOVE (default 15).
+// take, default 60), SHEAFCAST_BENCH_REPEAT_ABOVE (default 15).
 double RunLimit();
 double RepeatAbove();
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "bench_fixtures.h"
+#include "bench_inputs.h"
 #include "cases.h"
 #include "fixtures.h"
 #include "tree_meter.h"
@@ -79,19 +80,19 @@ void TenThousandBookmarks(const Tools& tools) {
 void FiftyThousandPages(const Tools& tools) {
   const std::string pdf = tools.work + "/manual-50000.pdf";
   sheafpdfgen::WriteManual(pdf, 50000, 100);
-  const Row one = JobsRow(tools, pdf, {"--all"}, "jobs, `--all`, 1 worker", {"LD_PRELOAD=" + tools.oneCore});
+  // Level 2: 30 jobs, more than the cores, that hold every page once.
+  const Row one = JobsRow(tools, pdf, {"--level", "2"}, "jobs, level 2, 1 worker", {"LD_PRELOAD=" + tools.oneCore});
   const unsigned cores = std::thread::hardware_concurrency();
-  const Row many = JobsRow(tools, pdf, {"--all"}, "jobs, `--all`, default workers (" + std::to_string(cores) + " cores)",
-                           {}, &one);
+  const Row many = JobsRow(tools, pdf, {"--level", "2"},
+                           "jobs, level 2, default workers (" + std::to_string(cores) + " cores)", {}, &one);
   PrintTable(Describe("generated: 50,000 pages, 100 bookmarks", pdf), {one, many});
   fs::remove(pdf);
 }
 
 void SparsePadded(const Tools& tools) {
   const std::string pdf = tools.work + "/sparse.pdf";
-  sheafpdfgen::WriteManual(pdf, 10, 3);
-  fs::resize_file(pdf, 2200ull * 1000 * 1000);  // zeros, as truncate(1) pads: a hole, not bytes on disk
-  PrintTable(Describe("sparse: a 10-page PDF padded with zeros", pdf),
+  WriteSparseWithBookmarks(pdf);
+  PrintTable(Describe("sparse: a 10-page PDF, a hole of zeros before its cross-reference table", pdf),
              {OpenRow(tools, pdf, {"-s", "1", "--yes", "--dry-run"}, "`-s 1 --yes --dry-run`")});
   fs::remove(pdf);
 }

@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,12 +55,13 @@ unsigned long long TicksNow() {
   return (unsigned long long)(seconds * double(sysconf(_SC_CLK_TCK)));
 }
 
-std::uint64_t PssBytes(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+// A field in kB of a /proc file ("Pss:" of smaps_rollup, "VmHWM:" of status), in bytes.
+std::uint64_t ProcBytes(pid_t pid, const char* file, const char* field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
   std::string key;
   std::uint64_t kb = 0;
   while (in >> key) {
-    if (key == "Pss:") {
+    if (key == field) {
       in >> kb;
       return kb * 1024;
     }
@@ -100,18 +101,49 @@ void ReapOrphans() {
   }
 }
 
-[[noreturn]] void Exec(const Command& command) {
-  setpgid(0, 0);
-  const int in = open("/dev/null", O_RDONLY);
-  const int out = open(command.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(126);
-  for (const std::string& e : command.env) putenv(const_cast<char*>(e.c_str()));
-  std::vector<char*> args;
-  for (const std::string& a : command.argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
-  _exit(127);
+// Our environment with the command's additions (each replacing ours of its name).
+std::vector<std::string> Environment(const std::vector<std::string>& added) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& a : added) replaced = replaced || a.rfind(name, 0) == 0;
+    if (!replaced) env.push_back(entry);
+  }
+  env.insert(env.end(), added.begin(), added.end());
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (std::string& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// Spawned rather than forked: a child forked from this process would carry
+// its memory (the generated files) into the high-water mark it reports.
+pid_t Spawn(const Command& command) {
+  posix_spawn_file_actions_t files;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, command.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);  // its own group, killed as one at the limit
+  posix_spawnattr_setpgroup(&attributes, 0);
+  std::vector<std::string> argv = command.argv, env = Environment(command.env);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, argv[0].c_str(), &files, &attributes, Pointers(argv).data(), Pointers(env).data());
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
+    std::fprintf(stderr, "cannot run %s: %s\n", argv[0].c_str(), std::strerror(error));
+    return -1;
+  }
+  return pid;
 }
 
 }  // namespace
@@ -123,9 +155,8 @@ Measured Run(const Command& command, double limitSeconds) {
   Measured m;
   const unsigned long long since = TicksNow() > 0 ? TicksNow() - 1 : 0;
   const auto start = Clock::now();
-  const pid_t pid = fork();
+  const pid_t pid = Spawn(command);
   if (pid < 0) return m;
-  if (pid == 0) Exec(command);
 
   std::atomic<bool> done{false}, stopped{false};
   std::uint64_t peak = 0;
@@ -133,7 +164,11 @@ Measured Run(const Command& command, double limitSeconds) {
     while (!done) {
       const std::vector<pid_t> tree = Tree(since);
       std::uint64_t sum = 0;
-      for (pid_t p : tree) sum += PssBytes(p);
+      for (pid_t p : tree) {
+        sum += ProcBytes(p, "smaps_rollup", "Pss:");
+        // A peak between two samples still shows in the process's own high-water mark.
+        peak = std::max(peak, ProcBytes(p, "status", "VmHWM:"));
+      }
       if (sum > peak) peak = sum;
       if (!stopped && std::chrono::duration<double>(Clock::now() - start).count() > limitSeconds) {
         stopped = true;
@@ -144,8 +179,7 @@ Measured Run(const Command& command, double limitSeconds) {
     }
   });
   int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   done = true;
@@ -154,8 +188,7 @@ Measured Run(const Command& command, double limitSeconds) {
   m.stopped = stopped;
   m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   m.ok = !m.stopped && m.exitCode == 0;
-  // A process too short for the sampler still shows in its own high-water mark.
-  m.peakBytes = std::max(peak, std::uint64_t(usage.ru_maxrss) * 1024);
+  m.peakBytes = peak;
   return m;
 }
 
