@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <thread>
 
-#include "diag/trace_viewer.h"
+#include "plugin/abi/trace_viewer.h"
+#include "sheafhost/lib/program_paths.h"
 #include "sheafhost/lib/host.h"
-#include "tests/kit/run_command.h"
+#include "sheafhost/lib/run_command.h"
 #include "tests/kit/trace_viewer_window.h"
 #include "tests/kit/windows.h"
 
@@ -26,7 +27,7 @@ double Now() {
   return double(t.QuadPart) / double(f.QuadPart);
 }
 
-using sheafkit::ModulePath;
+using sheafhost::ModulePath;
 
 // Adds up the time spent on the host's side of the module's calls, so that
 // it can be taken away from the command's time.
@@ -55,14 +56,14 @@ void PrintCommand(int bookmarks, int pages) {
   host.Tables().SetCallObserver(&hostSide);
 
   double dialogShown = 0, hostBefore = 0;
-  sheafkit::CommandOptions options;
+  sheafhost::CommandOptions options;
   options.onlyWhenEnabled = false;
   options.onShown = [&](HWND) {  // answered at once, so the wait for the user is not counted
     dialogShown = Now();
     hostBefore = hostSide.Seconds();
   };
   const double t0 = Now();
-  sheafkit::RunPrintCommand(host, options);
+  sheafhost::RunPrintCommand(host, options);
   const double t1 = Now();
   const double loop = t1 - (dialogShown > 0 ? dialogShown : t0);
   std::printf("print command: %d bookmarks, %d pages, %zu jobs\n", bookmarks, pages, host.Viewer().Jobs().size());
@@ -119,12 +120,12 @@ void AloneCommands(int bookmarks) {
   host.Viewer().OpenDocument(bookmarks * 10);
   for (int i = 0; i < bookmarks; ++i) host.Viewer().AddBookmark("b", i * 10);
   host.Switches().recording = false;
-  sheafkit::CommandOptions options;
+  sheafhost::CommandOptions options;
   options.onlyWhenEnabled = false;
   const double t0 = Now();
   for (int i = 0; i < bookmarks; ++i) {
     host.Viewer().Select({i});
-    sheafkit::RunPrintCommand(host, options);
+    sheafhost::RunPrintCommand(host, options);
   }
   const double t = Now() - t0;
   std::printf("each bookmark selected alone (--alone):    %8.2f ms per bookmark (%d bookmarks)\n", t * 1e3 / bookmarks,
@@ -149,10 +150,10 @@ void PrintWithHungViewer(int bookmarks) {
       host.Viewer().OpenDocument(bookmarks * 10);
       for (int i = 0; i < bookmarks; ++i) host.Viewer().AddToSelection(host.Viewer().AddBookmark("b", i * 10));
       host.Switches().recording = false;
-      sheafkit::CommandOptions options;
+      sheafhost::CommandOptions options;
       options.onlyWhenEnabled = false;
       const double t0 = Now();
-      sheafkit::RunPrintCommand(host, options);
+      sheafhost::RunPrintCommand(host, options);
       std::printf("print command, %d bookmarks, hung trace viewer: %8.1f ms\n", bookmarks, (Now() - t0) * 1e3);
     }
   }

@@ -71,14 +71,8 @@ struct JobReport {
   std::string answer = "none";  // "OK", "Cancel" or "none"
 };
 
-struct ExchangeError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-namespace detail {
-
-using nlohmann::json;
-
+// The names of the relative view moves, as the description's "view" and a
+// PDF's named actions (/FirstPage, ...) spell them.
 struct NamedMove {
   ViewMove move;
   const char* name;
@@ -87,6 +81,21 @@ inline constexpr NamedMove kNamedMoves[] = {{ViewMove::FirstPage, "FirstPage"},
                                            {ViewMove::LastPage, "LastPage"},
                                            {ViewMove::NextPage, "NextPage"},
                                            {ViewMove::PrevPage, "PrevPage"}};
+
+// The name of a relative move; "" for GoToPage and None.
+inline const char* NameOf(ViewMove move) {
+  for (const NamedMove& m : kNamedMoves)
+    if (m.move == move) return m.name;
+  return "";
+}
+
+struct ExchangeError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+
+using nlohmann::json;
 
 inline std::int32_t ToInt32(const json& value, const char* what) {
   if (value.is_number_unsigned()) {
@@ -124,12 +133,6 @@ inline ViewMove MoveNamed(const std::string& name) {
   throw ExchangeError("unknown \"view\" " + json(name).dump());
 }
 
-inline const char* NameOf(ViewMove move) {
-  for (const NamedMove& m : kNamedMoves)
-    if (m.move == move) return m.name;
-  return "";
-}
-
 }  // namespace detail
 
 // Two JSON levels per bookmark level (the object and its "children" list).
@@ -151,7 +154,7 @@ inline std::string ToJson(const DocumentDescription& d) {
     if (b.parent >= 0 && path.empty()) throw ExchangeError("bookmarks out of order");
     json entry = {{"title", b.title}};
     if (b.move == ViewMove::GoToPage) entry["page"] = b.page;
-    else if (b.move != ViewMove::None) entry["view"] = detail::NameOf(b.move);
+    else if (b.move != ViewMove::None) entry["view"] = NameOf(b.move);
     json& list = path.empty() ? top["bookmarks"] : *path.back().children;
     list.push_back(std::move(entry));
     path.push_back({int(i), &(list.back()["children"] = json::array())});

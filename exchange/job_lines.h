@@ -15,7 +15,7 @@
 
 #include <string>
 
-namespace sheafjobs {
+namespace sheafexchange {
 
 constexpr char kJobsLine[] = "jobs";
 
@@ -44,4 +44,4 @@ inline std::string CommandReportPath(const std::string& jobsOut, int n) {
   return jobsOut.substr(0, cut) + "-" + std::to_string(n) + jobsOut.substr(cut);
 }
 
-}  // namespace sheafjobs
+}  // namespace sheafexchange

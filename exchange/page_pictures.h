@@ -25,7 +25,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace sheafpages {
+namespace sheafexchange {
 
 constexpr char kRenderRequest[] = "render";
 constexpr unsigned kPicturePollMs = 150;
@@ -102,4 +102,4 @@ inline std::string BitmapFromPixmap(const std::string& ppm) {
   return bmp;
 }
 
-}  // namespace sheafpages
+}  // namespace sheafexchange

@@ -9,8 +9,12 @@
 
 namespace sheafcast {
 
+// The exit codes: 0 done, 1 failed, 2 a command line or input refused, and
+// 128 + n when signal n ended the run.
+constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitSignalBase = 128;
 
 // The message is shown as "sheafcast: <message>", escaped through Printable.
 struct Failure : std::runtime_error {

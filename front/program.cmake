@@ -1,38 +1,60 @@
 # sheafcast, the front program (native): options with CLI11, the PDF through
-# sheafpdf (libqpdf), print jobs to CUPS through libcups, the choosing pieces
-# (choose.cmake). Its manual page and bash completion go beside it.
+# sheafpdf (libqpdf), print jobs to CUPS through libcups, the parts tested on
+# their own (parts.cmake). Its manual page and bash completion go beside it.
 find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
 find_library(CUPS_LIBRARY cups REQUIRED)
 
 add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/options.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/signal_watch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/run_mode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/prepared_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/list_mode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/command_mode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/options/options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/signal_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/temp_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_reading.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/host_command.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/process_group.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/host_run.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/output_folder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cups_printer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/listing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/job_table.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/job_delivery.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/page_renderer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window_session.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/host/host_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/process_group.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/host_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/output_folder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/cups_printer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/report/listing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/job_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/job_delivery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window/page_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window/window_session.cpp)
 target_include_directories(sheafcast PRIVATE ${CMAKE_SOURCE_DIR} ${CUPS_INCLUDE_DIR})
 # The launcher is found in the tree the program was built from (SHEAFCAST_ROOT overrides).
 target_compile_definitions(sheafcast PRIVATE SHEAFCAST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_libraries(sheafcast PRIVATE sheafcast_choose sheafpdf sheaf_exchange ${CUPS_LIBRARY} Threads::Threads)
+target_link_libraries(sheafcast PRIVATE sheafcast_options sheafcast_choose sheafcast_report sheafcast_names sheafpdf sheaf_exchange ${CUPS_LIBRARY} Threads::Threads)
 
-# Copied at configure time, and again whenever they change (configure_file
-# makes them a dependency of the configuration).
-configure_file(${CMAKE_CURRENT_LIST_DIR}/sheafcast.1 ${SHEAFCAST_BIN}/sheafcast.1 COPYONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/sheafcast.bash-completion ${SHEAFCAST_BIN}/sheafcast.bash-completion COPYONLY)
+# The manual page and the bash completion: their option parts generated
+# from the option table into the kept files' copies beside the program. The
+# kept files must equal those copies (cli_help_test checks);
+# update_sheafcast_docs copies them back after the table changed.
+add_executable(sheafcast_options_doc ${CMAKE_CURRENT_LIST_DIR}/options/options_doc.cpp)
+target_link_libraries(sheafcast_options_doc PRIVATE sheafcast_options)
+set(sheafcast_docs)
+foreach(doc manual:sheafcast.1 completion:sheafcast.bash-completion)
+  string(REPLACE ":" ";" pair ${doc})
+  list(GET pair 0 kind)
+  list(GET pair 1 file)
+  add_custom_command(OUTPUT ${SHEAFCAST_BIN}/${file}
+    COMMAND sheafcast_options_doc ${kind} ${CMAKE_CURRENT_LIST_DIR}/${file} ${SHEAFCAST_BIN}/${file}
+    DEPENDS sheafcast_options_doc ${CMAKE_CURRENT_LIST_DIR}/${file}
+    COMMENT "Generating the options of ${file}")
+  list(APPEND sheafcast_docs ${SHEAFCAST_BIN}/${file})
+endforeach()
+add_custom_target(sheafcast_docs ALL DEPENDS ${sheafcast_docs})
+add_custom_target(update_sheafcast_docs
+  COMMAND ${CMAKE_COMMAND} -E copy ${SHEAFCAST_BIN}/sheafcast.1 ${SHEAFCAST_BIN}/sheafcast.bash-completion
+          ${CMAKE_CURRENT_LIST_DIR}
+  DEPENDS sheafcast_docs)
 
 # The program itself needs sheafhost.exe and the module beside it, so it runs
 # from SHEAFCAST_BIN; what a shell and man find is installed.
 include(GNUInstallDirs)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/sheafcast.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/sheafcast.bash-completion
+install(FILES ${SHEAFCAST_BIN}/sheafcast.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${SHEAFCAST_BIN}/sheafcast.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME sheafcast)

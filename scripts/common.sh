@@ -9,7 +9,7 @@ PACKAGES=(
   g++ pkg-config libqpdf-dev libcups2-dev   # the native front
   llvm clang            # llvm-rc, and the preprocessor it runs
   wine wine32:i386 xvfb xauth
-  nlohmann-json3-dev libcli11-dev
+  nlohmann-json3-dev libcli11-dev libre2-dev
   qpdf python3 imagemagick x11-apps ghostscript poppler-utils
   libxtst-dev           # the tests type into the viewer window as a person would
   cups cups-client cups-bsd printer-driver-cups-pdf

@@ -4,29 +4,32 @@
 #include <windows.h>
 
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <iostream>
 
-#include "diag/trace_viewer.h"
 #include "exchange/bookmark_tree.h"
 #include "exchange/document_description.h"
+#include "exchange/host_invocation.h"
 #include "exchange/printable.h"
+#include "plugin/abi/menu_names.h"
+#include "plugin/abi/trace_viewer.h"
+#include "sheafhost/lib/dialog_answer.h"
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/lib/host.h"
+#include "sheafhost/lib/job_report.h"
+#include "sheafhost/lib/program_paths.h"
 #include "sheafhost/lib/report.h"
+#include "sheafhost/lib/run_command.h"
 #include "sheafhost/window/window_mode.h"
-#include "tests/kit/run_command.h"
-#include "tests/kit/windows.h"
 
 namespace {
 
 using sheafexchange::Printable;
 using sheafhost::Host;
-using sheafkit::BesideThisProgram;
+using sheafhost::BesideThisProgram;
 
 // One line, whatever a title in the message holds.
-int Fail(const std::string& message, int code = 2) {
-  std::cerr << "sheafhost: " << Printable(message) << "\n";
+int Fail(const std::string& message, int code = sheafexchange::kHostExitUsage) {
+  std::cerr << sheafexchange::kHostLinePrefix << Printable(message) << "\n";
   return code;
 }
 
@@ -77,32 +80,17 @@ class TraceViewerProcess {
   PROCESS_INFORMATION m_process = {};
 };
 
-bool WriteWhole(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out.flush()) return false;
-  }
-  if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 // Each bookmark selected alone, depth first, from the view the document
 // opened with: the pages the command prints for it (the dialog answered OK).
 std::vector<sheafexchange::AloneRange> AloneRanges(Host& host) {
   sheafhost::ViewerModel& viewer = host.Viewer();
   std::vector<sheafexchange::AloneRange> ranges;
-  sheafkit::CommandOptions options;
+  sheafhost::CommandOptions options;
   options.onlyWhenEnabled = false;
   for (int i = 0; i < viewer.BookmarkCount(); ++i) {
     viewer.Select({i});
     viewer.SetCurrentPage(0);
-    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host, options);
+    const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(host, options);
     sheafexchange::AloneRange r;
     if (!outcome.jobs.empty()) r = {outcome.jobs.front().first, outcome.jobs.back().last};
     ranges.push_back(r);
@@ -118,7 +106,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
-    return Fail(e.what(), 1);
+    return Fail(e.what(), sheafexchange::kHostExitFailure);
   }
 }
 
@@ -132,22 +120,23 @@ int Run(int argc, char** argv) {
   std::vector<std::string> selection;
   bool list = false, yes = false, no = false, about = false, trace = false, loadingOnly = false, verbose = false,
        noJobsTable = false, alone = false;
+  // The options the front gives are named in exchange/host_invocation.h; the rest are for tests and people.
   app.add_option("--module", module, "the plug-in module to load");
-  app.add_option("--document", document, "document description (JSON) to open as the active document");
+  app.add_option(sheafexchange::kHostDocument, document, "document description (JSON) to open as the active document");
   app.add_option("--title", title, "the document's name, as reports show it (default: the --document path)");
   app.add_option("--select", selection,
                  "a selected bookmark, by title path (\"Part II/Chapter 3\") or position (\"2.3\"); repeat in order")
       ->allow_extra_args(false);
   app.add_flag("--list", list, "print the document's bookmarks with their positions and pages, and stop");
-  auto* yesFlag = app.add_flag("--yes", yes, "answer the confirmation dialog with OK");
-  app.add_flag("--no", no, "answer the confirmation dialog with Cancel")->excludes(yesFlag);
+  auto* yesFlag = app.add_flag(sheafexchange::kHostYes, yes, "answer the confirmation dialog with OK");
+  app.add_flag(sheafexchange::kHostNo, no, "answer the confirmation dialog with Cancel")->excludes(yesFlag);
   app.add_flag("--about", about, "choose the About item too");
-  app.add_flag("--trace", trace, "start a trace viewer for the run");
+  app.add_flag(sheafexchange::kHostTrace, trace, "start a trace viewer for the run");
   app.add_flag("--loading-only", loadingOnly, "load the module, report, and stop");
   app.add_flag("--verbose", verbose, "also print every host call the module made");
-  app.add_option("--jobs-out", jobsOut, "write the submitted print jobs to this file (JSON)");
-  app.add_flag("--no-jobs-table", noJobsTable, "leave out the table of jobs (a caller prints its own)");
-  app.add_flag("--alone", alone,
+  app.add_option(sheafexchange::kHostJobsOut, jobsOut, "write the submitted print jobs to this file (JSON)");
+  app.add_flag(sheafexchange::kHostNoJobsTable, noJobsTable, "leave out the table of jobs (a caller prints its own)");
+  app.add_flag(sheafexchange::kHostAlone, alone,
                "instead of the selection, print each bookmark selected alone (dialog answered OK) and write the "
                "pages of each to --jobs-out as \"alone\"");
   sheafwindow::WindowModeOptions windowMode;
@@ -179,7 +168,7 @@ int Run(int argc, char** argv) {
   if (list) {
     if (document.empty()) return Fail("--list needs --document");
     sheafhost::ListBookmarks(description, std::cout);
-    return 0;
+    return sheafexchange::kHostExitSuccess;
   }
   std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
   const sheafexchange::BookmarkTree tree(description.bookmarks);
@@ -203,7 +192,7 @@ int Run(int argc, char** argv) {
     options.trace = trace;
     std::string error;
     const int code = sheafwindow::RunWindowMode(host, module, options, &error);
-    return code == 0 ? 0 : Fail(error, code);
+    return code == sheafexchange::kHostExitSuccess ? code : Fail(error, code);
   }
 
   HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : title));
@@ -212,25 +201,25 @@ int Run(int argc, char** argv) {
   std::unique_ptr<TraceViewerProcess> traceViewer;
   if (trace) {
     traceViewer = std::make_unique<TraceViewerProcess>();
-    if (!traceViewer->Start()) return Fail("the trace viewer did not start", 1);
+    if (!traceViewer->Start()) return Fail("the trace viewer did not start", sheafexchange::kHostExitFailure);
   }
 
   std::string error;
-  if (!host.LoadModule(module, &error)) return Fail(error, 1);
+  if (!host.LoadModule(module, &error)) return Fail(error, sheafexchange::kHostExitFailure);
   std::string failedStep;
   const bool loaded = host.RunLoading(&failedStep);
   if (verbose || loadingOnly || !loaded) sheafhost::ReportLoading(host, std::cout);
-  if (!loaded) return Fail("the module refused to load (" + failedStep + ")", 1);
+  if (!loaded) return Fail("the module refused to load (" + failedStep + ")", sheafexchange::kHostExitFailure);
   std::cout << "Loaded " << module << ".\n";
   if (verbose || loadingOnly) sheafhost::ReportMenus(host, std::cout);
-  if (loadingOnly) return 0;
+  if (loadingOnly) return sheafexchange::kHostExitSuccess;
 
   viewer.OnAlert([&](const std::string& text) {
     std::cout << "Alert: " << Printable(text) << "\n";
     if (!scripted) MessageBoxA(GetActiveWindow(), text.c_str(), "sheafhost", MB_OK | MB_ICONINFORMATION);
   });
 
-  if (about) host.Choose("ADBE:AboutSheafcast");
+  if (about) host.Choose(kAboutItemName);
 
   if (!document.empty()) {
     std::cout << "Document: " << Printable(title) << ", " << viewer.PageCount() << " pages, "
@@ -249,27 +238,26 @@ int Run(int argc, char** argv) {
     std::cout << "No document is open.\n";
   }
 
-  sheafexchange::JobReport report;
-  const bool enabled = host.IsEnabled(sheafkit::kPrintItem);
+  std::vector<sheafexchange::AloneRange> aloneRanges;
+  sheafhost::DialogSeen dialog;
+  const bool enabled = host.IsEnabled(kPrintItemName);
   std::cout << "Extensions > &Sheafcast is " << (enabled ? "enabled" : "disabled") << ".\n";
   if (alone) {
-    if (enabled) report.alone = AloneRanges(host);
+    if (enabled) aloneRanges = AloneRanges(host);
     int printing = 0;
-    for (const sheafexchange::AloneRange& r : report.alone) printing += r.first >= 0;
-    std::cout << "Alone: " << report.alone.size() << " bookmarks, " << printing << " of them print pages.\n";
+    for (const sheafexchange::AloneRange& r : aloneRanges) printing += r.first >= 0;
+    std::cout << "Alone: " << aloneRanges.size() << " bookmarks, " << printing << " of them print pages.\n";
   } else if (enabled && scripted) {
-    sheafkit::CommandOptions options;
+    sheafhost::CommandOptions options;
     options.answer = yes ? IDOK : IDCANCEL;
     options.onlyWhenEnabled = false;  // asked just above, as the viewer does once before the menu shows
-    options.onShown = [&](HWND dialog) {
-      std::cout << "Dialog: " << Printable(sheafkit::DialogMessage(dialog)) << " -> " << (yes ? "OK" : "Cancel")
+    options.onShown = [&](HWND box) {
+      std::cout << "Dialog: " << Printable(sheafhost::DialogMessage(box)) << " -> " << (yes ? "OK" : "Cancel")
                 << "\n";
     };
-    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host, options);
-    report.dialog = outcome.dialogText;
-    if (outcome.dialogsShown > 0) report.answer = yes ? "OK" : "Cancel";
+    dialog = sheafhost::RunPrintCommand(host, options).dialog;
   } else if (enabled) {
-    host.Execute(sheafkit::kPrintItem);  // the user answers
+    host.Execute(kPrintItemName);  // the user answers
   }
 
   if (!noJobsTable && !alone) sheafhost::ReportJobs(host, std::cout);
@@ -280,14 +268,14 @@ int Run(int argc, char** argv) {
   }
 
   if (!jobsOut.empty()) {
-    report.alerts = viewer.Alerts();
-    if (!alone)
-      for (const sheafhost::PrintJob& j : viewer.Jobs())
-        report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit, j.bookmark});
-    if (!WriteWhole(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, 1);
+    // --alone reports its ranges only: its commands' jobs are the means, not the result.
+    sheafexchange::JobReport report = sheafhost::BuildJobReport(
+        alone ? std::vector<sheafhost::PrintJob>{} : viewer.Jobs(), viewer.Alerts(), dialog);
+    report.alone = aloneRanges;
+    if (!sheafhost::WriteWholeFile(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, sheafexchange::kHostExitFailure);
   }
   if (mainWindow) DestroyWindow(mainWindow);
-  return 0;
+  return sheafexchange::kHostExitSuccess;
 }
 
 }  // namespace

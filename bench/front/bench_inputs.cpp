@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "fixtures.h"
 #include "destination_kinds.h"
+#include "fixtures.h"
 #include "pdf_builder.h"
 
 namespace sheafbench {
@@ -25,6 +25,37 @@ constexpr std::uint64_t kHole = 2200ull * 1000 * 1000;
 
 }  // namespace
 
+void WriteSharedResourceParts(const std::string& path) {
+  const std::string plain = path + ".plain.pdf";
+  sheafpdfgen::WriteSharedResources(plain, kSharedPages, kImageBytes);
+  {
+    QPDF pdf;
+    pdf.processFile(plain.c_str());
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    H outlines = pdf.makeIndirectObject(H::parse("<< /Type /Outlines >>"));
+    std::vector<H> items;
+    for (int part = 0; part < kSharedPages / kPagesPerPart; ++part) {
+      H item = pdf.makeIndirectObject(H::newDictionary());
+      item.replaceKey("/Title", H::newString("Part " + std::to_string(part + 1)));
+      item.replaceKey("/Parent", outlines);
+      item.replaceKey("/Dest", H::newArray(std::vector<H>{pages.at(size_t(part * kPagesPerPart)).getObjectHandle(),
+                                                          H::newName("/Fit")}));
+      if (!items.empty()) {
+        items.back().replaceKey("/Next", item);
+        item.replaceKey("/Prev", items.back());
+      }
+      items.push_back(item);
+    }
+    outlines.replaceKey("/First", items.front());
+    outlines.replaceKey("/Last", items.back());
+    outlines.replaceKey("/Count", H::newInteger(int(items.size())));
+    pdf.getRoot().replaceKey("/Outlines", outlines);
+    QPDFWriter writer(pdf, path.c_str());
+    writer.setStreamDataMode(qpdf_s_preserve);
+    writer.write();
+  }
+  std::filesystem::remove(plain);
+}
 
 void WriteSparseWithBookmarks(const std::string& path) {
   sheafpdfgen::PdfBuilder sound(10);

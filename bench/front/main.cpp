@@ -11,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "bench_fixtures.h"
 #include "bench_inputs.h"
 #include "cases.h"
 #include "fixtures.h"
@@ -66,7 +65,7 @@ void RealManuals(const Tools& tools) {
 
 void SharedResources(const Tools& tools) {
   const std::string pdf = tools.work + "/shared-resources.pdf";
-  sheafpdfgen::WriteSharedResources(pdf);
+  WriteSharedResourceParts(pdf);
   ListAndLevels(tools, Describe("shared resources: 200 pages, one image each, one shared /Resources", pdf), pdf, 1);
 }
 

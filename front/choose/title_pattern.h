@@ -1,40 +1,50 @@
 // A --match pattern, applied to bookmark titles as text, not bytes.
 //
-// The pattern and each title are read as UTF-8 into code points and matched
-// with std::wregex (ECMAScript grammar), in the C.UTF-8 locale:
+// Titles are matched with RE2, in time linear in the title's length whatever
+// the pattern (no backtracking), on UTF-8:
 // - "." and every bracket expression stand for one character, "Ü" or "В"
 //   as much as "a";
 // - with ignoreCase, letters match in any case beyond ASCII too ("введение"
-//   matches "Введение"), by simple one-to-one case mapping: "ß" does not
-//   match "SS", nor does a precomposed letter match its decomposed form;
-// - \w, \d, \s and [[:alpha:]] follow Unicode's classes, so \w matches "Ü".
+//   matches "Введение"), by simple case folding: "ß" does not match "SS",
+//   nor does a precomposed letter match its decomposed form;
+// - \w, \d, \s and the classes [[:alpha:]], [[:digit:]], [[:alnum:]],
+//   [[:upper:]], [[:lower:]], [[:space:]] follow Unicode's classes, so \w
+//   matches "Ü".
+// The syntax is the one ECMAScript users know: groups (?:...), named groups
+// (?<name>...), \uXXXX, classes, repetition, alternation, anchors. What needs
+// a backtracking matcher, backreferences (\1) and lookaround ((?=...),
+// (?!...), (?<=...), (?<!...)), is refused with one line.
 // Malformed UTF-8 in a title reads as U+FFFD. The match is a search: the
 // pattern may match anywhere in the title unless anchored with ^ and $.
 #pragma once
 
-#include <regex>
+#include <memory>
 #include <string>
 
-namespace sheafchoose {
+namespace re2 {
+class RE2;
+}
 
-// Titles are matched on their first kMatchedTitleLength characters: the
-// library's matcher recurses once per character, so an unbounded title from a
-// hostile document could exhaust the stack. No real title comes near it.
-constexpr size_t kMatchedTitleLength = 1000;
+namespace sheafchoose {
 
 class TitlePattern {
  public:
   // Throws ChoiceError naming the option when the pattern is not a regular
-  // expression.
+  // expression, or is one this matcher refuses.
   TitlePattern(const std::string& pattern, bool ignoreCase);
+  ~TitlePattern();
+  TitlePattern(const TitlePattern&) = delete;
+  TitlePattern& operator=(const TitlePattern&) = delete;
 
-  // Throws ChoiceError when matching this title is beyond the matcher (too
-  // complex); a pattern that backtracks exponentially is the user's to fix.
   bool Matches(const std::string& title) const;
 
  private:
-  std::string pattern_;
-  std::wregex regex_;
+  std::unique_ptr<re2::RE2> regex_;
 };
+
+// The pattern in RE2's syntax: the ECMAScript forms above rewritten, the
+// classes made Unicode's. Throws ChoiceError for a backreference or
+// lookaround. Exposed for its tests.
+std::string Re2Syntax(const std::string& pattern);
 
 }  // namespace sheafchoose

@@ -69,7 +69,7 @@ ViewTarget DestinationResolver::OfActionChain(QPDFObjectHandle action) {
       } else if (s == "/Named") {
         QPDFObjectHandle n = a.getKey("/N");
         if (n.isName())
-          for (const auto& named : sheafexchange::detail::kNamedMoves)
+          for (const auto& named : sheafexchange::kNamedMoves)
             if (n.getName() == std::string("/") + named.name) return {named.move, -1};
       }
     }
@@ -87,12 +87,32 @@ ViewTarget DestinationResolver::OfName(const std::string& name, bool fromNameTre
   auto& cache = fromNameTree ? byString_ : byName_;
   const auto cached = cache.find(name);
   if (cached != cache.end()) return cached->second;
-  // Viewers look in both places, the expected one first.
-  QPDFObjectHandle value = LookUp(name, fromNameTree);
-  if (value.isNull()) value = LookUp(fromNameTree ? "/" + name : name.substr(1), !fromNameTree);
-  const ViewTarget t = OfExplicit(value);
+  const ViewTarget t = OfExplicit(LookUpEither(name, fromNameTree));
   cache.emplace(name, t);
   return t;
+}
+
+QPDFObjectHandle DestinationResolver::Explicit(QPDFObjectHandle dest) {
+  try {
+    if (dest.isName()) dest = LookUpEither(dest.getName(), false);
+    else if (dest.isString()) dest = LookUpEither(dest.getStringValue(), true);
+    if (dest.isDictionary()) dest = dest.getKey("/D");
+    return dest.isArray() && dest.getArrayNItems() >= 1 ? dest : QPDFObjectHandle::newNull();
+  } catch (const std::exception&) {
+    return QPDFObjectHandle::newNull();  // a damaged object leads nowhere
+  }
+}
+
+std::int32_t DestinationResolver::PageOf(QPDFObjectHandle explicitDest) {
+  const ViewTarget t = OfExplicit(explicitDest);
+  return t.move == ViewMove::GoToPage ? t.page : -1;
+}
+
+// Viewers look in both places, the expected one first.
+QPDFObjectHandle DestinationResolver::LookUpEither(const std::string& name, bool fromNameTree) {
+  QPDFObjectHandle value = LookUp(name, fromNameTree);
+  if (value.isNull()) value = LookUp(fromNameTree ? "/" + name : name.substr(1), !fromNameTree);
+  return value;
 }
 
 QPDFObjectHandle DestinationResolver::LookUp(const std::string& name, bool fromNameTree) {

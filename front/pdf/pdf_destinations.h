@@ -24,11 +24,19 @@ class DestinationResolver {
   // The item's /Dest, else the first action of its /A chain that moves the view.
   ViewTarget OfOutlineItem(QPDFObjectHandle item);
 
+  // The explicit destination (an array) that a destination stands for: the
+  // array itself, a name or string looked up, a dictionary's /D. Null when
+  // there is none.
+  QPDFObjectHandle Explicit(QPDFObjectHandle dest);
+  // The page (from 0) an explicit destination leads to, or -1.
+  std::int32_t PageOf(QPDFObjectHandle explicitDest);
+
  private:
   ViewTarget OfDestination(QPDFObjectHandle dest);
   ViewTarget OfExplicit(QPDFObjectHandle value);
   ViewTarget OfActionChain(QPDFObjectHandle action);
   ViewTarget OfName(const std::string& name, bool fromNameTree);
+  QPDFObjectHandle LookUpEither(const std::string& name, bool fromNameTree);
   QPDFObjectHandle LookUp(const std::string& name, bool fromNameTree);
   const std::unordered_map<std::string, QPDFObjectHandle>& NameTree();
 

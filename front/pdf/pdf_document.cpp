@@ -7,9 +7,7 @@
 namespace sheafpdf {
 
 PdfDocument::PdfDocument(const std::string& path, const WarningSink& warn) : impl_(std::make_unique<Impl>()) {
-  impl_->bytes = ReadWholeFile(path);
-  impl_->description = path;
-  OpenFromMemory(impl_->pdf, impl_->bytes, impl_->description);
+  OpenFile(impl_->pdf, path);
   impl_->pageCount = std::int32_t(impl_->pdf.getAllPages().size());
   impl_->printingAllowed = impl_->pdf.allowPrintLowRes();
   size_t problems = 0;
@@ -32,20 +30,15 @@ std::vector<sheafexchange::BookmarkEntry> PdfDocument::ReadBookmarks(const Warni
   return ReadOutline(impl_->pdf, impl_->warnedDamage, warn);
 }
 
-void PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,
-                              int threads) {
-  WriteRanges(ranges, paths, threads, JobWritten());
-}
-
-void PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,
-                              int threads, const JobWritten& written) {
+bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,
+                              int workers, const JobWritten& written, const std::atomic<bool>* stop) {
   if (ranges.size() != paths.size()) throw PdfError("one output file is needed per page range");
   for (size_t i = 0; i < ranges.size(); ++i)
     if (ranges[i].first < 0 || ranges[i].first > ranges[i].last || ranges[i].last >= impl_->pageCount)
       throw PdfError("job " + std::to_string(i + 1) + ": pages " + std::to_string(ranges[i].first + 1) + "-" +
                      std::to_string(ranges[i].last + 1) + " are not in the document's " +
                      std::to_string(impl_->pageCount) + " pages");
-  WriteJobs(impl_->bytes, impl_->description, ranges, paths, threads, written);
+  return WriteJobs(impl_->pdf, ranges, paths, workers, written, stop);
 }
 
 }  // namespace sheafpdf

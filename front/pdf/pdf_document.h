@@ -3,6 +3,7 @@
 // written from it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,8 +24,7 @@ struct PdfError : std::runtime_error {
 // Receives one line per warning (a recovered file, a cut bookmark loop).
 using WarningSink = std::function<void(const std::string&)>;
 
-// Told, from the writing thread, that job `job` (an index into the ranges)
-// has been written; it may be called from several threads at once.
+// Told that job `job` (an index into the ranges) has been written.
 using JobWritten = std::function<void(size_t job)>;
 
 // Pages numbered from 0, both inclusive.
@@ -54,14 +54,18 @@ class PdfDocument {
   std::vector<sheafexchange::BookmarkEntry> ReadBookmarks(const WarningSink& warn);
 
   // Writes one PDF per range to the path beside it: only that range's pages
-  // and what they use, with their annotations, the document's title and
-  // metadata. Writes in parallel on up to `threads` threads. Throws PdfError
-  // naming the failed job; the files already written are the caller's to
-  // remove.
-  void WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int threads);
-  // The same, telling `written` after each job (for a progress line).
-  void WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int threads,
-                   const JobWritten& written);
+  // and the resources they name, their annotations (links within the job
+  // lead to the job's own pages, others lead nowhere), the document's title
+  // and metadata; streams are copied as they are. Each file is checked to
+  // hold its pages once written. Writes in processes forked from this one
+  // (they share what was read, copy-on-write): at most `workers` of them,
+  // fewer when the work is small or memory is short. `written` (when set)
+  // is told of each job once its file is written, on the calling thread.
+  // Once `*stop` is set, returns false within about 0.2 s; true when every
+  // job was written. Throws PdfError naming the failed job. Either way the
+  // files already (or partly) written are the caller's to remove.
+  bool WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int workers,
+                   const JobWritten& written = JobWritten(), const std::atomic<bool>* stop = nullptr);
 
  private:
   struct Impl;

@@ -11,9 +11,7 @@
 namespace sheafpdf {
 
 struct PdfDocument::Impl {
-  std::string bytes;        // the file, read once; the QPDF objects read from it
-  std::string description;  // the name the library puts in its messages
-  QPDF pdf;
+  QPDF pdf;  // reads the file as it needs, never the whole of it
   std::int32_t pageCount = 0;
   bool printingAllowed = true;
   bool warnedDamage = false;

@@ -1,6 +1,7 @@
-// Writing each job's PDF from the file read once.
+// Writing each job's PDF from the document read once.
 #pragma once
 
+#include <qpdf/QPDF.hh>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,10 @@
 
 namespace sheafpdf {
 
-// Each worker opens its own copy of `bytes` (the library's objects are not
-// shared across threads) and writes the jobs it takes, in any order.
-// Throws PdfError naming the first job that failed. `written` (when set) is
-// told of each job once its file is written, on the thread that wrote it.
-void WriteJobs(const std::string& bytes, const std::string& description, const std::vector<PageRange>& ranges,
-               const std::vector<std::string>& paths, int threads, const JobWritten& written = JobWritten());
+// Writes the jobs in worker processes forked from this one (see
+// PdfDocument::WriteRanges). Throws PdfError naming the first job that
+// failed; false when stopped.
+bool WriteJobs(QPDF& pdf, const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int workers,
+               const JobWritten& written, const std::atomic<bool>* stop);
 
 }  // namespace sheafpdf

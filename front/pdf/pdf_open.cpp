@@ -1,39 +1,95 @@
 #include "pdf_open.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFExc.hh>
-#include <sys/stat.h>
 
 #include "pdf_document.h"
+#include "pdf_file_input.h"
+#include "pdf_page_tree.h"
 
 namespace sheafpdf {
+namespace {
 
-std::string ReadWholeFile(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw PdfError(std::string("cannot open: ") + std::strerror(errno));
-  struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0) throw PdfError(std::string("cannot read: ") + std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) throw PdfError("is a folder, not a PDF file");
+constexpr size_t kHeaderWindow = 1024;  // a PDF's header may follow up to a kilobyte of other bytes
+
+PdfError SystemError(const char* what) { return PdfError(std::string(what) + ": " + std::strerror(errno)); }
+
+bool HasHeader(const std::string& start) { return start.find("%PDF-") != std::string::npos; }
+
+// A pipe or other stream cannot be read at offsets: its bytes are kept.
+std::shared_ptr<InputSource> ReadStream(int fd, const std::string& path) {
   std::string bytes;
-  if (S_ISREG(info.st_mode)) bytes.reserve(size_t(info.st_size));
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-  if (std::ferror(file.get())) throw PdfError(std::string("cannot read: ") + std::strerror(errno));
-  return bytes;
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const PdfError e = SystemError("cannot read");
+      close(fd);
+      throw e;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, size_t(n));
+  }
+  close(fd);
+  if (!HasHeader(bytes.substr(0, kHeaderWindow))) throw PdfError("not a PDF file");
+  auto* buffer = new Buffer(bytes.size());
+  std::memcpy(buffer->getBuffer(), bytes.data(), bytes.size());
+  return std::make_shared<BufferInputSource>(path, buffer, true);
 }
 
-void OpenFromMemory(QPDF& pdf, const std::string& bytes, const std::string& description) {
-  // A PDF's header may follow up to a kilobyte of other bytes.
-  if (bytes.substr(0, 1024).find("%PDF-") == std::string::npos) throw PdfError("not a PDF file");
+std::shared_ptr<InputSource> Source(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw SystemError("cannot open");
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    const PdfError e = SystemError("cannot read");
+    close(fd);
+    throw e;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    close(fd);
+    throw PdfError("is a folder, not a PDF file");
+  }
+  if (!S_ISREG(info.st_mode)) return ReadStream(fd, path);
+  std::string start(kHeaderWindow, '\0');
+  ssize_t n;
+  do {
+    n = pread(fd, start.data(), start.size(), 0);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    const PdfError e = SystemError("cannot read");
+    close(fd);
+    throw e;
+  }
+  start.resize(size_t(n));
+  if (!HasHeader(start)) {
+    close(fd);
+    throw PdfError("not a PDF file");
+  }
+  return std::make_shared<PreadInputSource>(fd, path);
+}
+
+}  // namespace
+
+void OpenFile(QPDF& pdf, const std::string& path) {
+  std::shared_ptr<InputSource> source = Source(path);
   pdf.setSuppressWarnings(true);
   try {
-    pdf.processMemoryFile(description.c_str(), bytes.data(), bytes.size());
+    pdf.processInputSource(source);
     pdf.getRoot();
+    CheckPageTree(pdf);
     pdf.getAllPages();
+  } catch (const PdfError&) {
+    throw;
   } catch (const QPDFExc& e) {
     if (e.getErrorCode() == qpdf_e_password) throw PdfError("encrypted: needs a password");
     throw PdfError("damaged beyond repair: " + e.getMessageDetail());

@@ -1,5 +1,5 @@
-// Reading a file's bytes once and opening them with libqpdf, with the
-// library's failures said in one line.
+// Opening a file with libqpdf, read through the file (never held whole),
+// with the library's failures said in one line.
 #pragma once
 
 #include <qpdf/QPDF.hh>
@@ -7,13 +7,11 @@
 
 namespace sheafpdf {
 
-// The whole file. Throws PdfError when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
-
-// Opens the bytes (which must outlive `pdf`) with the empty user password,
-// the library's warnings kept from stderr. Throws PdfError: not a PDF,
-// damaged beyond repair, a password needed.
-void OpenFromMemory(QPDF& pdf, const std::string& bytes, const std::string& description);
+// Opens the file with the empty user password, the library's warnings kept
+// from stderr, and checks its page tree before the library walks it.
+// Throws PdfError: cannot be read, not a PDF, damaged beyond repair, a page
+// tree nested too deep, a password needed.
+void OpenFile(QPDF& pdf, const std::string& path);
 
 // The first of the library's warnings since the last call, without the file
 // name, or "" when there were none; clears them.

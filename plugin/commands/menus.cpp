@@ -1,6 +1,6 @@
 #include "commands/menus.h"
 
-#include "commands/menu_names.h"
+#include "abi/menu_names.h"
 #include "diag/trace.h"
 #include "host/host_tables.h"
 #include "printing/print_command.h"

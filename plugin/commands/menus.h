@@ -1,7 +1,7 @@
 // The plug-in's two menu items and the procedures behind them.
 #pragma once
 
-#include "host/host_abi.h"
+#include "abi/host_abi.h"
 
 ASBool HOST_CALL PlugInInit(void);
 ASBool HOST_CALL PrintCommandEnabled(void* clientData);

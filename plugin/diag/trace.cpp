@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "diag/trace_viewer.h"
+#include "abi/trace_viewer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // only read afterwards.
 #pragma once
 
-#include "host/host_abi.h"
+#include "abi/host_abi.h"
 
 extern ASUns32 gHostWindowHandle;
 extern ASUns32 gHostInstanceHandle;

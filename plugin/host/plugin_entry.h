@@ -2,7 +2,7 @@
 // export and the callbacks it is handed.
 #pragma once
 
-#include "host/host_abi.h"
+#include "abi/host_abi.h"
 
 extern "C" ASBool HOST_CALL PlugInMain(ASUns32 appHandshakeVersion, ASUns32* handshakeVersion,
                                        PISetupSDKProcType* setupProc, void* windowsData);

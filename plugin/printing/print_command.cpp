@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "commands/menu_names.h"
+#include "abi/menu_names.h"
 #include "diag/trace.h"
 #include "printing/page_range.h"
 #include "ui/module_state.h"

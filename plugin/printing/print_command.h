@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/host_abi.h"
+#include "abi/host_abi.h"
 
 // The print item's procedure: for every bookmark selected in the active
 // document's bookmarks pane, after the user confirms, prints the pages it

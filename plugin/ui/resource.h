@@ -1,9 +1,9 @@
 // Resource identifiers of the module, shared by the resource script and code.
 #pragma once
 
-#define IDD_STARTPRING 104
+#include "abi/dialog_ids.h"
+
 #define IDI_SHEAFCAST 105
-#define IDC_MESSAGE 1000
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)
 #endif

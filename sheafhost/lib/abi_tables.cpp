@@ -364,7 +364,7 @@ PDBookmark AbiTables::On_PDBookmarkGetNext(PDBookmark bookmark) {
 
 PDBookmark AbiTables::On_PDBookmarkGetParent(PDBookmark bookmark) {
   const int index = viewer_.IndexOf(bookmark);
-  const int parent = index >= 0 ? viewer_.BookmarkAt(index).parent : -1;
+  const int parent = index >= 0 ? viewer_.ReportedParentOf(index) : -1;
   const PDBookmark b = parent >= 0 ? ViewerModel::HandleOf(parent) : PDBookmark{0, 0};
   Record("PDBookmarkGetParent", Bm(bookmark), Bm(b));
   viewer_.NoteParentGiven(parent);

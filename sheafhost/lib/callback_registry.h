@@ -3,7 +3,7 @@
 #pragma once
 
 #define HOST_ABI_NO_WRAPPERS
-#include "host/host_abi.h"
+#include "plugin/abi/host_abi.h"
 
 #include <deque>
 #include <string>

@@ -44,7 +44,7 @@ void ListBookmarks(const DocumentDescription& description, std::ostream& out) {
     out << std::left << std::setw(10) << position << std::string(path.size() * 2, ' ') << sheafexchange::Printable(b.title);
     if (b.move == ViewMove::GoToPage) out << "  (page " << b.page + 1 << ")";
     else if (b.move == ViewMove::None) out << "  (no page)";
-    else out << "  (" << sheafexchange::detail::NameOf(b.move) << ")";
+    else out << "  (" << sheafexchange::NameOf(b.move) << ")";
     out << "\n";
     path.push_back({int(i), position, 0});
   }

@@ -9,7 +9,7 @@
 #pragma once
 
 #define HOST_ABI_NO_WRAPPERS
-#include "host/host_abi.h"
+#include "plugin/abi/host_abi.h"
 
 #include <deque>
 #include <functional>
@@ -109,6 +109,11 @@ class ViewerModel {
   AVPageView PageView() { return reinterpret_cast<AVPageView>(&pageView_); }
   PDDoc DocumentBehindView() { return switches_.hasPDDoc ? reinterpret_cast<PDDoc>(&pdDoc_) : nullptr; }
   AVMenubar Menubar() { return switches_.hasMenubar ? reinterpret_cast<AVMenubar>(&menubar_) : nullptr; }
+  // The parent PDBookmarkGetParent reports, -1 for none.
+  int ReportedParentOf(int index) const {
+    const int parent = bookmarks_[size_t(index)].parent;
+    return parent < 0 && switches_.parentChainLoops ? index : parent;
+  }
   bool IsMenubar(AVMenubar m) const { return static_cast<const void*>(m) == &menubar_; }
 
   // ---- menus --------------------------------------------------------------------
@@ -133,9 +138,9 @@ class ViewerModel {
 
   // ---- which selected bookmark a print job is for ------------------------------------
   // The module works through the selection one bookmark at a time: it asks for
-  // the bookmark's next sibling first and, when there is none, for its parent
-  // and the parent's next sibling. So a next-sibling question about anything
-  // but the parent just handed out starts the turn of that bookmark, and a
+  // the bookmark's next sibling first and, when there is none, climbs: each
+  // parent and that parent's next sibling. So a next-sibling question about
+  // anything but the parent just handed out starts the turn of that bookmark, and a
   // job printed belongs to the turn it is printed in.
   void NoteNextAskedOf(int index);
   void NoteParentGiven(int index) { parentGiven_ = index; }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "diag/trace_viewer.h"
+#include "plugin/abi/trace_viewer.h"
 #include "sheafhost/window/trace_window.h"
 
 int main() {

@@ -1,6 +1,6 @@
 #include "sheafhost/window/model_face.h"
 
-#include "commands/menu_names.h"
+#include "plugin/abi/menu_names.h"
 
 namespace sheafwindow {
 
@@ -69,7 +69,7 @@ void ModelFace::Observe(FaceEvents* events) {
   // so the view is brought up to date first.
   m_model.OnPrint([this](const sheafhost::PrintJob& job) {
     Notice();
-    if (m_events) m_events->Printed(job.first, job.last);
+    if (m_events) m_events->Printed(job);
   });
 }
 

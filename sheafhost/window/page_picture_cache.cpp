@@ -17,7 +17,7 @@ PagePictureCache::~PagePictureCache() {
   for (auto& entry : m_loaded) DeleteObject(entry.second);
 }
 
-std::string PagePictureCache::PathOf(int page) const { return m_folder + sheafpages::PictureFileName(page); }
+std::string PagePictureCache::PathOf(int page) const { return m_folder + sheafexchange::PictureFileName(page); }
 
 HBITMAP PagePictureCache::Load(int page) {
   const std::string path = PathOf(page);
@@ -50,7 +50,7 @@ HBITMAP PagePictureCache::Get(int page) {
   if (it != m_loaded.end()) return it->second;
   if (HBITMAP picture = Load(page)) return picture;
   if (!m_broken.count(page) && m_asked.insert(page).second && m_request)
-    m_request(sheafpages::RenderRequestLine(page));
+    m_request(sheafexchange::RenderRequestLine(page));
   return nullptr;
 }
 

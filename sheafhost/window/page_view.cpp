@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "sheafhost/window/win_handles.h"
+
 namespace sheafwindow {
 
 namespace {
@@ -60,28 +62,24 @@ void PageView::Paint(HDC dc, const RECT& client) const {
   RECT shadow = {page.left + 3, page.top + 3, page.right + 3, page.bottom + 3};
   FillRect(dc, &shadow, GetSysColorBrush(COLOR_3DDKSHADOW));
   if (picture) {
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, m_picture);
+    ScopedMemoryDc source(CreateCompatibleDC(dc));
+    ScopedSelection selected(source.Get(), m_picture);
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, page.left, page.top, page.right - page.left, page.bottom - page.top, source, 0, 0, info.bmWidth,
-               info.bmHeight < 0 ? -info.bmHeight : info.bmHeight, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
+    StretchBlt(dc, page.left, page.top, page.right - page.left, page.bottom - page.top, source.Get(), 0, 0,
+               info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight, SRCCOPY);
     return;
   }
   FillRect(dc, &page, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   const int height = std::max<int>(12, (page.bottom - page.top) / 6);
-  HFONT font = CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
-  HGDIOBJ oldFont = SelectObject(dc, font);
+  ScopedFont font(CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
+  ScopedSelection selected(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(160, 160, 160));
   const std::wstring number = std::to_wstring(m_page);
   RECT text = page;
   DrawTextW(dc, number.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  SelectObject(dc, oldFont);
-  DeleteObject(font);
 }
 
 LRESULT CALLBACK PageView::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -93,19 +91,15 @@ LRESULT CALLBACK PageView::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;  // all drawn in WM_PAINT, through one off-screen bitmap
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
+      ScopedPaint paint(w);
       RECT client;
       GetClientRect(w, &client);
-      HDC buffer = CreateCompatibleDC(dc);
-      HBITMAP bits = CreateCompatibleBitmap(dc, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
-      HGDIOBJ old = SelectObject(buffer, bits);
-      if (self) self->Paint(buffer, client);
-      BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-      SelectObject(buffer, old);
-      DeleteObject(bits);
-      DeleteDC(buffer);
-      EndPaint(w, &ps);
+      ScopedMemoryDc buffer(CreateCompatibleDC(paint.Dc()));
+      ScopedBitmap bits(
+          CreateCompatibleBitmap(paint.Dc(), std::max<int>(1, client.right), std::max<int>(1, client.bottom)));
+      ScopedSelection selected(buffer.Get(), bits.Get());
+      if (self) self->Paint(buffer.Get(), client);
+      BitBlt(paint.Dc(), 0, 0, client.right, client.bottom, buffer.Get(), 0, 0, SRCCOPY);
       return 0;
     }
   }

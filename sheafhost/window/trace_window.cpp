@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "diag/trace_viewer.h"
+#include "plugin/abi/trace_viewer.h"
 
 namespace sheafwindow {
 

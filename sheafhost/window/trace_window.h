@@ -1,5 +1,5 @@
 // A trace viewer's window, as the plug-in's trace channel finds and speaks
-// to it (diag/trace_viewer.h): class kTraceViewerClass, answering the accept
+// to it (plugin/abi/trace_viewer.h): class kTraceViewerClass, answering the accept
 // query, its lines in edit control kTraceViewerEditControl. Shared by the
 // trace viewer program and the viewer window's trace pane.
 #pragma once

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sheafhost/lib/viewer_model.h"
+
 namespace sheafwindow {
 
 struct FaceItem {
@@ -22,7 +24,7 @@ class FaceEvents {
  public:
   virtual void ViewChanged() = 0;                      // page in view, or the pane item's mark
   virtual void Alert(const std::string& text) = 0;     // the plug-in's alert; answered before it returns
-  virtual void Printed(int firstPage, int lastPage) = 0;  // zero-based
+  virtual void Printed(const sheafhost::PrintJob& job) = 0;  // as the viewer recorded it
 
  protected:
   ~FaceEvents() = default;

@@ -3,16 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 
-#include "commands/menu_names.h"
-#include "exchange/document_description.h"
-#include "exchange/job_lines.h"
 #include "exchange/page_pictures.h"
+#include "plugin/abi/menu_names.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
-#include "ui/resource.h"
 
 namespace sheafwindow {
 
@@ -25,26 +20,6 @@ constexpr UINT_PTR kPictureTimer = 1;
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
 
-ViewerWindow* gWatching = nullptr;  // the window whose command is running, for the dialog hook
-HHOOK gDialogHook = nullptr;
-
-bool WriteWhole(const std::string& path, const std::string& text) {
-  const std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out.flush()) return false;
-  }
-  if (MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  DeleteFileA(part.c_str());
-  return false;
-}
-
-std::string Plural(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
@@ -54,6 +29,11 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
                  [this](const std::string& line) {
                    if (m_options.say) m_options.say(line);
                  }),
+      m_menuBar(face),
+      m_report(m_options.jobsOut, m_options.jobsWhere,
+               [this](const std::string& line) {
+                 if (m_options.say) m_options.say(line);
+               }),
       m_paneWidth(kPaneWidth) {}
 
 ViewerWindow::~ViewerWindow() {
@@ -113,7 +93,7 @@ void ViewerWindow::Show() {
 }
 
 void ViewerWindow::Refresh() {
-  BuildMenuBar();
+  m_menuBar.Build(m_window);
   m_pane.Fill(m_face);
   m_paneShown = m_face.IsMarked(kShowHideBookmarksItem);
   Layout();
@@ -131,143 +111,22 @@ int ViewerWindow::Run() {
 }
 
 // ---------------------------------------------------------------------------
-// Menus: the bar's popups are filled as they open, from the host's menus of
-// the same name, so every item a plug-in added is there with its state.
-
-void ViewerWindow::BuildMenuBar() {
-  HMENU old = GetMenu(m_window);
-  HMENU bar = CreateMenu();
-  m_popups.clear();
-  auto add = [&](const std::string& title, PopupKind kind, const std::string& hostMenu) {
-    HMENU popup = CreatePopupMenu();
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.c_str());
-    m_popups.push_back({popup, kind, hostMenu});
-  };
-  add("&File", PopupKind::File, "File");
-  add("&View", PopupKind::View, "View");
-  add("&Extensions", PopupKind::HostMenu, kExtensionsMenu);
-  for (const std::string& name : m_face.Menus())
-    if (name != "File" && name != "View" && name != kExtensionsMenu && name != kAboutExtensionsMenu && name != "Help")
-      add("&" + name, PopupKind::HostMenu, name);
-  add("&Help", PopupKind::Help, "Help");
-  m_aboutExtensions = CreatePopupMenu();
-  m_popups.push_back({m_aboutExtensions, PopupKind::HostMenu, kAboutExtensionsMenu});
-  SetMenu(m_window, bar);
-  if (old != nullptr) DestroyMenu(old);
-}
-
-UINT ViewerWindow::CommandOf(const std::string& itemName) {
-  for (size_t i = 0; i < m_itemCommands.size(); ++i)
-    if (m_itemCommands[i] == itemName) return UINT(kFirstItemCommand + i);
-  m_itemCommands.push_back(itemName);
-  return UINT(kFirstItemCommand + m_itemCommands.size() - 1);
-}
-
-void ViewerWindow::FillPopup(HMENU menu) {
-  const Popup* popup = nullptr;
-  for (const Popup& p : m_popups)
-    if (p.menu == menu) popup = &p;
-  if (popup == nullptr) return;
-  while (GetMenuItemCount(menu) > 0) RemoveMenu(menu, 0, MF_BYPOSITION);  // keeps submenus alive
-
-  bool hostItems = false;
-  for (const std::string& name : m_face.Menus())
-    if (name == popup->hostMenu) hostItems = true;
-  if (hostItems)
-    for (const FaceItem& item : m_face.ItemsOf(popup->hostMenu))
-      AppendMenuA(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED) | (item.marked ? MF_CHECKED : 0),
-                  CommandOf(item.name), item.title.c_str());
-  const bool any = GetMenuItemCount(menu) > 0;
-  switch (popup->kind) {
-    case PopupKind::File:
-      if (any) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-      AppendMenuA(menu, MF_STRING, kCloseCommand, "&Close");
-      break;
-    case PopupKind::View:
-      if (any) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-      AppendMenuA(menu, MF_STRING | (m_trace ? MF_CHECKED : 0), kTraceCommand, "&Trace");
-      break;
-    case PopupKind::Help:
-      if (any) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-      AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(m_aboutExtensions), "About &Extensions");
-      break;
-    case PopupKind::HostMenu:
-      if (!any) AppendMenuA(menu, MF_STRING | MF_GRAYED, 0, "(none)");
-      break;
-  }
-}
+// Commands
 
 void ViewerWindow::RunItem(const std::string& itemName) {
-  m_command = std::make_unique<Command>();
-  {
-    // The plug-in's dialog is a modal box of this thread: a thread hook sees
-    // it come, for its text, and for the view to catch up before it is read.
-    struct DialogWatch {
-      explicit DialogWatch(ViewerWindow* window) {
-        gWatching = window;
-        gDialogHook = SetWindowsHookExW(WH_CBT, WatchDialogs, nullptr, GetCurrentThreadId());
-      }
-      ~DialogWatch() {
-        if (gDialogHook != nullptr) UnhookWindowsHookEx(gDialogHook);
-        gDialogHook = nullptr;
-        gWatching = nullptr;
-      }
-    } watch(this);
-    m_face.Choose(itemName);
-  }
-  if (m_command->dialogShown || !m_command->jobs.empty()) Report();
-  m_command.reset();
+  m_recorder.Begin();
+  m_face.Choose(itemName);
+  const CommandRecord command = m_recorder.End();
+  if (command.Reportable()) SetStatus(1, m_report.Report(command));
   m_face.Notice();
 }
 
-LRESULT CALLBACK ViewerWindow::WatchDialogs(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE && gWatching != nullptr && gWatching->m_command && !gWatching->m_inAlert) {
-    HWND window = reinterpret_cast<HWND>(wp);
-    wchar_t cls[16] = {};
-    GetClassNameW(window, cls, 16);
-    HWND message = GetDlgItem(window, IDC_MESSAGE);
-    if (std::wstring(cls) == L"#32770" && message != nullptr && !gWatching->m_command->dialogShown) {
-      char text[1024] = {};
-      GetWindowTextA(message, text, sizeof text);
-      gWatching->m_command->dialogShown = true;
-      gWatching->m_command->dialogText = text;
-      PostMessageW(gWatching->m_window, kNoticeMessage, 0, 0);
-    }
-  }
-  return CallNextHookEx(nullptr, code, wp, lp);
-}
-
-void ViewerWindow::Report() {
-  const int n = ++m_commands;
-  sheafexchange::JobReport report;
-  for (const auto& [first, last] : m_command->jobs) {
-    sheafexchange::PrintedJob job;
-    job.first = first;
-    job.last = last;
-    job.psLevel = 2;
-    job.binaryOK = 1;
-    job.shrinkToFit = 0;
-    report.jobs.push_back(job);
-  }
-  report.alerts = m_command->alerts;
-  report.dialog = m_command->dialogText;
-  // A confirmed dialog always prints the first range: no jobs after it was
-  // shown means it was cancelled.
-  report.answer = !m_command->dialogShown ? "none" : report.jobs.empty() ? "Cancel" : "OK";
-  const int jobs = int(report.jobs.size());
-  m_jobsInAll += jobs;
-
-  std::string path = sheafjobs::CommandReportPath(m_options.jobsOut, n);
-  if (!path.empty() && !WriteWhole(path, sheafexchange::ToJson(report))) {
-    std::fprintf(stderr, "sheafhost: cannot write %s\n", path.c_str());
-    SetStatus(1, "Cannot write " + path);
-    return;
-  }
-  if (m_options.say) m_options.say(sheafjobs::JobsLine(jobs, path));
-  std::string status = jobs == 0 ? std::string("No jobs") : Plural(jobs, "job", "jobs");
-  if (jobs > 0 && !m_options.jobsWhere.empty()) status += " to " + m_options.jobsWhere;
-  if (m_jobsInAll != jobs) status += " (" + std::to_string(m_jobsInAll) + " this session)";
-  SetStatus(1, status);
+// A window that took the activation from this one, or a modal dialog idling
+// over it: the plug-in's dialog, read for the record, and for the view to
+// catch up before the person reads it.
+void ViewerWindow::SawWindow(HWND window) {
+  if (m_inAlert || !m_recorder.Saw(window)) return;
+  PostMessageW(m_window, kNoticeMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -283,15 +142,13 @@ void ViewerWindow::ViewChanged() {
 }
 
 void ViewerWindow::Alert(const std::string& text) {
-  if (m_command) m_command->alerts.push_back(text);
+  m_recorder.Alerted(text);
   m_inAlert = true;
   MessageBoxA(m_window, text.c_str(), kAppName, MB_OK | MB_ICONINFORMATION);
   m_inAlert = false;
 }
 
-void ViewerWindow::Printed(int firstPage, int lastPage) {
-  if (m_command) m_command->jobs.push_back({firstPage, lastPage});
-}
+void ViewerWindow::Printed(const sheafhost::PrintJob& job) { m_recorder.Printed(job); }
 
 // ---------------------------------------------------------------------------
 // Layout and view
@@ -327,7 +184,7 @@ void ViewerWindow::ShowView() {
   m_page.Show(page, document ? m_pictures.Get(page) : nullptr);
   SetStatus(0, document ? "Page " + std::to_string(page) + " of " + std::to_string(m_face.PageCount())
                         : std::string("No document"));
-  if (m_pictures.Waiting()) SetTimer(m_window, kPictureTimer, sheafpages::kPicturePollMs, nullptr);
+  if (m_pictures.Waiting()) SetTimer(m_window, kPictureTimer, sheafexchange::kPicturePollMs, nullptr);
   else KillTimer(m_window, kPictureTimer);
 }
 
@@ -391,16 +248,21 @@ LRESULT CALLBACK ViewerWindow::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITMENUPOPUP:
-      FillPopup(reinterpret_cast<HMENU>(wp));
+      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), m_trace != nullptr);
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
-      if (id == kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
-      else if (id == kTraceCommand) ToggleTrace();
-      else if (id >= kFirstItemCommand && id - kFirstItemCommand < m_itemCommands.size())
-        RunItem(m_itemCommands[id - kFirstItemCommand]);
+      if (id == MenuBar::kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
+      else if (id == MenuBar::kTraceCommand) ToggleTrace();
+      else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) RunItem(item);
       return 0;
     }
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) SawWindow(reinterpret_cast<HWND>(lp));
+      break;
+    case WM_ENTERIDLE:
+      if (wp == MSGF_DIALOGBOX) SawWindow(reinterpret_cast<HWND>(lp));
+      return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lp);
       if (header->hwndFrom == m_pane.Handle()) return m_pane.OnNotify(header);
@@ -455,6 +317,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       KillTimer(m_window, kPictureTimer);
+      m_menuBar.Detach();
       m_face.Observe(nullptr);
       if (m_quitOnDestroy) PostQuitMessage(0);
       return 0;

@@ -1,10 +1,9 @@
-// The viewer's window as a person uses it: a menu bar made of the host's
-// menus (every item a plug-in adds shows there, enabled as its procedure
-// answers when the menu opens), the bookmarks pane on the left, the page in
+// The viewer's window as a person uses it, the frame that holds its pieces:
+// the menu bar (menu_bar.h), the bookmarks pane on the left, the page in
 // view on the right, a status bar ("Page 7 of 36", the last command's jobs)
-// and, on request, a trace pane docked at its edge. Each print command's
-// jobs are reported as soon as it returns (exchange/job_lines.h); alerts are message
-// boxes owned by the window.
+// and, on request, a trace pane docked at its edge. What each command does
+// is recorded (command_recorder.h) and reported as soon as it returns
+// (command_report.h); alerts are message boxes owned by the window.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +14,9 @@
 #include <vector>
 
 #include "sheafhost/window/bookmark_pane.h"
+#include "sheafhost/window/command_recorder.h"
+#include "sheafhost/window/command_report.h"
+#include "sheafhost/window/menu_bar.h"
 #include "sheafhost/window/page_picture_cache.h"
 #include "sheafhost/window/page_view.h"
 #include "sheafhost/window/viewer_face.h"
@@ -53,34 +55,14 @@ class ViewerWindow : private FaceEvents {
   HWND StatusBar() const { return m_status; }
   HWND TracePane() const { return m_trace; }
   std::string StatusText(int part) const;
-  int CommandsReported() const { return m_commands; }
-
-  // Menu command identifiers of the window's own items.
-  enum : UINT { kCloseCommand = 100, kTraceCommand = 101, kFirstItemCommand = 1000 };
+  int CommandsReported() const { return m_report.Reported(); }
 
  private:
-  enum class PopupKind { File, View, Help, HostMenu };
-  struct Popup {
-    HMENU menu;
-    PopupKind kind;
-    std::string hostMenu;  // the host's menu shown in it
-  };
-  struct Command {
-    std::vector<std::pair<int, int>> jobs;
-    std::vector<std::string> alerts;
-    bool dialogShown = false;
-    std::string dialogText;
-  };
-
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-  static LRESULT CALLBACK WatchDialogs(int code, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(UINT m, WPARAM wp, LPARAM lp);
 
-  void BuildMenuBar();
-  void FillPopup(HMENU menu);
-  UINT CommandOf(const std::string& itemName);
   void RunItem(const std::string& itemName);
-  void Report();
+  void SawWindow(HWND window);
 
   void Layout();
   bool OnSplitter(LPARAM point) const;
@@ -91,11 +73,14 @@ class ViewerWindow : private FaceEvents {
 
   void ViewChanged() override;
   void Alert(const std::string& text) override;
-  void Printed(int firstPage, int lastPage) override;
+  void Printed(const sheafhost::PrintJob& job) override;
 
   ViewerFace& m_face;
   ViewerWindowOptions m_options;
   PagePictureCache m_pictures;
+  MenuBar m_menuBar;
+  CommandRecorder m_recorder;
+  CommandReport m_report;
   HWND m_window = nullptr, m_status = nullptr, m_trace = nullptr;
   BookmarkPane m_pane;
   PageView m_page;
@@ -103,13 +88,7 @@ class ViewerWindow : private FaceEvents {
   int m_paneWidth;              // the person may drag the edge between pane and page
   bool m_dragging = false;
   int m_grabbedAt = 0;          // where on the edge the drag took hold
-  std::vector<Popup> m_popups;
-  HMENU m_aboutExtensions = nullptr;
-  std::vector<std::string> m_itemCommands;  // item name by command - kFirstItemCommand
-  std::unique_ptr<Command> m_command;       // the command running, if any
   bool m_inAlert = false;
-  int m_commands = 0;
-  int m_jobsInAll = 0;
   bool m_quitOnDestroy = false;
 };
 

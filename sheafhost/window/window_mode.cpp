@@ -5,17 +5,18 @@
 
 #include <cstdio>
 
+#include "exchange/host_invocation.h"
 #include "sheafhost/window/model_face.h"
 
 namespace sheafwindow {
 
 void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options) {
-  app.add_flag("--window", options.window,
+  app.add_flag(sheafexchange::kHostWindow, options.window,
                "open the viewer window for a person: select in its bookmarks pane, print from its menus, close it; "
                "each command's jobs go to --jobs-out with its number (jobs-1.json, ...) and a \"jobs N FILE\" line");
-  app.add_option("--pages-dir", options.pagesDir,
+  app.add_option(sheafexchange::kHostPagesDir, options.pagesDir,
                  "with --window: folder of page pictures page-N.bmp, each asked for once by a \"render N\" line");
-  app.add_option("--jobs-where", options.jobsWhere, "with --window: where the jobs go, as its status bar says it");
+  app.add_option(sheafexchange::kHostJobsWhere, options.jobsWhere, "with --window: where the jobs go, as its status bar says it");
 }
 
 int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options,

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "front/choose/file_names.h"
+#include "front/deliver/file_names.h"
 #include "exchange/utf8.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "exchange/bookmark_tree.h"
-#include "front/choose/json_output.h"
+#include "front/report/json_output.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "front/choose/progress_line.h"
+#include "front/report/progress_line.h"
 
 namespace {
 

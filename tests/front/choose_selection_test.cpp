@@ -66,6 +66,10 @@ TEST(Selection, ChoosesInOptionOrderAndDocumentOrderWithinOne) {
       {"caseFoldCyrillic", {Step(M, "^введение$")}, true, {4}},
       {"caseFoldUmlaut", {Step(M, "^ärger|^ÜBER")}, true, {0, 2}},
       {"caseMatters", {Step(M, "(?:)ärger|übersicht")}, false, {}},
+      {"posixClassBeyondAscii", {Step(M, "^[[:upper:]][[:lower:]]+$")}, false, {0, 1, 2, 3, 4, 6, 7, 8}},
+      {"digitClass", {Step(M, "\\s\\d$")}, false, {5}},
+      {"namedGroup", {Step(M, "^(?<word>Ind)ex")}, false, {8}},
+      {"unicodeEscape", {Step(M, "^\\u00dcber")}, false, {0}},
       {"selectThenLevel", {Step(S, "3"), Step(L, "1")}, false, {7, 0, 4}},
       {"matchThenSelect", {Step(M, "^[ZI]"), Step(S, "Übersicht/Einführung/Ärger")}, false, {3, 8, 2}},
       {"duplicateKeepsFirstPlace", {Step(S, "2.1.1"), Step(L, "3"), Step(S, "1")}, false, {6, 2, 0}},
@@ -90,6 +94,9 @@ TEST(Selection, AStepThatSelectsNothingIsAnErrorNamingIt) {
       {{Step(L, "99999999999")}, "--level 99999999999: give a level from 1 (the top level)"},
       {{Step(M, "(unclosed")}, "--match \"(unclosed\" is not a regular expression"},
       {{Step(M, "[z-a]")}, "--match \"[z-a]\" is not a regular expression"},
+      {{Step(M, "(a)\\1")}, "--match \"(a)\\1\" uses a backreference (\\1), which titles are not matched with"},
+      {{Step(M, "a(?=b)")}, "--match \"a(?=b)\" uses lookaround ((?=...), which titles are not matched with"},
+      {{Step(M, "(?<!x)y")}, "--match \"(?<!x)y\" uses lookaround ((?<!...), which titles are not matched with"},
       {{Step(S, "Part IX")}, "--select: no bookmark \"Part IX\""},
       {{Step(S, "4")}, "--select: no bookmark at position 4"},
   };
@@ -113,15 +120,18 @@ TEST(Selection, ListingShowsWhatTheOptionsSelectInDocumentOrder) {
   EXPECT_THROW(ListedBookmarks(tree, {Step(M, "^Zeta")}, false), ChoiceError);
 }
 
+// Matching is linear in the title: a pattern that makes a backtracking
+// matcher run for ages ends at once, on a title of a megabyte, read whole.
 TEST(Selection, HugeAndMalformedTitlesAreMatchedWithoutHarm) {
   std::vector<BookmarkEntry> tree = Tree();
   BookmarkEntry huge;
-  huge.title = std::string(1 << 20, 'a') + "END";  // far beyond what is matched
+  huge.title = std::string(1 << 20, 'a') + "END";
   tree.push_back(huge);
   BookmarkEntry broken;
   broken.title = "bad \xFF\xC0 bytes";
   tree.push_back(broken);
-  EXPECT_EQ(ChooseBookmarks(tree, {Step(M, "^(a|b)*$")}, false), (std::vector<int>{9}));
+  EXPECT_EQ(ChooseBookmarks(tree, {Step(M, "^(a+)+END$")}, false), (std::vector<int>{9}));
+  EXPECT_THROW(ChooseBookmarks(tree, {Step(M, "^(a+)+$")}, false), ChoiceError);  // none: "END" ends it
   EXPECT_EQ(ChooseBookmarks(tree, {Step(M, "bad \uFFFD\uFFFD bytes")}, false), (std::vector<int>{10}));
   EXPECT_EQ(ChooseBookmarks(tree, {Step(M, "^bad .. bytes$")}, false), (std::vector<int>{10}));
 }

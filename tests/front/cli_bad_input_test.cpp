@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "cli_front_test.h"
-#include "front/output_folder.h"
+#include "front/deliver/output_folder.h"
 
 namespace clitest {
 namespace {
@@ -49,6 +49,11 @@ TEST_F(BadInputTest, EachIsOneClearLineAndLeavesNothing) {
       {"unknown option", {kSample, "--colour"}, "--colour", 2},
       {"both answers", {kSample, "--yes", "--no"}, "excludes", 2},
       {"bad timeout", {kSample, "--yes", "--timeout", "soon"}, "--timeout", 2},
+      {"negative timeout", {kSample, "--yes", "--timeout", "-1"},
+       "sheafcast: --timeout -1: give a whole number of seconds from 0 (no limit) to 86400", 2},
+      {"timeout beyond a day", {kSample, "--yes", "--timeout", "1e400"},
+       "sheafcast: --timeout 1e400: give a whole number of seconds from 0 (no limit) to 86400", 2},
+      {"pattern that needs backtracking", {kSample, "--match", "(a)\\1", "--yes"}, "uses a backreference", 2},
       {"no display and no answer", {kSample, "-s", "1"}, "no display to show the dialog on: answer it with --yes or --no",
        2, [] {}, RunSetup{{{"DISPLAY", ""}}, "", {}}},
       {"unwritable output folder", {kSample, "-s", "1", "--yes", "--out", aFile + "/out"}, "cannot write there"},

@@ -49,18 +49,15 @@ class ChooseTest : public FrontTest {
   }
 };
 
+// One row per behaviour, through the host; the full table of cases runs
+// natively in choose_selection_test.
 TEST_F(ChooseTest, SelectionOptionsInTheOrderGiven) {
   const std::string pdf = Manual();
   const std::vector<std::pair<std::vector<std::string>, Positions>> cases = {
-      {{"--level", "1"}, {"1", "2", "3"}},
       {{"--level", "2"}, {"1.1", "2.1", "2.2"}},
-      {{"--level", "3"}, {"1.1.1", "2.2.1"}},
       {{"--match", "^Kapitel .$"}, {"2.1", "2.2"}},                   // "." is one character, "Ä" too
       {{"--match", kIntroLower, "--ignore-case"}, {"1"}},            // case beyond ASCII
-      {{"--match", "\xC3\xBC", "--ignore-case"}, {"2"}},              // ü finds Ü
       {{"-s", "3", "--level", "1"}, {"3", "1", "2"}},                // a bookmark selected again keeps its place
-      {{"--level", "1", "-s", "3"}, {"1", "2", "3"}},
-      {{"--match", "Kapitel", "-s", "1.1", "--level", "3"}, {"2.1", "2.2", "1.1", "1.1.1", "2.2.1"}},
       {{"-s", "Chapter Three", "--all"}, {"3", "1", "1.1", "1.1.1", "2", "2.1", "2.2", "2.2.1"}},
   };
   for (const auto& [options, expected] : cases) {

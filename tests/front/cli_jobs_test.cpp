@@ -34,7 +34,7 @@ TEST_F(JobsTest, TheSampleAsTheReadmeRunsIt) {
 
 TEST_F(JobsTest, WorkedCasesOfTheSample) {
   const std::vector<std::pair<std::vector<std::string>, Jobs>> cases = {
-      {{"Part I/Chapter 2/Section 2.2"}, {{9, 20}}},  // last child of a last child: one level only
+      {{"Part I/Chapter 2/Section 2.2"}, {{9, 12}}},  // last child of a last child: up to Part II
       {{"1.1"}, {{3, 5}}},                            // by position
       {{"Part II/Chapter 3"}, {{14, 14}}},            // next sibling on the same page
       {{"Part II/Chapter 4"}, {{14, 14}}},            // next sibling on an earlier page

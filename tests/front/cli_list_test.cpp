@@ -58,7 +58,7 @@ TEST_F(ListTest, TheSampleWithPagesMovesAndWhatEachPrintsAlone) {
   const std::map<std::string, Listed> rows = Rows(r.out);
   EXPECT_EQ(rows.size(), 11u);
   EXPECT_EQ(rows.at("1"), (Listed{"page 1", "pages 1-12", "Part I"}));
-  EXPECT_EQ(rows.at("1.2.2"), (Listed{"page 9", "pages 9-20", "    Section 2.2"}));
+  EXPECT_EQ(rows.at("1.2.2"), (Listed{"page 9", "pages 9-12", "    Section 2.2"}));  // up to Part II
   EXPECT_EQ(rows.at("2.1"), (Listed{"page 14", "page 14", "  Chapter 3"}));
   EXPECT_EQ(rows.at("2.3"), (Listed{"page 12", "pages 12-15", "  Chapter 5"}));
   EXPECT_EQ(rows.at("3.1"), (Listed{"nowhere", "pages 1-20", "  Web site"}));

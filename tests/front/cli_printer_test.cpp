@@ -56,16 +56,27 @@ TEST_F(PrinterTest, JobsReachThePrinterWithTheirPagesOnly) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr(std::string("2 jobs submitted to ") + kPrinter + ":"));
   EXPECT_THAT(r.out, HasSubstr(std::string(kPrinter) + "-"));
+  // cups-pdf writes each file some time after the job is submitted: wait
+  // until both are there and whole (a file being written reads as no pages).
+  const std::vector<std::vector<int>> expected = {Span(3, 5), Span(13, 15)};
   std::vector<std::string> files;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while ((files = WrittenSince(started, "sample")).size() < 2 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_EQ(files.size(), 2u) << "cups-pdf wrote " << ::testing::PrintToString(files);
-  std::this_thread::sleep_for(std::chrono::seconds(1));  // cups-pdf writes a file, then closes it
   std::vector<std::vector<int>> pages;
-  for (const std::string& f : files) pages.push_back(PageNumbers(f));
-  std::sort(pages.begin(), pages.end());
-  EXPECT_EQ(pages, (std::vector<std::vector<int>>{Span(3, 5), Span(13, 15)}));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  do {
+    files = WrittenSince(started, "sample");
+    pages.clear();
+    for (const std::string& f : files) {
+      try {
+        pages.push_back(PageNumbers(f));
+      } catch (const std::exception&) {  // not whole yet
+        pages.push_back({});
+      }
+    }
+    std::sort(pages.begin(), pages.end());
+    if (pages == expected) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < until);
+  EXPECT_EQ(pages, expected) << "cups-pdf wrote " << ::testing::PrintToString(files);
   EXPECT_FALSE(Exists(out)) << "no job file is written when printing";
 }
 

@@ -10,8 +10,9 @@ foreach(t cli_jobs_test cli_list_test cli_bad_input_test cli_faults_test cli_pri
     SHEAFCAST_PROGRAM="${SHEAFCAST_BIN}/sheafcast"
     SHEAFCAST_SAMPLE_PDF="${CMAKE_SOURCE_DIR}/samples/sample.pdf"
     CLI_STAND_IN_HOST="${CMAKE_CURRENT_LIST_DIR}/cli_stand_in_host.sh"
-    SHEAFCAST_BIN_DIR="${SHEAFCAST_BIN}")
-  add_dependencies(${t} sheafcast)
+    SHEAFCAST_BIN_DIR="${SHEAFCAST_BIN}"
+    SHEAFCAST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_dependencies(${t} sheafcast sheafcast_docs)
 endforeach()
 
 # The viewer window through the front, typed into on the test's X display.

@@ -5,6 +5,7 @@
 // closes the window. The front writes each command's jobs as it returns.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "cli_front_test.h"
@@ -32,6 +33,14 @@ size_t JobFiles(const std::string& folder) {
   return n;
 }
 
+// Whether the front has made the picture of page 1 for the window (in its temp folder under tmp).
+bool PageOneShown(const std::string& tmp) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(tmp, ec); !ec && it != decltype(it)(); it.increment(ec))
+    if (it->path().filename() == "page-1.bmp") return true;
+  return false;
+}
+
 class WindowDisplayTest : public FrontTest {};
 
 TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
@@ -40,25 +49,33 @@ TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
   ASSERT_TRUE(keys.Ready());
   std::string steps;
   RunSetup setup;
+  // Each key goes once what it acts on is there: the window laid out and
+  // focused, a menu open, the dialog shown.
+  const auto menu = [&](const char* key, const char* item) {
+    const int before = keys.MappedWindows();
+    keys.Press({"Alt_L", key});
+    if (!WaitFor([&] { return keys.MappedWindows() > before; }, 20s)) steps += std::string("no menu ") + key + "; ";
+    keys.Press({item});
+  };
+  const auto confirm = [&](size_t jobsAfter) {
+    if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
+    keys.Press({"Return"});
+    if (!WaitFor([&] { return JobFiles(out) == jobsAfter; })) steps += "jobs missing; ";
+  };
   setup.whileRunning = [&](pid_t) {
     if (!WaitFor([&] { return keys.Shows("- Sheafhost"); })) return void(steps += "no window; ");
-    std::this_thread::sleep_for(1500ms);
+    // The first page's picture is asked for once the module is loaded and the window paints.
+    if (!WaitFor([&] { return PageOneShown(tmp) && keys.Focused("- Sheafhost"); })) steps += "window not ready; ";
     // Chapter 1, then Shift+Down takes Chapter 2 too; Extensions > &Sheafcast; OK.
     keys.Press({"Down"});
     keys.Press({"Shift_L", "Down"});
-    keys.Press({"Alt_L", "e"});
-    keys.Press({"s"});
-    if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
-    keys.Press({"Return"});
-    if (!WaitFor([&] { return JobFiles(out) == 2; })) steps += "first jobs missing; ";
+    menu("e", "s");
+    confirm(2);
     // Section 2.1 alone, printed in the same window.
     keys.Press({"Down"});
-    keys.Press({"Alt_L", "e"});
-    keys.Press({"s"});
-    keys.Press({"Return"});
-    if (!WaitFor([&] { return JobFiles(out) == 3; })) steps += "second jobs missing; ";
-    keys.Press({"Alt_L", "f"});
-    keys.Press({"c"});
+    menu("e", "s");
+    confirm(3);
+    menu("f", "c");
   };
   const RunResult r = Run({kSample, "--out", out}, setup);
   EXPECT_EQ(steps, "");

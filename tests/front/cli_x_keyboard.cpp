@@ -4,9 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
 #include <iterator>
-#include <thread>
 
 namespace clitest {
 namespace {
@@ -42,17 +40,54 @@ bool XKeyboard::Shows(const std::string& suffix) {
   return found;
 }
 
+bool XKeyboard::Focused(const std::string& suffix) {
+  Display* display = D(display_);
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(display, &w, &revert);
+  while (w != 0 && w != PointerRoot) {
+    char* name = nullptr;
+    bool found = false;
+    if (XFetchName(display, w, &name) && name != nullptr) {
+      const std::string n(name);
+      found = n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }
+    if (name) XFree(name);
+    if (found) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root) return false;
+    w = parent;
+  }
+  return false;
+}
+
+int XKeyboard::MappedWindows() {
+  Display* display = D(display_);
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  int mapped = 0;
+  if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      mapped += XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable;
+    }
+    if (children) XFree(children);
+  }
+  return mapped;
+}
+
 void XKeyboard::Press(std::initializer_list<const char*> chord) {
   for (const char* k : chord) Key(k, true);
   for (auto it = std::rbegin(chord); it != std::rend(chord); ++it) Key(*it, false);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  XSync(D(display_), False);
 }
 
 void XKeyboard::Key(const char* name, bool down) {
   Display* display = D(display_);
   XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(name)), down ? True : False, 0);
-  XFlush(display);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 }  // namespace clitest

@@ -18,7 +18,12 @@ class XKeyboard {
 
   // Whether a mapped top-level window's name ends with `suffix`.
   bool Shows(const std::string& suffix);
-  // Presses the keys of a chord (X key names: "Down", "Shift_L", "e") together, then lets them go.
+  // Whether the window with the input focus, or one it is inside, is named so.
+  bool Focused(const std::string& suffix);
+  // How many top-level windows are mapped (a menu that opens is one more).
+  int MappedWindows();
+  // Presses the keys of a chord (X key names: "Down", "Shift_L", "e")
+  // together, then lets them go; returns once the X server has them, in order.
   void Press(std::initializer_list<const char*> chord);
 
  private:

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "pdf_fixture_dir.h"
@@ -119,6 +123,8 @@ TEST_F(BadInputTest, UnreadableFilesAreRefusedInOneLine) {
       {"not-a-pdf", "not a PDF file"},
       {"truncated", "damaged beyond repair"},
       {"encrypted-password", "needs a password"},
+      // The library's own page walk would run out of stack on it.
+      {"deep-page-tree-100000", "page tree nested deeper than 1000 levels"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -133,6 +139,55 @@ TEST_F(BadInputTest, UnreadableFilesAreRefusedInOneLine) {
   }
   EXPECT_THROW(sheafpdf::PdfDocument(dir_->File("absent.pdf"), nullptr), sheafpdf::PdfError);
   EXPECT_THROW(sheafpdf::PdfDocument(dir_->Path(), nullptr), sheafpdf::PdfError);
+}
+
+TEST_F(BadInputTest, PageTreesAsDeepAsTheLimitAreReadAndWritten) {
+  sheafpdf::PdfDocument doc(dir_->Make("deep-page-tree-1000"), nullptr);
+  ASSERT_EQ(doc.PageCount(), 2);
+  const std::string job = dir_->File("deep-job.pdf");
+  EXPECT_TRUE(doc.WriteRanges({{0, 1}}, {job}, 1));
+  EXPECT_EQ(sheafpdf::PdfDocument(job, nullptr).PageCount(), 2);
+}
+
+// The library reads page 3 as null; a job file must never hold such a page.
+TEST_F(BadInputTest, AJobWithADamagedPageFailsNamingThePage) {
+  Warnings warnings;
+  sheafpdf::PdfDocument doc(dir_->Make("damaged-page"), warnings.Sink());
+  EXPECT_EQ(doc.PageCount(), 4);
+  ASSERT_EQ(warnings.lines.size(), 1u);
+  const std::string good = dir_->File("pages-1-2.pdf"), bad = dir_->File("pages-2-4.pdf");
+  EXPECT_TRUE(doc.WriteRanges({{0, 1}}, {good}, 2));
+  EXPECT_EQ(sheafpdf::PdfDocument(good, nullptr).PageCount(), 2);
+  try {
+    doc.WriteRanges({{0, 0}, {1, 3}}, {good, bad}, 2);
+    ADD_FAILURE() << "wrote a job holding the damaged page";
+  } catch (const sheafpdf::PdfError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("job 2 (" + bad + "): page 3 is damaged beyond repair"));
+  }
+}
+
+// Memory follows the objects read, not the file's size: opened and written
+// with an address space far smaller than the file.
+TEST_F(BadInputTest, AFilePaddedToGigabytesOpensInLittleMemory) {
+  const std::string path = dir_->Make("sparse-padded");
+  ASSERT_GT(std::filesystem::file_size(path), 2000ull << 20);
+  const std::string job = dir_->File("sparse-job.pdf");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit limit{512u << 20, 512u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    try {
+      sheafpdf::PdfDocument doc(path, nullptr);
+      _exit(doc.PageCount() == sheafpdfgen::kSparsePages && doc.WriteRanges({{0, 9}}, {job}, 1) ? 0 : 2);
+    } catch (...) {
+      _exit(3);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(sheafpdf::PdfDocument(job, nullptr).PageCount(), 10);
 }
 
 TEST_F(BadInputTest, EncryptionAndPermissions) {

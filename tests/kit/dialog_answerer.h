@@ -1,6 +1,7 @@
 // Answers a modal dialog that opens on this thread, as a user would: a thread
 // timer, which fires inside the dialog's own message loop, finds each new
-// visible dialog window and hands it to a handler that reads and answers it.
+// visible dialog window and hands it to a handler that reads and answers it
+// (the ways to answer are the host's: sheafhost/lib/dialog_answer.h).
 #pragma once
 
 #include <windows.h>
@@ -26,10 +27,5 @@ class DialogAnswerer {
   UINT_PTR m_timer;
   std::set<HWND> m_seen;
 };
-
-// Ways to answer, each posted so that it goes through the dialog's own loop.
-void ClickButton(HWND dialog, int id);     // a mouse click on the button
-void PressKey(HWND dialog, WPARAM key);    // VK_RETURN, VK_ESCAPE, VK_TAB at the focus
-void CloseFromTitleBar(HWND dialog);       // the close button / system menu
 
 }  // namespace sheafkit

@@ -1,6 +1,6 @@
 #include "tests/kit/trace_viewer_window.h"
 
-#include "diag/trace_viewer.h"
+#include "plugin/abi/trace_viewer.h"
 
 namespace sheafkit {
 

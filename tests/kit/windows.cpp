@@ -2,14 +2,6 @@
 
 namespace sheafkit {
 
-std::string BesideThisProgram(const std::string& file) {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string dir(path, n);
-  dir.erase(dir.find_last_of("\\/") + 1);
-  return dir + file;
-}
-
 HWND CreatePlainWindow(const char* className, const char* title, DWORD style, int x, int y, int width,
                        int height) {
   WNDCLASSA wc = {};
@@ -20,16 +12,35 @@ HWND CreatePlainWindow(const char* className, const char* title, DWORD style, in
   return CreateWindowExA(0, className, title, style, x, y, width, height, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
+namespace {
+
+void PumpWaiting(DWORD waitMs) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, waitMs, QS_ALLINPUT);
+  PumpPending();
+}
+
+}  // namespace
+
+void PumpPending() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
 void PumpMessages(DWORD ms) {
   const DWORD until = GetTickCount() + ms;
-  MSG msg;
-  while (int(until - GetTickCount()) > 0) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
+  while (int(until - GetTickCount()) > 0) PumpWaiting(10);
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
+  const DWORD until = GetTickCount() + ms;
+  while (!done()) {
+    if (int(until - GetTickCount()) <= 0) return done();
+    PumpWaiting(5);
   }
+  return true;
 }
 
 }  // namespace sheafkit

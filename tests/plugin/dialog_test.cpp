@@ -11,7 +11,7 @@
 #include "ui/app.h"
 #include "ui/start_pring.h"
 
-using sheafkit::ClickButton;
+using sheafhost::ClickButton;
 using sheafkit::DialogAnswerer;
 
 namespace {
@@ -96,7 +96,7 @@ TEST_F(DialogTest, AnswersOneOnlyForOk) {
       {"Enter", [](HWND d) { Key(d, VK_RETURN); }, IDOK},
       {"Cancel clicked", [](HWND d) { ClickButton(d, IDCANCEL); }, IDCANCEL},
       {"Escape", [](HWND d) { Key(d, VK_ESCAPE); }, IDCANCEL},
-      {"closed from the title bar", [](HWND d) { sheafkit::CloseFromTitleBar(d); }, IDCANCEL},
+      {"closed from the title bar", [](HWND d) { sheafhost::CloseFromTitleBar(d); }, IDCANCEL},
   };
   for (const Case& c : cases) EXPECT_EQ(Show(5, c.answer), c.result) << c.how;
 }

@@ -128,9 +128,9 @@ TEST(Session, FromTheMenuToTheLastPrintJob) {
   host.Viewer().SetPaneItem(sheafhost::PaneItem::Unmarked);
   host.Viewer().Select({t.A1, t.B, t.C});
 
-  const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host);
+  const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(host);
 
-  EXPECT_EQ(outcome.dialogText, "You are about to print pages attached 3 selected bookmarks.");
+  EXPECT_EQ(outcome.dialog.text, "You are about to print pages attached 3 selected bookmarks.");
   ASSERT_EQ(host.Viewer().Jobs().size(), 3u);
   EXPECT_EQ(std::make_pair(host.Viewer().Jobs()[0].first, host.Viewer().Jobs()[0].last), std::make_pair(2, 4));
   EXPECT_EQ(std::make_pair(host.Viewer().Jobs()[1].first, host.Viewer().Jobs()[1].last), std::make_pair(12, 14));

@@ -19,7 +19,7 @@ class PageRangeTest : public ModuleTest {
   std::pair<int, int> RangeOf(int bookmark, int* viewLeftOn = nullptr) {
     host->Viewer().Select({bookmark});
     host->Log().Clear();
-    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(*host);
+    const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(*host);
     EXPECT_EQ(outcome.jobs.size(), 1u);
     if (viewLeftOn) *viewLeftOn = host->Viewer().CurrentPage();
     if (outcome.jobs.empty()) return {-99, -99};
@@ -39,7 +39,7 @@ TEST_F(PageRangeTest, WorkedExample) {
       {"A1", 2, 4, 5},     // next sibling A2
       {"A2", 5, 11, 12},   // a last child: its parent's next sibling B
       {"A2a", 6, 7, 8},    // next sibling A2b
-      {"A2b", 8, 19, 8},   // last child of a last child: one level up only, to the end
+      {"A2b", 8, 11, 12},  // last child of a last child: its grandparent's next sibling B
       {"B1", 13, 13, 13},  // next sibling on the same page
       {"B2", 13, 13, 11},  // next sibling on an earlier page
       {"B3", 11, 14, 15},  // parent's next sibling C
@@ -66,6 +66,57 @@ TEST_F(PageRangeTest, ALastChildClimbsToItsParentsNextSibling) {
                           "AVPageViewGetPageNum(pageView)"));
 }
 
+TEST_F(PageRangeTest, ALastChildOfALastChildClimbsUntilAnAncestorHasANextSibling) {
+  EXPECT_EQ(RangeOf(tree.A2b), std::make_pair(8, 11));
+  EXPECT_THAT(host->Log().Ops({"PDBookmarkGetAction", "AVDocPerformAction", "PDBookmarkGetNext", "PDBookmarkGetParent",
+                               "PDBookmarkIsValid", "AVDocGetPDDoc", "PDDocGetNumPages"}),
+              ElementsAre("PDBookmarkGetAction(bm4)", "AVDocPerformAction(doc, action4)", "PDBookmarkGetNext(bm4)",
+                          "PDBookmarkIsValid(none)", "PDBookmarkGetParent(bm4)", "PDBookmarkIsValid(bm2)",
+                          "PDBookmarkGetNext(bm2)", "PDBookmarkIsValid(none)", "PDBookmarkGetParent(bm2)",
+                          "PDBookmarkIsValid(bm0)", "PDBookmarkGetNext(bm0)", "PDBookmarkIsValid(bm5)",
+                          "PDBookmarkGetAction(bm5)", "AVDocPerformAction(doc, action5)"));
+}
+
+// Chains of last children, each one level below the one before, as manuals
+// nest a last section in a last subsection of a chapter.
+struct ChainCase {
+  const char* name;
+  const char* under;  // the top-level bookmark the chain hangs from
+  int levels;
+  int first, last, viewLeftOn, actions;
+};
+
+TEST_F(PageRangeTest, DeepLastChildrenEndBeforeTheNextSectionOfAnyAncestor) {
+  const ChainCase cases[] = {
+      {"five levels under B, which C follows", "B", 5, 14, 14, 15, 2},
+      {"the deepest bookmark of the tree, under the last top-level C", "C", 5, 17, 19, 17, 1},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int parent = host->Viewer().IndexOfTitle(c.under);
+    // B's and C's existing children come first, so each link is a last child.
+    while (!host->Viewer().BookmarkAt(parent).children.empty()) parent = host->Viewer().BookmarkAt(parent).children.back();
+    int deepest = parent;
+    for (int level = 0; level < c.levels; ++level)
+      deepest = host->Viewer().AddBookmark(std::string(c.under) + "-deep" + std::to_string(level), c.first, deepest);
+    host->Viewer().SetCurrentPage(3);
+    int view = -1;
+    EXPECT_EQ(RangeOf(deepest, &view), std::make_pair(c.first, c.last));
+    EXPECT_EQ(view, c.viewLeftOn);
+    EXPECT_EQ(host->Log().CountOf("AVDocPerformAction"), size_t(c.actions));
+  }
+}
+
+TEST_F(PageRangeTest, AParentChainThatNeverEndsStopsTheClimb) {
+  // A misbehaving host: a top-level bookmark is its own parent, for ever.
+  host->Switches().parentChainLoops = true;
+  EXPECT_EQ(RangeOf(tree.C), std::make_pair(15, 19));
+  const size_t climbed = host->Log().CountOf("PDBookmarkGetParent");
+  EXPECT_GT(climbed, 1u);
+  EXPECT_LE(climbed, 10000u);
+  EXPECT_EQ(host->Log().CountOf("AVDocPerformAction"), 1u);
+}
+
 TEST_F(PageRangeTest, WithoutAFollowingBookmarkTheRangeRunsToTheLastPageAndOneActionIsPerformed) {
   RangeOf(tree.C);
   EXPECT_EQ(host->Log().CountOf("AVDocPerformAction"), 1u);
@@ -81,7 +132,7 @@ TEST_F(PageRangeTest, NoDocumentBehindTheViewGivesOnePageAndNoPageCountIsAsked) 
 
 TEST_F(PageRangeTest, APageCountOf0GivesOnePage) {
   host->Viewer().SetPageCount(0);
-  EXPECT_EQ(RangeOf(tree.A2b), std::make_pair(8, 8));
+  EXPECT_EQ(RangeOf(tree.C), std::make_pair(15, 15));
 }
 
 TEST_F(PageRangeTest, TheClampIsSigned) {
@@ -134,7 +185,7 @@ TEST(PageRangeMoves, RangesFollowTheViewsMoves) {
     for (const auto& [move, page] : c.topLevel) v.AddBookmark("b", move, page, -1);
     v.Select({c.selected});
     v.SetCurrentPage(3);
-    const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host);
+    const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(host);
     ASSERT_EQ(outcome.jobs.size(), 1u);
     EXPECT_EQ(std::make_pair(outcome.jobs[0].first, outcome.jobs[0].last), std::make_pair(c.first, c.last));
     EXPECT_EQ(v.CurrentPage(), c.viewLeftOn);

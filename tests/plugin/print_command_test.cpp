@@ -28,10 +28,10 @@ class PrintCommandTest : public ModuleTest {
   // Runs the command (as the host does when the item is chosen) and answers
   // its dialog with `answer`; counts the dialogs that showed.
   void Run(int answer = IDOK) {
-    sheafkit::CommandOptions options;
+    sheafhost::CommandOptions options;
     options.answer = answer;
     options.onlyWhenEnabled = false;
-    dialogs = sheafkit::RunPrintCommand(*host, options).dialogsShown;
+    dialogs = sheafhost::RunPrintCommand(*host, options).dialogsShown;
   }
   std::vector<Job> Jobs() const {
     std::vector<Job> out;
@@ -178,9 +178,9 @@ TEST_F(PrintCommandTest, TheDialogRunsInTheModulesActivationContext) {
   host->Viewer().Select({t.A});
   HANDLE before = nullptr, during = nullptr, after = nullptr;
   GetCurrentActCtx(&before);
-  sheafkit::CommandOptions options;
+  sheafhost::CommandOptions options;
   options.onShown = [&](HWND) { GetCurrentActCtx(&during); };
-  sheafkit::RunPrintCommand(*host, options);
+  sheafhost::RunPrintCommand(*host, options);
   GetCurrentActCtx(&after);
   EXPECT_NE(during, nullptr);
   EXPECT_NE(during, before);
@@ -228,7 +228,7 @@ bool CopyWithoutDialogTemplate(const std::string& from, const std::string& to) {
 
 // The dialog cannot open, which is not a confirmation.
 TEST(PrintCommandWithoutTemplate, NothingIsPrinted) {
-  const std::string copy = sheafkit::BesideThisProgram("Sheafcast-notemplate.api");
+  const std::string copy = sheafhost::BesideThisProgram("Sheafcast-notemplate.api");
   ASSERT_TRUE(CopyWithoutDialogTemplate(ModulePath(), copy));
   {
     sheafhost::Host host;
@@ -238,9 +238,9 @@ TEST(PrintCommandWithoutTemplate, NothingIsPrinted) {
     TestTraceViewer viewer(0);
     const WorkedExample t = OpenWorkedExample(host);
     host.Viewer().Select({t.A, t.C});
-    sheafkit::CommandOptions options;
+    sheafhost::CommandOptions options;
     options.onlyWhenEnabled = false;
-    EXPECT_EQ(sheafkit::RunPrintCommand(host, options).dialogsShown, 0);
+    EXPECT_EQ(sheafhost::RunPrintCommand(host, options).dialogsShown, 0);
     EXPECT_TRUE(host.Viewer().Jobs().empty());
     EXPECT_EQ(viewer.Text(), "ups1\r\nups5\r\nups6\r\n");
     EXPECT_EQ(host.Log().CountOf("ASfree"), 1u);

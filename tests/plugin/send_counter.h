@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "import_patch.h"
+
 class SendTimeoutCounter {
  public:
   explicit SendTimeoutCounter(HMODULE module);
@@ -12,14 +14,32 @@ class SendTimeoutCounter {
   SendTimeoutCounter(const SendTimeoutCounter&) = delete;
   SendTimeoutCounter& operator=(const SendTimeoutCounter&) = delete;
 
-  bool Installed() const { return m_slot != nullptr; }
+  bool Installed() const { return m_patch.Installed(); }
   int Calls() const { return gCalls; }
   int Failures() const { return gFailures; }
 
  private:
   static LRESULT WINAPI Counting(HWND, UINT, WPARAM, LPARAM, UINT, UINT, PDWORD_PTR);
-  static void Point(void** slot, void* to);
-  void** m_slot = nullptr;
+  ImportPatch m_patch;
   static void* gOriginal;
   static int gCalls, gFailures;
+};
+
+// The module's clock (its import of GetTickCount), running as the real one
+// but as far ahead as the test has moved it. One at a time.
+class MovableClock {
+ public:
+  explicit MovableClock(HMODULE module);
+  ~MovableClock();
+  MovableClock(const MovableClock&) = delete;
+  MovableClock& operator=(const MovableClock&) = delete;
+
+  bool Installed() const { return m_patch.Installed(); }
+  void Advance(DWORD ms) { gAhead += ms; }
+
+ private:
+  static DWORD WINAPI Now();
+  ImportPatch m_patch;
+  static DWORD gAhead;
+  static void* gReal;
 };

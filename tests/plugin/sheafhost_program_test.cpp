@@ -12,7 +12,7 @@
 
 #include "exchange/document_description.h"
 
-#include "tests/kit/windows.h"
+#include "sheafhost/lib/program_paths.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ Outcome RunSheafhost(const std::string& args) {
   EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16));
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   // Standard output to a file: Wine writes to its null device very slowly.
-  const std::string outFile = sheafkit::BesideThisProgram("sheafhost-refusals.out");
+  const std::string outFile = sheafhost::BesideThisProgram("sheafhost-refusals.out");
   HANDLE nul = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
                            nullptr);
   HANDLE stdoutFile = CreateFileA(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
@@ -39,7 +39,7 @@ Outcome RunSheafhost(const std::string& args) {
   si.hStdInput = nul;
   si.hStdOutput = stdoutFile;
   si.hStdError = writeEnd;
-  std::string command = "\"" + sheafkit::BesideThisProgram("sheafhost.exe") + "\" " + args;
+  std::string command = "\"" + sheafhost::BesideThisProgram("sheafhost.exe") + "\" " + args;
   PROCESS_INFORMATION pi = {};
   Outcome out;
   const BOOL started =
@@ -90,7 +90,7 @@ class SheafhostRefusals : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(SheafhostRefusals, OneLineAndExitCode2) {
   const Refusal& r = GetParam();
-  const std::string file = sheafkit::BesideThisProgram(std::string("refusal-") + r.name + ".json");
+  const std::string file = sheafhost::BesideThisProgram(std::string("refusal-") + r.name + ".json");
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << r.description;
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SheafhostRefusals, ::testing::ValuesIn(kRefusals)
 
 // The deepest tree allowed is read and listed, without recursion on either side.
 TEST(SheafhostDepth, ATreeAtTheDepthLimitIsListed) {
-  const std::string file = sheafkit::BesideThisProgram("depth-limit.json");
+  const std::string file = sheafhost::BesideThisProgram("depth-limit.json");
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << Nested(1000);
@@ -147,8 +147,8 @@ TEST(SheafhostDepth, ATreeAtTheDepthLimitIsListed) {
 // the view on by a page: each selected alone from the view the document
 // opened with (page 0), the dialog answered OK.
 TEST(SheafhostAlone, EveryBookmarkSelectedAloneInTheReport) {
-  const std::string file = sheafkit::BesideThisProgram("alone.json");
-  const std::string report = sheafkit::BesideThisProgram("alone-report.json");
+  const std::string file = sheafhost::BesideThisProgram("alone.json");
+  const std::string report = sheafhost::BesideThisProgram("alone-report.json");
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << R"({"pages": 20, "bookmarks": [
@@ -169,7 +169,7 @@ TEST(SheafhostAlone, EveryBookmarkSelectedAloneInTheReport) {
   std::vector<std::pair<int, int>> alone;
   for (const sheafexchange::AloneRange& a : r.alone) alone.push_back({a.first, a.last});
   const std::vector<std::pair<int, int>> expected = {
-      {0, 11}, {2, 4}, {5, 11}, {6, 7}, {8, 19},    // A, A1, A2, A2a, A2b
+      {0, 11}, {2, 4}, {5, 11}, {6, 7}, {8, 11},    // A, A1, A2, A2a, A2b
       {12, 14}, {13, 13}, {13, 13}, {11, 14},       // B, B1, B2, B3
       {15, 19}, {0, 0}, {1, 19}};                   // C; "nowhere" stays on page 0 and "on" follows it
   EXPECT_EQ(alone, expected);

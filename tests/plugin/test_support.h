@@ -9,13 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "sheafhost/lib/dialog_answer.h"
 #include "sheafhost/lib/host.h"
+#include "sheafhost/lib/program_paths.h"
+#include "sheafhost/lib/run_command.h"
 #include "tests/kit/dialog_answerer.h"
-#include "tests/kit/run_command.h"
 #include "tests/kit/trace_viewer_window.h"
 #include "tests/kit/windows.h"
 
-using sheafkit::ModulePath;
+using sheafhost::ModulePath;
 using sheafkit::TestTraceViewer;
 
 class ModuleTest : public ::testing::Test {

@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "diag/trace.h"
+#include "plugin/abi/trace_viewer.h"
 #include "send_counter.h"
 #include "sheafhost/lib/host.h"
-#include "tests/kit/run_command.h"
+#include "sheafhost/lib/program_paths.h"
+#include "sheafhost/lib/run_command.h"
 #include "tests/kit/trace_viewer_window.h"
 #include "tests/kit/windows.h"
 
@@ -22,9 +24,13 @@ using sheafkit::TestTraceViewer;
 
 namespace {
 
-TEST(TraceLine, WithoutAViewerNothingHappens) {
-  ASSERT_EQ(FindWindowA("LumoDebug", nullptr), nullptr);
-  TraceLine("ups1", 1);  // nothing to observe but that it returns
+TEST(TraceLine, WithoutAViewerNoMessageIsSent) {
+  ASSERT_EQ(FindWindowA(kTraceViewerClass, nullptr), nullptr);
+  SendTimeoutCounter sends(GetModuleHandleA(nullptr));  // the channel's code is linked into this program
+  ASSERT_TRUE(sends.Installed());
+  TraceLine("ups1", 1);
+  TraceLine("ups5", 0);
+  EXPECT_EQ(sends.Calls(), 0) << "a line without a viewer costs the lookup alone";
 }
 
 TEST(TraceLine, AnAcceptingViewerReceivesTextThenLineEnd) {
@@ -88,13 +94,21 @@ TEST(TraceLine, AViewerOnAnotherThreadHasEachLineWhenTheCallReturns) {
   std::atomic<HWND> window{nullptr};
   std::atomic<bool> stop{false};
   std::string seen;
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   std::thread viewerThread([&] {
     TestTraceViewer viewer(0);
     window = viewer.Window();
+    SetEvent(ready);
     while (!stop) PumpMessages(20);
     seen = viewer.Text();
   });
-  while (window.load() == nullptr) Sleep(5);
+  const bool started = WaitForSingleObject(ready, 10000) == WAIT_OBJECT_0;
+  CloseHandle(ready);
+  if (!started) {
+    stop = true;
+    viewerThread.join();
+    FAIL() << "the viewer thread made no window";
+  }
   HWND edit = GetDlgItem(window, 1020);
   TraceLine("ups1", 1);
   char now[64] = {};
@@ -114,19 +128,28 @@ class HungViewer {
     m_thread = std::thread([this] {
       TestTraceViewer viewer(0);
       m_window = viewer.Window();
+      SetEvent(m_ready);
       WaitForSingleObject(m_release, 60000);  // busy: no message is taken
+      SetEvent(m_taking);
       while (!m_stop) PumpMessages(10);
       m_queries = viewer.Queries();
       m_text = viewer.Text();
     });
-    while (m_window.load() == nullptr) Sleep(1);
+    WaitForSingleObject(m_ready, 10000);
   }
   ~HungViewer() {
     Release();
     Stop();
     CloseHandle(m_release);
+    CloseHandle(m_ready);
+    CloseHandle(m_taking);
   }
-  void Release() { SetEvent(m_release); }
+  bool Made() const { return m_window.load() != nullptr; }
+  // Lets the viewer take messages again, and waits until it does.
+  void Release() {
+    SetEvent(m_release);
+    if (m_thread.joinable()) WaitForSingleObject(m_taking, 10000);
+  }
   // Stops the released viewer; then Queries() and Text() tell what it received.
   void Stop() {
     m_stop = true;
@@ -137,6 +160,8 @@ class HungViewer {
 
  private:
   HANDLE m_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE m_ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE m_taking = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   std::atomic<HWND> m_window{nullptr};
   std::atomic<bool> m_stop{false};
   int m_queries = 0;
@@ -146,20 +171,25 @@ class HungViewer {
 
 // The waits a hung viewer costs (sends that timed out, counted at the
 // module's import of SendMessageTimeoutA): one per probe interval at most,
-// however many lines were traced meanwhile.
+// however many lines were traced meanwhile. The channel's clock is moved on
+// by the test (MovableClock), so the probe after the viewer answers again
+// comes without waiting out the interval.
 int MostWaitsFor(DWORD elapsedMs) { return 1 + int(elapsedMs / kTraceProbeIntervalMs); }
 
 TEST(TraceLine, AHungViewerCostsOneWaitPerProbeIntervalAndLinesFlowOnceItAnswers) {
   HungViewer viewer;
+  ASSERT_TRUE(viewer.Made());
   SendTimeoutCounter sends(GetModuleHandleA(nullptr));  // the channel's code is linked into this program
+  MovableClock clock(GetModuleHandleA(nullptr));
   ASSERT_TRUE(sends.Installed());
+  ASSERT_TRUE(clock.Installed());
   const DWORD t0 = GetTickCount();
   for (int i = 0; i < 300; ++i) TraceLine("ups2", 1);
   const DWORD elapsed = GetTickCount() - t0;
   const int waits = sends.Failures(), calls = sends.Calls();
 
   viewer.Release();
-  Sleep(kTraceProbeIntervalMs + 50);  // the next line probes the viewer again
+  clock.Advance(kTraceProbeIntervalMs);  // the next line probes the viewer again
   TraceLine("back", 1);
   TraceLine("again", 1);
   viewer.Stop();
@@ -185,24 +215,27 @@ TEST(TraceLine, AnotherViewerIsTriedAtOnceAfterAHungOne) {
 // is hung, then a command once it answers again.
 TEST(TraceLineThroughTheModule, AHungViewerCostsALongPrintOneWaitPerProbeInterval) {
   sheafhost::Host host;
-  ASSERT_TRUE(host.LoadModule(sheafkit::ModulePath(), nullptr));
+  ASSERT_TRUE(host.LoadModule(sheafhost::ModulePath(), nullptr));
   ASSERT_TRUE(host.RunLoading());
   sheafhost::ViewerModel& v = host.Viewer();
   v.OpenDocument(3000);
   for (int i = 0; i < 300; ++i) v.AddToSelection(v.AddBookmark("b", i * 10));
 
   HungViewer viewer;
+  ASSERT_TRUE(viewer.Made());
   SendTimeoutCounter sends(GetModuleHandleA("Sheafcast.api"));
+  MovableClock clock(GetModuleHandleA("Sheafcast.api"));
   ASSERT_TRUE(sends.Installed());
+  ASSERT_TRUE(clock.Installed());
   const DWORD t0 = GetTickCount();
-  const sheafkit::CommandOutcome outcome = sheafkit::RunPrintCommand(host);
+  const sheafhost::CommandOutcome outcome = sheafhost::RunPrintCommand(host);
   const DWORD elapsed = GetTickCount() - t0;
   const int waits = sends.Failures(), calls = sends.Calls();
   EXPECT_EQ(outcome.jobs.size(), 300u);
 
   viewer.Release();
-  Sleep(kTraceProbeIntervalMs + 50);
-  EXPECT_TRUE(host.IsEnabled(sheafkit::kPrintItem));  // traces "ss", "ss2"
+  clock.Advance(kTraceProbeIntervalMs);
+  EXPECT_TRUE(host.IsEnabled(kPrintItemName));  // traces "ss", "ss2"
   viewer.Stop();
 
   EXPECT_GE(waits, 1);

@@ -7,6 +7,7 @@
 #include "exchange/document_description.h"
 #include "exchange/job_lines.h"
 #include "exchange/page_pictures.h"
+#include "sheafhost/lib/program_paths.h"
 #include "tests/kit/windows.h"
 #include "tests/window/window_session.h"
 
@@ -28,7 +29,7 @@ class HostProcess {
     si.hStdOutput = write;
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string command = "\"" + sheafkit::BesideThisProgram("sheafhost.exe") + "\" " + arguments;
+    std::string command = "\"" + sheafhost::BesideThisProgram("sheafhost.exe") + "\" " + arguments;
     const bool started =
         CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &m_process) != 0;
     CloseHandle(write);
@@ -129,7 +130,7 @@ TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed
   HostProcess host;
   ASSERT_TRUE(host.Start("--window --document \"" + TempPath("document.json") + "\" --pages-dir \"" + temp +
                          "\" --jobs-out \"" + TempPath("jobs.json") + "\" --jobs-where \"the out folder\""));
-  EXPECT_EQ(host.NextLine(), sheafpages::RenderRequestLine(1));  // the page in view, asked for at once
+  EXPECT_EQ(host.NextLine(), sheafexchange::RenderRequestLine(1));  // the page in view, asked for at once
   HWND window = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (window = WindowOf(host.Id(), "SheafhostViewer")) != nullptr; }));
   char title[128] = {};
@@ -149,13 +150,21 @@ TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed
   std::string line;
   while ((line = host.NextLine()).rfind("render ", 0) == 0) {
   }
-  const std::string report = sheafjobs::CommandReportPath(TempPath("jobs.json"), 1);
-  ASSERT_EQ(line, sheafjobs::JobsLine(1, report));
+  const std::string report = sheafexchange::CommandReportPath(TempPath("jobs.json"), 1);
+  ASSERT_EQ(line, sheafexchange::JobsLine(1, report));
   std::ifstream in(report);
   const sheafexchange::JobReport jobs = sheafexchange::ParseJobReport(in);
   ASSERT_EQ(jobs.jobs.size(), 1u);
   EXPECT_EQ(jobs.jobs[0].first, 12);
   EXPECT_EQ(jobs.jobs[0].last, 19);
+  // Recorded as the command made it, not guessed: the bookmark (description
+  // order: A, A1, B) that front's --name title names the file after, the
+  // print parameters, the dialog and the button that answered it.
+  EXPECT_EQ(jobs.jobs[0].bookmark, 2);
+  EXPECT_EQ(jobs.jobs[0].psLevel, 2);
+  EXPECT_EQ(jobs.jobs[0].binaryOK, 1);
+  EXPECT_EQ(jobs.jobs[0].shrinkToFit, 0);
+  EXPECT_THAT(jobs.dialog, HasSubstr("1 selected bookmarks"));
   EXPECT_EQ(jobs.answer, "OK");
 
   ASSERT_TRUE(ToTheFront(window));

@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "diag/trace_viewer.h"
+#include "plugin/abi/trace_viewer.h"
 #include "sheafhost/window/trace_window.h"
 #include "tests/kit/dialog_answerer.h"
 #include "tests/window/window_session.h"
@@ -33,15 +33,17 @@ class MenuBarTest : public WindowTest {
 };
 
 // Reads the open menu from a thread timer, which fires inside the menu's own
-// loop, then closes the menu with Escape.
+// loop once the popup shows, then closes the menu with Escape.
 struct WhileMenuOpen {
   static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND popup = FindWindowW(L"#32768", nullptr);  // the popup menu's window
+    if (popup == nullptr || !IsWindowVisible(popup)) return;
     KillTimer(nullptr, id);
     gSelf->look();
   }
   explicit WhileMenuOpen(std::function<void()> f) : look(std::move(f)) {
     gSelf = this;
-    timer = SetTimer(nullptr, 0, 300, Tick);
+    timer = SetTimer(nullptr, 0, 20, Tick);
   }
   ~WhileMenuOpen() {
     KillTimer(nullptr, timer);

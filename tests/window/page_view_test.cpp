@@ -28,7 +28,7 @@ class PageViewTest : public WindowTest {
 TEST_F(PageViewTest, DoubleClickOrEnterMovesTheViewAndThePagesPictureFollows) {
   Open();
   ASSERT_TRUE(PumpUntil([&] { return window->Page().ShowsPicture(); }));
-  EXPECT_THAT(said, ElementsAre(sheafpages::RenderRequestLine(1)));
+  EXPECT_THAT(said, ElementsAre(sheafexchange::RenderRequestLine(1)));
 
   servePictures = false;  // the front is slow: the number shows meanwhile
   ClickBookmark(outline.chapter3, {}, 2);
@@ -36,9 +36,9 @@ TEST_F(PageViewTest, DoubleClickOrEnterMovesTheViewAndThePagesPictureFollows) {
   EXPECT_EQ(Model().CurrentPage(), 13);
   EXPECT_FALSE(window->Page().ShowsPicture());
   EXPECT_EQ(ColourAbove(0.5), RGB(255, 255, 255));  // a blank page, its number in the middle
-  EXPECT_EQ(said.back(), sheafpages::RenderRequestLine(14));
+  EXPECT_EQ(said.back(), sheafexchange::RenderRequestLine(14));
 
-  WriteBitmapFile(TempPath(sheafpages::PictureFileName(14)), 60, 80, RGB(0, 0, 200), RGB(0, 150, 0));
+  WriteBitmapFile(TempPath(sheafexchange::PictureFileName(14)), 60, 80, RGB(0, 0, 200), RGB(0, 150, 0));
   ASSERT_TRUE(PumpUntil([&] { return window->Page().ShowsPicture(); }));
   EXPECT_EQ(ColourAbove(0.5), RGB(0, 0, 200));   // the page's top half at the top
   EXPECT_EQ(ColourAbove(-0.5), RGB(0, 150, 0));
@@ -54,8 +54,8 @@ TEST_F(PageViewTest, DoubleClickOrEnterMovesTheViewAndThePagesPictureFollows) {
   ClickBookmark(outline.chapter3, {}, 2);
   ASSERT_TRUE(PumpUntil([&] { return window->StatusText(0) == "Page 14 of 20"; }));
   EXPECT_TRUE(window->Page().ShowsPicture());
-  EXPECT_THAT(said, ElementsAre(sheafpages::RenderRequestLine(1), sheafpages::RenderRequestLine(14),
-                                sheafpages::RenderRequestLine(17)));
+  EXPECT_THAT(said, ElementsAre(sheafexchange::RenderRequestLine(1), sheafexchange::RenderRequestLine(14),
+                                sheafexchange::RenderRequestLine(17)));
 }
 
 TEST_F(PageViewTest, TheEdgeBetweenPaneAndPageIsDraggedAndThePageScalesToTheRest) {

@@ -81,7 +81,7 @@ TEST_F(SelectionTest, CtrlClicksSelectInTheirOrderAndEachPrintIsReportedAtOnce) 
   EXPECT_EQ(first.owner, window->Handle());
   ASSERT_EQ(Model().Jobs().size(), 3u);
   ASSERT_EQ(Said("jobs").size(), 1u);
-  EXPECT_EQ(Said("jobs")[0], sheafjobs::JobsLine(3, sheafjobs::CommandReportPath(TempPath("jobs.json"), 1)));
+  EXPECT_EQ(Said("jobs")[0], sheafexchange::JobsLine(3, sheafexchange::CommandReportPath(TempPath("jobs.json"), 1)));
   const sheafexchange::JobReport report = ReportIn(Said("jobs")[0]);
   ASSERT_EQ(report.jobs.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
@@ -111,6 +111,14 @@ TEST_F(SelectionTest, CtrlClicksSelectInTheirOrderAndEachPrintIsReportedAtOnce) 
   EXPECT_EQ(second.jobs[0].last, 17);
   EXPECT_EQ(window->StatusText(1), "1 job to out/jobs (4 this session)");
   EXPECT_EQ(ReportIn(Said("jobs")[0]).jobs.size(), 3u);  // the first command's report stays
+  EXPECT_EQ(second.jobs[0].bookmark, o.partII);
+
+  // Cancelled: reported with the button that answered, nothing printed.
+  PrintFromMenu(IDCANCEL);
+  ASSERT_EQ(Said("jobs").size(), 3u);
+  const sheafexchange::JobReport cancelled = ReportIn(Said("jobs")[2]);
+  EXPECT_TRUE(cancelled.jobs.empty());
+  EXPECT_EQ(cancelled.answer, "Cancel");
 }
 
 TEST_F(SelectionTest, ShiftClickSelectsTheRunOfVisibleBookmarksAndCtrlClickTakesOneOut) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "exchange/page_pictures.h"
+#include "sheafhost/lib/program_paths.h"
 #include "tests/kit/windows.h"
 
 namespace {
@@ -53,7 +54,7 @@ void WriteBitmapFile(const std::string& path, int width, int height, COLORREF co
   const std::string part = path + ".part";
   {
     std::ofstream out(part, std::ios::binary);
-    out << sheafpages::BitmapFromPixmap(ppm);
+    out << sheafexchange::BitmapFromPixmap(ppm);
   }
   MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
@@ -92,7 +93,7 @@ void WindowTest::TearDown() {
   noticing.reset();
   face.reset();
   host.reset();
-  sheafkit::PumpMessages(50);
+  sheafkit::PumpPending();
   RemoveFolder(temp);
 }
 
@@ -120,8 +121,8 @@ void WindowTest::Open(bool withDocument, bool trace) {
   options.say = [this](const std::string& line) {
     said.push_back(line);
     // The front's part: render the page asked for, as a file that appears whole.
-    if (const int page = sheafpages::ParseRenderRequest(line); page > 0 && servePictures)
-      WriteBitmapFile(TempPath(sheafpages::PictureFileName(page)), 60, 80, RGB(200, 0, 0), RGB(200, 0, 0));
+    if (const int page = sheafexchange::ParseRenderRequest(line); page > 0 && servePictures)
+      WriteBitmapFile(TempPath(sheafexchange::PictureFileName(page)), 60, 80, RGB(200, 0, 0), RGB(200, 0, 0));
   };
   window = std::make_unique<sheafwindow::ViewerWindow>(*face, options);
   std::string error;
@@ -129,12 +130,15 @@ void WindowTest::Open(bool withDocument, bool trace) {
   noticing = std::make_unique<sheafwindow::NoticeAfterEachCall>(*face);
   host->Tables().SetCallObserver(noticing.get());
   host->Module().SetMainWindow(window->Handle());
-  ASSERT_TRUE(host->LoadModule(sheafkit::ModulePath(), &error)) << error;
+  ASSERT_TRUE(host->LoadModule(sheafhost::ModulePath(), &error)) << error;
   std::string failed;
   ASSERT_TRUE(host->RunLoading(&failed)) << "loading stopped at " << failed;
   window->Refresh();
   window->Show();
-  sheafkit::PumpMessages(100);
+  // Ready for input: the window in front, the keyboard at the bookmarks pane.
+  ASSERT_TRUE(PumpUntil([&] {
+    return GetForegroundWindow() == window->Handle() && GetFocus() == window->Pane().Handle();
+  }));
 }
 
 std::vector<std::string> WindowTest::Said(const std::string& kind) const {
@@ -144,19 +148,7 @@ std::vector<std::string> WindowTest::Said(const std::string& kind) const {
   return out;
 }
 
-bool WindowTest::PumpUntil(const std::function<bool()>& done, DWORD ms) {
-  const DWORD until = GetTickCount() + ms;
-  MSG msg;
-  while (!done()) {
-    if (int(until - GetTickCount()) <= 0) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  return true;
-}
+bool WindowTest::PumpUntil(const std::function<bool()>& done, DWORD ms) { return sheafkit::PumpUntil(done, ms); }
 
 void WindowTest::ClickAt(HWND target, POINT client, std::vector<WORD> heldKeys, int clicks) {
   POINT screen = client;

@@ -3,7 +3,6 @@
 #include <qpdf/QUtil.hh>
 #include <stdexcept>
 
-#include "bench_fixtures.h"
 #include "destination_kinds.h"
 #include "pdf_builder.h"
 
@@ -247,7 +246,17 @@ std::vector<Fixture> MakeFixtures() {
   all.push_back({"forms-links", "link annotations, a text field, a comment, /Info and XMP", WriteFormsLinks});
   all.push_back({"mixed-manual", "40 pages mixing every destination kind",
                  [](const std::string& p) { WriteMixedManual(p); }});
-  all.push_back({"shared-resources", "200 pages, one image each, all in one shared /Resources", WriteSharedResources});
+  for (int levels : {1000, 100000})
+    all.push_back({"deep-page-tree-" + std::to_string(levels), "the first page " + std::to_string(levels) + " levels deep in the page tree",
+                   [levels](const std::string& p) { WriteDeepPageTree(p, levels); }});
+  all.push_back({"damaged-page", "page 3 of 4 nested too deep to parse", WriteDamagedPage});
+  all.push_back({"sparse-padded", "10 pages, 2.2 GB of zeros (a sparse hole) before the cross-reference table",
+                 [](const std::string& p) { WriteSparsePadded(p, 2200ull << 20); }});
+  all.push_back({"shared-big-content", "40 pages sharing a content stream of 100 MB decoded", WriteSharedBigContent});
+  all.push_back({"shared-resources", "200 pages, one image each, all in one shared /Resources",
+                 [](const std::string& p) { WriteSharedResources(p, 200, 4096); }});
+  all.push_back({"named-links", "links by names, indices and actions to pages inside and outside a job",
+                 WriteNamedLinks});
   return all;
 }
 

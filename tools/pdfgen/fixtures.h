@@ -1,6 +1,7 @@
 // The generator's fixtures by name, and the manuals.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,5 +43,36 @@ std::vector<sheafexchange::BookmarkEntry> WriteMixedManual(const std::string& pa
 // streams, /Info and XMP metadata. Bookmark i goes to page ManualPage(i, ...).
 void WriteManual(const std::string& path, int pages, int bookmarks);
 int ManualPage(int bookmark, int pages, int bookmarks);
+
+// A page tree whose first page lies `levels` deep (the root is level 1),
+// the second page right under the root.
+void WriteDeepPageTree(const std::string& path, int levels);
+
+// Four pages; page 3 holds an array nested 100,000 deep, which the library
+// cannot parse: it reads that page as null.
+void WriteDamagedPage(const std::string& path);
+
+// A sound PDF of kSparsePages pages with a hole of `padding` zero bytes
+// (not allocated on disk) before its cross-reference table.
+constexpr int kSparsePages = 10;
+void WriteSparsePadded(const std::string& path, std::uint64_t padding);
+
+// kBigContentPages pages sharing one content stream that decodes (twice
+// deflated) to kBigContentBytes of "q Q"; each page also has its own
+// "Page N" stream.
+constexpr int kBigContentPages = 40;
+constexpr std::uint64_t kBigContentBytes = 100u << 20;
+void WriteSharedBigContent(const std::string& path);
+
+// `pages` pages sharing one /Resources dictionary that holds one image per
+// page (of about `imageBytes` bytes that do not compress); page N draws
+// /ImN only.
+void WriteSharedResources(const std::string& path, int pages, size_t imageBytes);
+
+// Six pages. Page 1 has six links: a string of the name tree (page 3), a
+// GoTo naming a /Dests entry (page 5), an explicit destination (page 6), a
+// page index (page 2), a GoTo to a name that is nowhere, and a web link
+// whose /Next is a GoTo page 6. Page 4 links to page 1 by a GoTo (string).
+void WriteNamedLinks(const std::string& path);
 
 }  // namespace sheafpdfgen

@@ -183,6 +183,10 @@ std::string PdfBuilder::WriteToMemory(const WriteOptions& options) {
   writer.setOutputMemory();
   writer.setStaticID(true);  // the same fixture each time
   if (options.objectStreams) writer.setObjectStreamMode(qpdf_o_generate);
+  if (options.keepStreams) {
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
+  }
   if (options.encrypt)
     writer.setR6EncryptionParameters(options.userPassword.c_str(), options.ownerPassword.c_str(), true, true, true,
                                      true, true, true, options.printing ? qpdf_r3p_full : qpdf_r3p_none, true);

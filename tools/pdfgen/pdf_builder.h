@@ -14,6 +14,7 @@ struct WriteOptions {
   bool encrypt = false;
   std::string userPassword, ownerPassword = "owner";
   bool printing = true;
+  bool keepStreams = false;  // filtered streams written as they are, not decoded
 };
 
 class PdfBuilder {

@@ -1,0 +1,83 @@
+// One run of the project's host (sheafhost.exe) as the front starts it,
+// stated once: the front makes the argument list from a HostInvocation, the
+// host declares its options with the same names, and both read its exit
+// codes and its line prefix from here.
+//
+//   --document FILE    the document description to open (document_description.h)
+//   --jobs-out FILE    where the job report goes (in the window, numbered per command)
+//   --yes | --no       the dialog's answer; neither: a person answers it
+//   --alone            each bookmark selected alone, its pages reported as "alone"
+//   --window           the viewer window, for a person (job_lines.h, page_pictures.h)
+//   --pages-dir DIR    with --window: the folder of page pictures
+//   --jobs-where TEXT  with --window: where the jobs go, as its status bar says
+//   --trace            a trace viewer for the run (in the window, its trace pane)
+//   --no-jobs-table    no table of jobs on standard output (the front prints its own)
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sheafexchange {
+
+// How the host ends. Anything else (a signal, Wine's own failure) is the
+// host's failure too.
+constexpr int kHostExitSuccess = 0;
+constexpr int kHostExitFailure = 1;  // the module or the run failed
+constexpr int kHostExitUsage = 2;    // it refused its command line or its input
+// The host's one line on standard error when it fails: the prefix, then why.
+constexpr char kHostLinePrefix[] = "sheafhost: ";
+
+constexpr char kHostDocument[] = "--document";
+constexpr char kHostJobsOut[] = "--jobs-out";
+constexpr char kHostYes[] = "--yes";
+constexpr char kHostNo[] = "--no";
+constexpr char kHostAlone[] = "--alone";
+constexpr char kHostWindow[] = "--window";
+constexpr char kHostPagesDir[] = "--pages-dir";
+constexpr char kHostJobsWhere[] = "--jobs-where";
+constexpr char kHostTrace[] = "--trace";
+constexpr char kHostNoJobsTable[] = "--no-jobs-table";
+
+enum class HostMode {
+  Command,  // one print command: the dialog answered by `answer`, or by a person
+  Alone,    // each bookmark alone, answered OK (for the listing)
+  Window,   // the viewer window, for a person
+};
+
+enum class HostAnswer { Person, Yes, No };
+
+struct HostInvocation {
+  HostMode mode = HostMode::Command;
+  std::string document;  // the description file
+  std::string jobsOut;   // the job report file
+  HostAnswer answer = HostAnswer::Person;
+  bool trace = false;
+  bool jobsTable = false;  // the front prints its own
+  std::string pagesDir;    // Window only: as the host sees it (a Windows path)
+  std::string jobsTarget;  // Window only
+
+  std::vector<std::string> Arguments() const {
+    std::vector<std::string> args;
+    if (!document.empty()) args.insert(args.end(), {kHostDocument, document});
+    if (!jobsOut.empty()) args.insert(args.end(), {kHostJobsOut, jobsOut});
+    if (!jobsTable) args.push_back(kHostNoJobsTable);
+    switch (mode) {
+      case HostMode::Command:
+        if (answer == HostAnswer::Yes) args.push_back(kHostYes);
+        if (answer == HostAnswer::No) args.push_back(kHostNo);
+        break;
+      case HostMode::Alone:
+        args.insert(args.end(), {kHostAlone, kHostYes});
+        break;
+      case HostMode::Window:
+        args.push_back(kHostWindow);
+        if (!pagesDir.empty()) args.insert(args.end(), {kHostPagesDir, pagesDir});
+        if (!jobsTarget.empty()) args.insert(args.end(), {kHostJobsWhere, jobsTarget});
+        break;
+    }
+    if (trace) args.push_back(kHostTrace);
+    return args;
+  }
+};
+
+}  // namespace sheafexchange

@@ -1,0 +1,197 @@
+#include "front/deliver/job_delivery.h"
+
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "exchange/bookmark_tree.h"
+#include "exchange/printable.h"
+#include "front/deliver/file_names.h"
+#include "front/report/json_output.h"
+#include "front/report/progress_line.h"
+#include "front/failure.h"
+#include "front/deliver/job_names.h"
+#include "front/deliver/job_table.h"
+
+namespace sheafcast {
+namespace {
+
+using sheafexchange::Printable;
+using sheafexchange::PrintedJob;
+
+// The folder as the user knows it: relative to here when it is below here.
+std::string Shown(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  const fs::path absolute = fs::absolute(path, ec).lexically_normal();
+  if (ec) return path;
+  const fs::path relative = absolute.lexically_relative(here);
+  if (relative.empty() || *relative.begin() == "..") return absolute.string();
+  return relative.string();
+}
+
+int Threads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : int(n);
+}
+
+std::int64_t PagesOf(const PrintedJob& j) { return std::int64_t(j.last) - j.first + 1; }
+
+std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
+  std::int64_t pages = 0;
+  for (const auto& j : jobs) pages += PagesOf(j);
+  return pages;
+}
+
+// Writes the jobs' files, with a progress line on a terminal when it takes a while.
+void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
+                   const std::vector<std::string>& files) {
+  if (jobs.empty()) return;
+  sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
+                                     int(jobs.size()), PagesOf(jobs));
+  progress.StartTicker();
+  std::vector<sheafpdf::PageRange> ranges;
+  for (const auto& j : jobs) ranges.push_back({j.first, j.last});
+  pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); });
+}
+
+std::string TitleOf(const PrintedJob& j, const sheafexchange::DocumentDescription& document) {
+  return j.bookmark >= 0 ? document.bookmarks[size_t(j.bookmark)].title : "";
+}
+
+// The summary of a command for --json.
+sheafchoose::JobSummary Summary(const Options& o, const sheafexchange::JobReport& report,
+                                const sheafexchange::DocumentDescription& document, const std::string& folder,
+                                const std::vector<std::string>& files, const std::vector<std::string>& requests) {
+  const sheafexchange::BookmarkTree tree(document.bookmarks);
+  sheafchoose::JobSummary summary;
+  summary.document = o.pdf;
+  summary.dryRun = o.dryRun;
+  summary.folder = folder;
+  summary.printer = o.printer;
+  summary.dialog = report.dialog;
+  summary.answer = report.answer;
+  summary.alerts = report.alerts;
+  for (size_t k = 0; k < report.jobs.size(); ++k) {
+    const PrintedJob& j = report.jobs[k];
+    sheafchoose::SummaryJob job;
+    job.first = j.first;
+    job.last = j.last;
+    if (k < files.size()) job.file = files[k];
+    if (k < requests.size()) job.request = requests[k];
+    if (j.bookmark >= 0) job.bookmark = sheafchoose::JobBookmark{tree.PositionOf(j.bookmark), TitleOf(j, document)};
+    summary.jobs.push_back(std::move(job));
+  }
+  return summary;
+}
+
+}  // namespace
+
+JobDelivery::JobDelivery(const Options& options, OpenedPdf& opened, const sheafexchange::DocumentDescription& document,
+                         const TempFolder& temp, const SignalWatch& signals)
+    : o_(options), opened_(opened), document_(document), temp_(temp), signals_(signals), outPath_(options.out) {
+  while (outPath_.size() > 1 && outPath_.back() == '/') outPath_.pop_back();
+  if (!o_.printer.empty()) printer_.emplace(o_.printer, signals);
+  else if (!o_.dryRun) folder_.emplace(o_.out);
+}
+
+std::string JobDelivery::Where() const { return o_.printer.empty() ? Shown(outPath_) : "printer " + o_.printer; }
+
+void JobDelivery::Check(const std::vector<PrintedJob>& jobs) const {
+  for (const auto& j : jobs) {
+    if (!(0 <= j.first && j.first <= j.last && j.last < document_.pages))
+      throw Failure("the plug-in asked for pages " + std::to_string(j.first + 1) + "-" + std::to_string(j.last + 1) +
+                    ", outside the document's " + std::to_string(document_.pages));
+    if (j.bookmark < -1 || j.bookmark >= int(document_.bookmarks.size()))
+      throw Failure("the host's job report names bookmark " + std::to_string(j.bookmark) + " of " +
+                    std::to_string(document_.bookmarks.size()));
+  }
+}
+
+std::vector<std::string> JobDelivery::NamesOf(const std::vector<PrintedJob>& jobs) const {
+  std::vector<PrintedJob> all = delivered_;
+  all.insert(all.end(), jobs.begin(), jobs.end());
+  std::vector<std::string> names;
+  if (o_.naming == JobNaming::Title) {
+    std::vector<std::string> titles;
+    for (const auto& j : all) titles.push_back(TitleOf(j, document_));
+    names = sheafchoose::JobFileNames(titles);
+  } else {
+    const std::string stem = StemOf(o_.pdf);
+    for (size_t i = 0; i < all.size(); ++i)
+      names.push_back(JobFileName(stem, i + 1, all.size(), all[i].first, all[i].last));
+  }
+  names.erase(names.begin(), names.begin() + long(delivered_.size()));
+  return names;
+}
+
+void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& out) {
+  Check(report.jobs);
+  signals_.ThrowIfArrived();
+  const std::vector<std::string> names = NamesOf(report.jobs);
+  if (!o_.printer.empty()) ToPrinter(report, names, out);
+  else ToFolder(report, names, out);
+  delivered_.insert(delivered_.end(), report.jobs.begin(), report.jobs.end());
+}
+
+void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::vector<std::string>& names,
+                            std::ostream& out) {
+  const std::vector<PrintedJob>& jobs = report.jobs;
+  const std::string documentName = o_.pdf.substr(o_.pdf.rfind('/') == std::string::npos ? 0 : o_.pdf.rfind('/') + 1);
+  std::vector<std::string> jobTitles;
+  for (size_t i = 0; i < jobs.size(); ++i)
+    jobTitles.push_back(Printable(documentName) + " job " + std::to_string(delivered_.size() + i + 1) +
+                        (o_.naming == JobNaming::Title && jobs[i].bookmark >= 0
+                             ? ": " + Printable(TitleOf(jobs[i], document_))
+                             : ""));
+  std::vector<std::string> requests;
+  if (!o_.dryRun) {
+    // Each job its own file, so that a job holds only its pages.
+    std::vector<std::string> files;
+    for (const std::string& n : names) files.push_back(temp_.File(n));
+    WriteJobFiles(*opened_.pdf, jobs, files);
+    sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "submitting",
+                                       int(jobs.size()), PagesOf(jobs));
+    progress.StartTicker();
+    for (size_t i = 0; i < files.size(); ++i) {
+      signals_.ThrowIfArrived();
+      requests.push_back(printer_->Submit(files[i], jobTitles[i]));
+      progress.JobDone(PagesOf(jobs[i]));
+    }
+    progress.Finish();
+    signals_.ThrowIfArrived();
+    printer_->Keep();
+  }
+  if (o_.json)
+    out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, "", {}, requests)));
+  else if (o_.dryRun)
+    PrintJobTable(out, jobs, jobTitles, "would be submitted to " + o_.printer + ":", "title");
+  else
+    PrintJobTable(out, jobs, requests, "submitted to " + o_.printer + ":", "request");
+}
+
+void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::vector<std::string>& names,
+                           std::ostream& out) {
+  const std::vector<PrintedJob>& jobs = report.jobs;
+  std::vector<std::string> shown;
+  const std::string folderShown = Shown(outPath_);
+  for (const std::string& n : names) shown.push_back(Shown(outPath_ + "/" + n));
+  if (o_.dryRun) {
+    CheckJobFilesFree(outPath_, names, o_.force);
+  } else {
+    folder_->CheckFree(names, o_.force);
+    std::vector<std::string> staged;
+    for (const std::string& n : names) staged.push_back(folder_->Staged(n));
+    WriteJobFiles(*opened_.pdf, jobs, staged);
+    signals_.ThrowIfArrived();
+    folder_->Commit(names, o_.force);
+  }
+  if (o_.json)
+    out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, folderShown, shown, {})));
+  else
+    PrintJobTable(out, jobs, shown, std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":",
+                  "file");
+}
+
+}  // namespace sheafcast

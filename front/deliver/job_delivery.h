@@ -1,0 +1,56 @@
+// Where the jobs of one print command go and how they are reported: files in
+// the output folder (staged, then renamed) or jobs on a CUPS printer, then
+// the table (or the JSON summary). A run delivers one command; the viewer
+// window's session delivers each command as it returns, numbering the jobs
+// on across commands so that no command's files meet another's.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "exchange/document_description.h"
+#include "front/deliver/cups_printer.h"
+#include "front/options/options.h"
+#include "front/deliver/output_folder.h"
+#include "front/pdf_reading.h"
+#include "front/host/signal_watch.h"
+#include "front/temp_folder.h"
+
+namespace sheafcast {
+
+class JobDelivery {
+ public:
+  // Refuses before any dialog shows: no such printer, an output folder that
+  // cannot be written or that another run holds (a dry run makes no folder
+  // and takes no lock). Throws Failure.
+  JobDelivery(const Options& options, OpenedPdf& opened, const sheafexchange::DocumentDescription& document,
+              const TempFolder& temp, const SignalWatch& signals);
+
+  // Checks the command's jobs against the document, writes or submits them,
+  // and prints their table to `out` (the JSON summary with --json).
+  void Deliver(const sheafexchange::JobReport& report, std::ostream& out);
+
+  // The folder as the user knows it, or the printer's name.
+  std::string Where() const;
+
+ private:
+  void Check(const std::vector<sheafexchange::PrintedJob>& jobs) const;
+  std::vector<std::string> NamesOf(const std::vector<sheafexchange::PrintedJob>& jobs) const;
+  void ToPrinter(const sheafexchange::JobReport& report, const std::vector<std::string>& names, std::ostream& out);
+  void ToFolder(const sheafexchange::JobReport& report, const std::vector<std::string>& names, std::ostream& out);
+
+  const Options& o_;
+  OpenedPdf& opened_;
+  const sheafexchange::DocumentDescription& document_;
+  const TempFolder& temp_;
+  const SignalWatch& signals_;
+  std::optional<CupsPrinter> printer_;
+  std::optional<OutputFolder> folder_;
+  std::string outPath_;
+  // Every job delivered so far, for the names and numbers of the next ones.
+  std::vector<sheafexchange::PrintedJob> delivered_;
+};
+
+}  // namespace sheafcast

@@ -1,0 +1,22 @@
+// The command line that starts the project's host (sheafhost.exe under Wine,
+// through the project's launcher scripts/with_wine.sh).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "exchange/host_invocation.h"
+
+namespace sheafcast {
+
+// A run nobody answers (an answer given, or the listing) goes on a virtual
+// display of its own; otherwise the dialog or the window shows on the user's
+// display. Sets SHEAFCAST_BUILD for the launcher
+// (the folder above the one this program is in). Throws Failure when the
+// launcher or the host program is missing.
+//
+// For tests, SHEAFCAST_HOST names a program run in Wine's place, with the
+// host's arguments: it stands for a host that hangs or misbehaves.
+std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invocation);
+
+}  // namespace sheafcast

@@ -1,0 +1,128 @@
+#include "front/host/host_run.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <sstream>
+
+#include "exchange/host_invocation.h"
+#include "front/failure.h"
+#include "front/host/process_group.h"
+
+namespace sheafcast {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Once the host has exited, what it left in the pipes is read for this long
+// at most: a lingering grandchild may hold them open.
+constexpr auto kDrain = std::chrono::seconds(2);
+constexpr size_t kStderrKept = 64 * 1024;
+constexpr int kTickMs = 50;
+
+std::string FirstLine(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find_first_not_of(" \t\r") != std::string::npos) return line.substr(0, line.find_last_not_of("\r") + 1);
+  return "";
+}
+
+// What a failed host said: its last "sheafhost: ..." line, or its first line.
+Failure HostFailure(int status, const std::string& err) {
+  if (WIFSIGNALED(status)) return Failure("the host was ended by signal " + std::to_string(WTERMSIG(status)));
+  const int code = WEXITSTATUS(status);
+  std::istringstream in(err);
+  std::string line, said;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(sheafexchange::kHostLinePrefix, 0) == 0) said = line.substr(sizeof sheafexchange::kHostLinePrefix - 1);
+  }
+  if (!said.empty()) return Failure(said, code == sheafexchange::kHostExitUsage ? kExitUsage : kExitFailure);
+  const std::string first = FirstLine(err);
+  return Failure("the host failed (exit " + std::to_string(code) + ")" + (first.empty() ? "" : ": " + first));
+}
+
+// Splits a stream into lines.
+class LineSplitter {
+ public:
+  explicit LineSplitter(const std::function<void(const std::string&)>& onLine) : onLine_(onLine) {}
+  void Add(const char* data, size_t n) {
+    pending_.append(data, n);
+    size_t from = 0;
+    for (size_t nl; (nl = pending_.find('\n', from)) != std::string::npos; from = nl + 1)
+      Emit(pending_.substr(from, nl - from));
+    pending_.erase(0, from);
+  }
+  void Finish() {
+    if (!pending_.empty()) Emit(pending_);
+    pending_.clear();
+  }
+
+ private:
+  // Wine's console ends lines with CR LF.
+  void Emit(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    onLine_(line);
+  }
+
+  const std::function<void(const std::string&)>& onLine_;
+  std::string pending_;
+};
+
+}  // namespace
+
+void RunHost(const std::vector<std::string>& command, const SignalWatch& signals, const HostLimits& limits,
+             const std::function<void(const std::string&)>& onLine) {
+  ProcessGroup host(command, signals.OriginalMask());
+  const int limit = limits.timeoutSeconds.value_or(0);
+  const auto deadline = Clock::now() + std::chrono::seconds(limit);
+  std::optional<Clock::time_point> drainUntil;
+  LineSplitter lines(onLine);
+  std::string err;
+  int status = 0;
+  char buffer[8192];
+
+  for (;;) {
+    if (host.Exited(&status)) {
+      if (host.StdoutFd() < 0 && host.StderrFd() < 0) break;
+      if (!drainUntil) drainUntil = Clock::now() + kDrain;
+      if (Clock::now() >= *drainUntil) break;
+    }
+    if (limit > 0 && Clock::now() >= deadline) {
+      host.End();
+      throw Failure("the host did not finish within " + std::to_string(limit) +
+                    " seconds and was ended (--timeout sets the limit)");
+    }
+    pollfd fds[3] = {{signals.Fd(), POLLIN, 0}, {host.StdoutFd(), POLLIN, 0}, {host.StderrFd(), POLLIN, 0}};
+    if (poll(fds, 3, kTickMs) < 0 && errno != EINTR) throw Failure("cannot wait for the host");
+    if (fds[0].revents & POLLIN) {
+      if (const int s = signals.Take()) {
+        host.End();
+        throw Interrupted{s};
+      }
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      const ssize_t n = read(host.StdoutFd(), buffer, sizeof buffer);
+      if (n > 0) lines.Add(buffer, size_t(n));
+      else if (n == 0 || errno != EINTR) host.CloseStdout();
+    }
+    if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
+      const ssize_t n = read(host.StderrFd(), buffer, sizeof buffer);
+      if (n > 0) {
+        err.append(buffer, size_t(n));
+        if (err.size() > 2 * kStderrKept) err.erase(0, err.size() - kStderrKept);
+      } else if (n == 0 || errno != EINTR) {
+        host.CloseStderr();
+      }
+    }
+  }
+  lines.Finish();
+  host.End();  // whatever of the tree is left
+  if (!(WIFEXITED(status) && WEXITSTATUS(status) == sheafexchange::kHostExitSuccess)) throw HostFailure(status, err);
+}
+
+}  // namespace sheafcast

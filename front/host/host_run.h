@@ -1,0 +1,26 @@
+// One run of the project's host: its output passed on line by line as it
+// comes, bounded by a time limit, ended with its whole process tree when the
+// limit passes or a signal arrives.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "front/host/signal_watch.h"
+
+namespace sheafcast {
+
+struct HostLimits {
+  std::optional<int> timeoutSeconds;  // unset or 0: no limit
+};
+
+// Runs `command`; each stdout line (without its newline) goes to onLine.
+// Returns when the host succeeded. Throws Failure with the host's own
+// reason (a usage failure when it refused its input, exchange/host_invocation.h) or
+// when the time limit passed, and Interrupted when a watched signal came.
+void RunHost(const std::vector<std::string>& command, const SignalWatch& signals, const HostLimits& limits,
+             const std::function<void(const std::string&)>& onLine);
+
+}  // namespace sheafcast

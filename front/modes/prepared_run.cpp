@@ -1,0 +1,62 @@
+#include "front/modes/prepared_run.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "exchange/bookmark_tree.h"
+#include "exchange/printable.h"
+#include "front/choose/selection.h"
+#include "front/failure.h"
+
+namespace sheafcast {
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) throw Failure("cannot write " + path);
+}
+
+std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescription& document, bool forListing) {
+  try {
+    return forListing ? sheafchoose::ListedBookmarks(document.bookmarks, o.selection, o.ignoreCase)
+                      : sheafchoose::ChooseBookmarks(document.bookmarks, o.selection, o.ignoreCase);
+  } catch (const sheafchoose::ChoiceError& e) {
+    throw Failure(e.what(), kExitUsage);
+  }
+}
+
+}  // namespace
+
+PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals) : opened(OpenPdf(o.pdf)) {
+  signals.ThrowIfArrived();
+  sheafexchange::DocumentDescription& document = opened.description;
+  const bool listing = mode == RunMode::List;
+  chosen = Chosen(o, document, listing);
+  // The front resolves the selection; the host is given positions, which name one bookmark each.
+  if (!listing) {
+    const sheafexchange::BookmarkTree tree(document.bookmarks);
+    for (int i : chosen) document.select.push_back(tree.PositionOf(i));
+  }
+  document.title = sheafexchange::Printable(o.pdf);  // valid UTF-8 for the description, whatever the file's name
+  if (!listing && !opened.printingAllowed) throw Failure(o.pdf + ": printing is not allowed for this document");
+
+  host.document = temp.File("document.json");
+  host.jobsOut = temp.File("jobs.json");
+  WriteFile(host.document, sheafexchange::ToJson(document));
+  // The host's own temporary files (xvfb-run's, Wine's) go with ours, even when it is killed.
+  const std::string hostTemp = temp.File("host");
+  if (mkdir(hostTemp.c_str(), 0700) != 0)
+    throw Failure("cannot make " + hostTemp + " (" + std::strerror(errno) + ")");
+  setenv("TMPDIR", hostTemp.c_str(), 1);
+  limits.timeoutSeconds = o.timeoutSeconds;
+  // Nobody answers a scripted run: a host that hangs is ended. A person at the window takes their time.
+  const bool scripted = listing || o.Answered();
+  if (!limits.timeoutSeconds && scripted) limits.timeoutSeconds = kDefaultTimeoutSeconds;
+}
+
+}  // namespace sheafcast

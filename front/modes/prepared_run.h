@@ -1,0 +1,31 @@
+// What every mode starts from: the PDF read, the selection resolved, the
+// document description written for the host into the run's own temporary
+// folder, and the host's time limit.
+#pragma once
+
+#include <vector>
+
+#include "exchange/host_invocation.h"
+#include "front/host/host_run.h"
+#include "front/host/signal_watch.h"
+#include "front/modes/run_mode.h"
+#include "front/options/options.h"
+#include "front/pdf_reading.h"
+#include "front/temp_folder.h"
+
+namespace sheafcast {
+
+class PreparedRun {
+ public:
+  // Refuses, before any dialog shows, what can be refused: a file it cannot
+  // read, a selection it cannot make, a document that may not be printed.
+  PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals);
+
+  OpenedPdf opened;
+  std::vector<int> chosen;  // the bookmarks' indices, in selection order (for the listing: those to show)
+  TempFolder temp;
+  sheafexchange::HostInvocation host;  // the document and the job report set; the mode sets the rest
+  HostLimits limits;
+};
+
+}  // namespace sheafcast

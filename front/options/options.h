@@ -1,0 +1,40 @@
+// The front's command line, parsed by the rows of option_table.h.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "front/choose/selection.h"
+#include "front/options/option_table.h"
+
+namespace sheafcast {
+
+// How the jobs' files are named: after their pages (<name>-job001-pages1-12.pdf)
+// or after the bookmark that produced each (001-<title>.pdf).
+enum class JobNaming { Pages, Title };
+
+struct Options {
+  std::string pdf;
+  // --select, --level, --match and --all, in the order they were given.
+  std::vector<sheafchoose::SelectionStep> selection;
+  bool ignoreCase = false;
+  bool list = false;
+  bool json = false;
+  bool dryRun = false;
+  bool yes = false, no = false;
+  std::string out;  // the table's default unless given
+  JobNaming naming = JobNaming::Pages;
+  std::string printer;  // empty: write files to `out`
+  bool trace = false;
+  bool force = false;
+  std::optional<int> timeoutSeconds;  // unset: the default for the kind of run
+
+  bool Answered() const { return yes || no; }
+};
+
+// Parses argv. Returns nothing when --help was printed (exit 0); throws
+// Failure (exit 2) for a command line it cannot take.
+std::optional<Options> ParseOptions(int argc, char** argv);
+
+}  // namespace sheafcast

@@ -1,0 +1,99 @@
+#include "pdf_job_links.h"
+
+#include <unordered_set>
+
+#include "pdf_object_key.h"
+
+namespace sheafpdf {
+namespace {
+
+using H = QPDFObjectHandle;
+
+class Relinker {
+ public:
+  Relinker(DestinationResolver& destinations, const std::vector<H>& copies, std::int32_t first)
+      : destinations_(destinations), copies_(copies), first_(first) {}
+
+  // The job's own explicit destination for `dest`, or null when it leads
+  // outside the job or nowhere.
+  H InJob(H dest) {
+    H found = destinations_.Explicit(dest);
+    if (found.isNull()) return found;
+    const std::int32_t page = destinations_.PageOf(found);
+    if (page < first_ || page >= first_ + std::int32_t(copies_.size())) return H::newNull();
+    std::vector<H> items = {copies_[size_t(page - first_)]};
+    for (int i = 1; i < found.getArrayNItems(); ++i) {
+      H item = found.getArrayItem(i);
+      // The view's kind and numbers; anything else is not a destination's.
+      items.push_back(item.isScalar() ? H::parse(item.unparse()) : H::newNull());
+    }
+    return H::newArray(items);
+  }
+
+  void Relink(H source, H copy) {
+    if (!source.isDictionary() || !copy.isDictionary()) return;
+    if (source.hasKey("/Dest")) {
+      H dest = InJob(source.getKey("/Dest"));
+      if (dest.isNull()) copy.removeKey("/Dest");
+      else copy.replaceKey("/Dest", dest);
+    }
+    H action = source.getKey("/A"), copied = copy.getKey("/A");
+    if (!action.isDictionary() || !copied.isDictionary()) return;
+    if (action.getKey("/S").isNameAndEquals("/GoTo")) {
+      H dest = InJob(action.getKey("/D"));
+      if (dest.isNull()) {
+        copy.removeKey("/A");
+        return;
+      }
+      copied.replaceKey("/D", dest);
+    }
+    // Actions run after this one: each GoTo among them leads into the job,
+    // or they all go.
+    if (!RelinkChain(action.getKey("/Next"), copied.getKey("/Next"))) copied.removeKey("/Next");
+  }
+
+ private:
+  // Walks the source's /Next chain beside its copy (the same shape);
+  // false when one of its GoTo actions leads outside the job.
+  bool RelinkChain(H source, H copy) {
+    std::vector<std::pair<H, H>> pending = {{source, copy}};
+    std::unordered_set<std::uint64_t> seen;
+    while (!pending.empty()) {
+      auto [a, b] = pending.back();
+      pending.pop_back();
+      if (a.isArray() && b.isArray() && a.getArrayNItems() == b.getArrayNItems()) {
+        for (int i = 0; i < a.getArrayNItems(); ++i) pending.push_back({a.getArrayItem(i), b.getArrayItem(i)});
+        continue;
+      }
+      if (!a.isDictionary()) continue;
+      if (!b.isDictionary()) return false;
+      if (a.isIndirect() && !seen.insert(ObjectKey(a.getObjGen())).second) continue;
+      if (a.getKey("/S").isNameAndEquals("/GoTo")) {
+        H dest = InJob(a.getKey("/D"));
+        if (dest.isNull()) return false;
+        b.replaceKey("/D", dest);
+      }
+      pending.push_back({a.getKey("/Next"), b.getKey("/Next")});
+    }
+    return true;
+  }
+
+  DestinationResolver& destinations_;
+  const std::vector<H>& copies_;
+  std::int32_t first_;
+};
+
+}  // namespace
+
+void RelinkJobAnnotations(DestinationResolver& destinations, const std::vector<H>& sources, const std::vector<H>& copies,
+                          std::int32_t first) {
+  Relinker relinker(destinations, copies, first);
+  for (size_t i = 0; i < sources.size() && i < copies.size(); ++i) {
+    H source = sources[i], copy = copies[i];
+    H from = source.getKey("/Annots"), to = copy.getKey("/Annots");
+    if (!from.isArray() || !to.isArray() || from.getArrayNItems() != to.getArrayNItems()) continue;
+    for (int k = 0; k < from.getArrayNItems(); ++k) relinker.Relink(from.getArrayItem(k), to.getArrayItem(k));
+  }
+}
+
+}  // namespace sheafpdf

@@ -1,0 +1,34 @@
+// Jobs run in processes forked from this one, so that the document read
+// here is shared copy-on-write instead of opened again per worker, and a
+// worker can be ended at once.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sheafpdf {
+
+struct PoolFailure {
+  size_t job = 0;
+  std::string message;
+};
+
+enum class PoolEnd { Done, Stopped, Failed };
+
+// Runs `work(job)` for each job of `order` (taken in that order) in up to
+// `workers` processes; `work` throws std::exception on failure. `done(job)`
+// is called here as each job ends well. At the first failure (or a worker
+// that dies) the workers are ended and `failure` says which job and why;
+// once `*stop` is set they are ended within a few tens of milliseconds.
+// Every worker has ended when this returns.
+PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std::function<void(size_t)>& work,
+                     const std::function<void(size_t)>& done, const std::atomic<bool>* stop, PoolFailure& failure);
+
+// How many workers the memory available affords beside this process, as
+// each may grow to about this process's size: at least one.
+size_t AffordableWorkers(size_t wanted);
+
+}  // namespace sheafpdf

@@ -1,0 +1,81 @@
+#include "front/window/page_renderer.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "front/failure.h"
+#include "front/host/process_group.h"
+#include "exchange/page_pictures.h"
+
+namespace sheafcast {
+namespace {
+
+// Sharp enough for a window the size of a screen; a page takes a fraction of a second.
+constexpr char kResolutionDpi[] = "110";
+constexpr auto kRenderLimit = std::chrono::seconds(30);
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+PageRenderer::PageRenderer(std::string pdf, std::string folder, const SignalWatch& signals)
+    : pdf_(std::move(pdf)), folder_(std::move(folder)), signals_(signals) {}
+
+void PageRenderer::Render(int page) {
+  if (page < 1 || !tried_.insert(page).second) return;
+  const std::string prefix = folder_ + "/.render-" + std::to_string(page);
+  const std::string pixmap = prefix + ".ppm", partial = prefix + ".bmp";
+  std::string why;
+  {
+    ProcessGroup pdftoppm({"pdftoppm", "-f", std::to_string(page), "-l", std::to_string(page), "-r", kResolutionDpi,
+                           "-singlefile", "-q", pdf_, prefix},
+                          signals_.OriginalMask());
+    // Quiet (-q), so nothing is written to the pipes it is given.
+    const auto deadline = std::chrono::steady_clock::now() + kRenderLimit;
+    int status = 0;
+    while (!pdftoppm.Exited(&status)) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        why = "pdftoppm took too long";
+        break;
+      }
+      pollfd signal{signals_.Fd(), POLLIN, 0};
+      poll(&signal, 1, 20);
+      signals_.ThrowIfArrived();
+    }
+    if (why.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) why = "pdftoppm failed";
+  }
+  if (why.empty()) {
+    try {
+      const std::string bitmap = sheafexchange::BitmapFromPixmap(ReadWhole(pixmap));
+      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+      out << bitmap;
+      if (!out.flush()) why = "cannot write " + partial;
+    } catch (const std::invalid_argument& e) {
+      why = e.what();
+    }
+  }
+  std::remove(pixmap.c_str());
+  // Renamed into place whole, so the window never reads half a picture.
+  if (why.empty() && std::rename(partial.c_str(), (folder_ + "/" + sheafexchange::PictureFileName(page)).c_str()) != 0)
+    why = "cannot put the picture in place";
+  if (!why.empty()) {
+    std::remove(partial.c_str());
+    if (!warned_) std::cerr << "sheafcast: no picture of page " << page << " (" << why << "); the window shows its number\n";
+    warned_ = true;
+  }
+}
+
+}  // namespace sheafcast

@@ -1,0 +1,32 @@
+// Pictures of pages for the viewer window, made on request with poppler's
+// pdftoppm and kept in the window's folder of pictures (the channel is
+// exchange/page_pictures.h). Each page is made once; a page that
+// cannot be made is left unanswered, and the window shows its number.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "front/host/signal_watch.h"
+
+namespace sheafcast {
+
+class PageRenderer {
+ public:
+  // pdf: an absolute path; folder: where the pictures go (it exists).
+  PageRenderer(std::string pdf, std::string folder, const SignalWatch& signals);
+
+  // Makes the picture of page `page` (from 1). Bounded: pdftoppm is ended
+  // when it takes longer than a page ever should. Throws Interrupted when a
+  // watched signal arrives meanwhile; any other trouble only leaves the page
+  // without a picture (said once on standard error).
+  void Render(int page);
+
+ private:
+  std::string pdf_, folder_;
+  const SignalWatch& signals_;
+  std::set<int> tried_;
+  bool warned_ = false;
+};
+
+}  // namespace sheafcast

@@ -1,0 +1,21 @@
+// `sheafcast FILE.pdf` on a display, with no selection and no answer: the
+// project's host opens its viewer window for the person, who selects
+// bookmarks and prints from its menus as often as they like. The front
+// serves the window while it is open: pictures of pages as it asks for them,
+// and each print command's jobs written (or submitted) as soon as the
+// command returns. Closing the window ends the session.
+#pragma once
+
+#include "front/deliver/job_delivery.h"
+#include "front/host/signal_watch.h"
+#include "front/modes/prepared_run.h"
+#include "front/options/options.h"
+
+namespace sheafcast {
+
+// A command whose jobs cannot be delivered (a file already there, say) is
+// said in one line and the window stays; answers whether every command's
+// jobs were delivered.
+bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals);
+
+}  // namespace sheafcast

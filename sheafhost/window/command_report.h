@@ -1,0 +1,31 @@
+// Reports each command of the window to the front as soon as it returns:
+// its job report written whole to the command's file, then the "jobs N FILE"
+// line (exchange/job_lines.h); and says it in a line for the status bar.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "sheafhost/window/command_recorder.h"
+
+namespace sheafwindow {
+
+class CommandReport {
+ public:
+  using Say = std::function<void(const std::string& line)>;
+  // jobsOut: the report files' pattern (may be empty); jobsWhere: where the
+  // jobs end up, as the status bar says it.
+  CommandReport(std::string jobsOut, std::string jobsWhere, Say say);
+
+  // Reports a command that is worth it; answers the status bar's text.
+  std::string Report(const CommandRecord& command);
+  int Reported() const { return m_commands; }
+
+ private:
+  std::string m_jobsOut, m_jobsWhere;
+  Say m_say;
+  int m_commands = 0;
+  int m_jobsInAll = 0;
+};
+
+}  // namespace sheafwindow
