@@ -4,8 +4,9 @@
 # then the plug-in's own figures in the project's host.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-# The peer MuPDF, and the real manuals (pgfmanual.pdf and pgfplots.pdf, octave.pdf).
-PACKAGES+=(mupdf-tools texlive-pictures-doc octave-doc)
+# The peer MuPDF, the real manuals (pgfmanual.pdf and pgfplots.pdf, octave.pdf),
+# GNU time for the high-water mark of runs too short to sample.
+PACKAGES+=(mupdf-tools texlive-pictures-doc octave-doc time)
 ensure_packages || echo "(not every package could be installed: the cases that need one say so)" >&2
 build_all
 prepare_wine

@@ -155,9 +155,9 @@ int main() {
 
   std::printf("## Benchmark: the front (build/bin/sheafcast) beside one-process peers, %u cores\n",
               std::thread::hardware_concurrency());
-  std::printf("Each cell: wall time (median of 3; one run when over %.0f s), peak memory of the whole process tree\n"
-              "(proportional set size of every descendant, Wine included, sampled), bytes written. Ratio: front / peer.\n"
-              "A run is stopped after %.0f s.\n",
+  std::printf("Each cell: wall time (median of 3; one run when over %.0f s); peak memory of the whole process tree\n"
+              "(the proportional set sizes of every descendant, Wine included, summed every 15 ms, and at least the\n"
+              "largest process's own high-water mark); bytes written. Ratio: front / peer. A run is stopped after %.0f s.\n",
               RepeatAbove(), RunLimit());
   if (!fs::exists(tools.front)) {
     std::printf("%s is not built\n", tools.front.c_str());

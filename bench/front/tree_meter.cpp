@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -122,9 +123,26 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return p;
 }
 
-// Spawned rather than forked: a child forked from this process would carry
-// its memory (the generated files) into the high-water mark it reports.
-pid_t Spawn(const Command& command) {
+// GNU time starts the command and writes its high-water mark (RSS, kB) to
+// `file`: a process too short for the sampler is still measured. A child of
+// this process would carry our memory (the generated files) into its mark;
+// one of time's does not.
+constexpr char kTime[] = "/usr/bin/time";
+
+std::vector<std::string> Timed(const std::vector<std::string>& argv, const std::string& file) {
+  if (access(kTime, X_OK) != 0) return argv;
+  std::vector<std::string> timed = {kTime, "-q", "-f", "%M", "-o", file, "--"};
+  timed.insert(timed.end(), argv.begin(), argv.end());
+  return timed;
+}
+
+std::uint64_t HighWaterBytes(const std::string& file) {
+  std::ifstream in(file);
+  std::uint64_t kb = 0;
+  return in >> kb ? kb * 1024 : 0;
+}
+
+pid_t Spawn(const Command& command, const std::string& highWaterFile) {
   posix_spawn_file_actions_t files;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&files);
@@ -134,7 +152,7 @@ pid_t Spawn(const Command& command) {
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);  // its own group, killed as one at the limit
   posix_spawnattr_setpgroup(&attributes, 0);
-  std::vector<std::string> argv = command.argv, env = Environment(command.env);
+  std::vector<std::string> argv = Timed(command.argv, highWaterFile), env = Environment(command.env);
   pid_t pid = -1;
   const int error = posix_spawnp(&pid, argv[0].c_str(), &files, &attributes, Pointers(argv).data(), Pointers(env).data());
   posix_spawn_file_actions_destroy(&files);
@@ -155,7 +173,9 @@ Measured Run(const Command& command, double limitSeconds) {
   Measured m;
   const unsigned long long since = TicksNow() > 0 ? TicksNow() - 1 : 0;
   const auto start = Clock::now();
-  const pid_t pid = Spawn(command);
+  const std::string highWaterFile = command.log + ".maxrss";
+  std::remove(highWaterFile.c_str());
+  const pid_t pid = Spawn(command, highWaterFile);
   if (pid < 0) return m;
 
   std::atomic<bool> done{false}, stopped{false};
@@ -188,7 +208,7 @@ Measured Run(const Command& command, double limitSeconds) {
   m.stopped = stopped;
   m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   m.ok = !m.stopped && m.exitCode == 0;
-  m.peakBytes = peak;
+  m.peakBytes = std::max(peak, HighWaterBytes(highWaterFile));
   return m;
 }
 

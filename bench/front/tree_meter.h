@@ -20,7 +20,7 @@ struct Measured {
   bool stopped = false;  // ended by us at the time limit
   int exitCode = -1;     // or 128 + the signal
   double seconds = 0;
-  std::uint64_t peakBytes = 0;  // proportional set size of the tree, sampled
+  std::uint64_t peakBytes = 0;  // the tree's proportional set size, sampled; at least one process's high-water mark
 };
 
 // Makes this process the reaper of its orphaned descendants, so that they
