@@ -1,7 +1,7 @@
 // The window's menu bar, made of the host's menus: every item a plug-in adds
 // shows there, enabled as its procedure answers when the menu opens. Beside
-// them the window's own items (File > Close, View > Go to Page and Trace,
-// Help > About Extensions). The bar owns its menus until the window holds it, and takes
+// them the window's own items (File > Close, View > Trace, Help > About
+// Extensions). The bar owns its menus until the window holds it, and takes
 // them back before the window goes.
 #pragma once
 
@@ -18,7 +18,14 @@ namespace sheafwindow {
 class MenuBar {
  public:
   // Menu command identifiers of the window's own items.
-  enum : UINT { kCloseCommand = 100, kTraceCommand = 101, kGoToPageCommand = 102, kFirstItemCommand = 1000 };
+  enum : UINT {
+    kCloseCommand = 100,
+    kTraceCommand = 101,
+    kNextPageCommand = 102,
+    kPreviousPageCommand = 103,
+    kGoToPageCommand = 104,
+    kFirstItemCommand = 1000
+  };
 
   explicit MenuBar(ViewerFace& face) : m_face(face) {}
   ~MenuBar() { Detach(); }
@@ -29,8 +36,9 @@ class MenuBar {
   void Build(HWND window);
   // Takes the bar back from the window (before it is destroyed).
   void Detach();
-  // Fills a popup as it opens (WM_INITMENUPOPUP); `traceShown` marks View > Trace.
-  void Fill(HMENU popup, bool traceShown);
+  // Fills a popup as it opens (WM_INITMENUPOPUP); `traceShown` marks View >
+  // Trace, `paging` enables View's page items.
+  void Fill(HMENU popup, bool traceShown, bool paging);
   // The host item a command identifier stands for, or "" for none.
   std::string ItemOf(UINT command) const;
 

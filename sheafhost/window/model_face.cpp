@@ -56,7 +56,7 @@ void ModelFace::PerformAction(int bookmark) {
   Notice();
 }
 
-void ModelFace::ShowPage(int page) {
+void ModelFace::GoToPage(int page) {
   m_model.SetCurrentPage(page);
   Notice();
 }

@@ -7,7 +7,7 @@
 #include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
 #include "plugin/abi/menu_names.h"
-#include "sheafhost/window/go_to_page_dialog.h"
+#include "sheafhost/window/go_to_page.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
 
@@ -76,7 +76,8 @@ bool ViewerWindow::Create(std::string* error) {
   m_pane.Create(
       m_window, kPaneId, [this](const std::vector<int>& inOrder) { m_face.SetSelection(inOrder); },
       [this](int bookmark) { m_face.PerformAction(bookmark); });
-  m_page.Create(m_window, kPageId);
+  m_page.Create(m_window, kPageId, [this](PageView::Move move) { Page(move); });
+  m_pane.OnGoToPage([this] { Page(PageView::Move::Named); });
   if (m_pane.Handle() == nullptr || m_page.Handle() == nullptr || m_status == nullptr) {
     if (error) *error = "cannot create the viewer window's panes";
     DestroyWindow(m_window);
@@ -244,22 +245,20 @@ void ViewerWindow::ShowView() {
   else KillTimer(m_window, kPictureTimer);
 }
 
-void ViewerWindow::GoToPage() {
-  if (!m_face.HasDocument() || m_face.PageCount() <= 0) return;
-  const int pages = m_face.PageCount();
-  const std::string range = m_options.pageLabels.empty()
-                                ? "1 to " + std::to_string(pages)
-                                : m_options.pageLabels.front() + " to " + m_options.pageLabels.back();
-  const std::optional<std::string> typed = AskForPage(m_window, "Page (" + range + ", or a number):");
-  if (!typed) return;
-  const std::int64_t page = sheafexchange::PageNamed(m_options.pageLabels, pages, *typed);
-  if (page < 0) {
-    MessageBoxW(m_window, Wide("There is no page \"" + *typed + "\" in this document.").c_str(), L"Go to Page",
-                MB_OK | MB_ICONINFORMATION);
-    return;
+void ViewerWindow::Page(PageView::Move move) {
+  if (!m_face.HasDocument() || m_face.PageCount() <= 0 || m_recorder.Recording()) return;
+  const int last = m_face.PageCount() - 1, now = m_face.PageInView();
+  int to = now;
+  switch (move) {
+    case PageView::Move::Next: to = now + 1; break;
+    case PageView::Move::Previous: to = now - 1; break;
+    case PageView::Move::First: to = 0; break;
+    case PageView::Move::Last: to = last; break;
+    case PageView::Move::Named: to = AskForPage(m_window, now + 1, last + 1, m_options.pageLabels) - 1; break;
   }
-  m_face.ShowPage(int(page));
-  ShowView();
+  if (to < 0) return;  // not named
+  to = std::max(0, std::min(last, to));
+  if (to != now) m_face.GoToPage(to);
 }
 
 void ViewerWindow::SetStatus(int part, const std::string& text) {
@@ -322,13 +321,15 @@ LRESULT CALLBACK ViewerWindow::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITMENUPOPUP:
-      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), m_trace != nullptr);
+      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0);
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
       if (id == MenuBar::kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
       else if (id == MenuBar::kTraceCommand) ToggleTrace();
-      else if (id == MenuBar::kGoToPageCommand) GoToPage();
+      else if (id == MenuBar::kNextPageCommand) Page(PageView::Move::Next);
+      else if (id == MenuBar::kPreviousPageCommand) Page(PageView::Move::Previous);
+      else if (id == MenuBar::kGoToPageCommand) Page(PageView::Move::Named);
       else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) RunItem(item);
       return 0;
     }

@@ -70,8 +70,8 @@ class ViewerWindow : private FaceEvents {
   void Layout();
   bool OnSplitter(LPARAM point) const;
   void ShowView();
+  void Page(PageView::Move move);
   void ToggleTrace();
-  void GoToPage();  // View > Go to Page...: a label or a number
   void DockTrace();
   void SetStatus(int part, const std::string& text);
 

@@ -3,7 +3,6 @@
 // View > Go to Page... takes a label or a number.
 #include <gmock/gmock.h>
 
-#include "sheafhost/window/go_to_page_dialog.h"
 #include "tests/kit/dialog_answerer.h"
 #include "tests/window/window_session.h"
 
@@ -17,19 +16,16 @@ class PageLabelsTest : public WindowTest {
     pageLabels[13] = "xiv";
   }
 
-  // Types into View > Go to Page... as a person would; a page that is not
-  // there brings a message, answered with Enter (`dialogs` is then 2).
-  // Returns the status bar once every dialog is gone.
-  std::string GoTo(const std::vector<WORD>& typed, int dialogs = 1) {
-    sheafkit::DialogAnswerer answerer([&](HWND dialog) {
-      std::vector<WORD> keys = GetDlgItem(dialog, sheafwindow::kGoToPageEdit) != nullptr ? typed : std::vector<WORD>{};
-      keys.push_back(VK_RETURN);
-      Keys(keys);
-    });
+  // Types into View > Go to Page... as a person would, then Enter; a page
+  // that is not there leaves the box up, and Escape closes it. Returns the
+  // status bar once the box is gone.
+  std::string GoTo(std::vector<WORD> typed) {
+    typed.push_back(VK_RETURN);
+    typed.push_back(VK_ESCAPE);  // for a box still up; nothing otherwise
+    sheafkit::DialogAnswerer answerer([&](HWND) { Keys(typed); });
     AltKeys('V', {'G'});
-    // The window is disabled while a dialog it owns is up.
-    EXPECT_TRUE(PumpUntil([&] { return answerer.DialogsSeen() >= dialogs && IsWindowEnabled(window->Handle()); }));
-    EXPECT_EQ(answerer.DialogsSeen(), dialogs);
+    // The window is disabled while a box it owns is up.
+    EXPECT_TRUE(PumpUntil([&] { return answerer.DialogsSeen() == 1 && IsWindowEnabled(window->Handle()); }));
     return window->StatusText(0);
   }
 };
@@ -48,7 +44,7 @@ TEST_F(PageLabelsTest, GoToPageTakesALabelOrANumber) {
   EXPECT_EQ(GoTo({'X', 'I', 'V'}), "Page xiv (14 of 20)");
   EXPECT_EQ(Model().CurrentPage(), 13);
   EXPECT_EQ(GoTo({'1', '9'}), "Page A-7 (19 of 20)");
-  EXPECT_EQ(GoTo({'Z', 'Z'}, 2), "Page A-7 (19 of 20)");  // no such page: a message, the view stays
+  EXPECT_EQ(GoTo({'Z', 'Z'}), "Page A-7 (19 of 20)");  // no such page: refused, the view stays
 }
 
 }  // namespace
