@@ -11,9 +11,7 @@ namespace {
 constexpr int kOpenLevels = 2;  // levels shown open when the document opens
 constexpr UINT_PTR kSubclassId = 1;
 
-bool Contains(const std::vector<int>& list, int value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
+bool Held(int key) { return GetKeyState(key) < 0; }
 }  // namespace
 
 HWND BookmarkPane::Create(HWND parent, int id, SelectionChanged onSelection, Activated onActivate) {
@@ -31,7 +29,7 @@ HWND BookmarkPane::Create(HWND parent, int id, SelectionChanged onSelection, Act
 void BookmarkPane::Fill(const ViewerFace& face) {
   TreeView_DeleteAllItems(m_tree);
   m_items.clear();
-  m_selection.clear();
+  m_documentOrder.clear();
   m_anchor = -1;
   // Depth first without recursion; siblings are pushed last first, so each
   // is appended under its parent in the tree's order.
@@ -57,21 +55,23 @@ void BookmarkPane::Fill(const ViewerFace& face) {
     HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageW(m_tree, TVM_INSERTITEMW, 0, LPARAM(&insert)));
     if (size_t(p.bookmark) >= m_items.size()) m_items.resize(p.bookmark + 1, nullptr);
     m_items[p.bookmark] = item;
+    m_documentOrder.push_back(p.bookmark);
     made.push_back({item, p.depth});
     const std::vector<int> children = face.ChildrenOf(p.bookmark);
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, item, p.depth + 1});
   }
   for (const auto& [item, depth] : made)
     if (depth < kOpenLevels) TreeView_Expand(m_tree, item, TVE_EXPAND);
-  m_selection = face.Selection();
-  for (int b : m_selection) TreeView_EnsureVisible(m_tree, ItemOf(b));
-  if (!m_selection.empty()) {
-    m_anchor = m_selection.back();
+  m_selected.Reset(int(m_items.size()));
+  for (int b : face.Selection()) m_selected.Add(b);
+  for (int b : m_selected.TakeChanged()) TreeView_EnsureVisible(m_tree, ItemOf(b));
+  if (!m_selected.Empty()) {
+    m_anchor = m_selected.Last();
     MoveCaret(m_anchor);
   } else if (!made.empty()) {
     TreeView_EnsureVisible(m_tree, made.front().first);
   }
-  ShowStates();
+  InvalidateRect(m_tree, nullptr, TRUE);
 }
 
 HTREEITEM BookmarkPane::ItemOf(int bookmark) const {
@@ -87,36 +87,55 @@ int BookmarkPane::BookmarkOf(HTREEITEM item) const {
   return int(data.lParam);
 }
 
-std::vector<int> BookmarkPane::VisibleRun(int from, int to) const {
-  // Walk down from the anchor; if the clicked item is not below it, from it.
+// The visible bookmarks between `from` and `to`, added top down.
+void BookmarkPane::SelectRun(int from, int to) {
   for (const auto& [start, end] : {std::make_pair(from, to), std::make_pair(to, from)}) {
     std::vector<int> run;
     for (HTREEITEM i = ItemOf(start); i != nullptr; i = TreeView_GetNextVisible(m_tree, i)) {
       run.push_back(BookmarkOf(i));
-      if (run.back() == end) return run;
+      if (run.back() == end) {
+        for (int b : run) m_selected.Add(b);
+        return;
+      }
     }
   }
-  return {to};
+  m_selected.Add(to);
 }
 
 void BookmarkPane::Click(int bookmark, bool control, bool shift) {
-  std::vector<int> next = m_selection;
   if (shift) {
-    const std::vector<int> run = VisibleRun(m_anchor >= 0 ? m_anchor : bookmark, bookmark);
-    if (!control) next.clear();
-    for (int b : run)
-      if (!Contains(next, b)) next.push_back(b);
+    if (!control) m_selected.Clear();
+    SelectRun(m_anchor >= 0 ? m_anchor : bookmark, bookmark);
   } else if (control) {
-    auto it = std::find(next.begin(), next.end(), bookmark);
-    if (it != next.end()) next.erase(it);
-    else next.push_back(bookmark);
+    m_selected.Toggle(bookmark);
     m_anchor = bookmark;
   } else {
-    next = {bookmark};
+    m_selected.Clear();
+    m_selected.Add(bookmark);
     m_anchor = bookmark;
   }
   MoveCaret(bookmark);
-  SetSelection(std::move(next));
+  Changed();
+}
+
+void BookmarkPane::SelectAll() {
+  m_selected.Clear();
+  for (int b : m_documentOrder) m_selected.Add(b);
+  Changed();
+}
+
+// Ctrl with an arrow, Home or End: the focus moves, the selection stays.
+void BookmarkPane::MoveFocus(WPARAM key) {
+  HTREEITEM at = TreeView_GetSelection(m_tree);
+  HTREEITEM to = nullptr;
+  if (key == VK_DOWN) to = at ? TreeView_GetNextVisible(m_tree, at) : TreeView_GetFirstVisible(m_tree);
+  else if (key == VK_UP) to = at ? TreeView_GetPrevVisible(m_tree, at) : nullptr;
+  else if (key == VK_HOME) to = TreeView_GetRoot(m_tree);
+  else if (key == VK_END) to = TreeView_GetLastVisible(m_tree);
+  if (to == nullptr) return;
+  MoveCaret(BookmarkOf(to));
+  TreeView_EnsureVisible(m_tree, to);
+  InvalidateRect(m_tree, nullptr, TRUE);  // the focus rectangle moved
 }
 
 void BookmarkPane::MoveCaret(int bookmark) {
@@ -125,23 +144,19 @@ void BookmarkPane::MoveCaret(int bookmark) {
   m_movingCaret = false;
 }
 
-void BookmarkPane::SetSelection(std::vector<int> inOrder) {
-  m_selection = std::move(inOrder);
-  ShowStates();
-  if (m_onSelection) m_onSelection(m_selection);
+void BookmarkPane::Changed() {
+  for (int b : m_selected.TakeChanged()) Redraw(b);
+  if (m_onSelection) m_onSelection(m_selected.InOrder());
 }
 
-void BookmarkPane::ShowStates() {
-  for (size_t b = 0; b < m_items.size(); ++b) {
-    if (m_items[b] == nullptr) continue;
-    TVITEMW data = {};
-    data.mask = TVIF_STATE | TVIF_HANDLE;
-    data.hItem = m_items[b];
-    data.stateMask = TVIS_SELECTED;
-    data.state = Contains(m_selection, int(b)) ? TVIS_SELECTED : 0;
-    SendMessageW(m_tree, TVM_SETITEMW, 0, LPARAM(&data));
-  }
-  InvalidateRect(m_tree, nullptr, TRUE);
+// Only the item's row is drawn again, and only when it is in view. The
+// selection is drawn by us (NM_CUSTOMDRAW), never given to the tree as item
+// states: the tree lays itself out again at each state it is given, which
+// makes a selection of all of a big outline take seconds.
+void BookmarkPane::Redraw(int bookmark) {
+  HTREEITEM item = ItemOf(bookmark);
+  RECT row;
+  if (item != nullptr && TreeView_GetItemRect(m_tree, item, &row, FALSE)) InvalidateRect(m_tree, &row, TRUE);
 }
 
 LRESULT BookmarkPane::OnNotify(NMHDR* header) {
@@ -156,22 +171,26 @@ LRESULT BookmarkPane::OnNotify(NMHDR* header) {
       if (change->action == TVC_BYKEYBOARD) {
         const int b = BookmarkOf(change->itemNew.hItem);
         if (b >= 0) {
-          const bool shift = GetKeyState(VK_SHIFT) < 0;
-          std::vector<int> next = shift ? VisibleRun(m_anchor >= 0 ? m_anchor : b, b) : std::vector<int>{b};
-          if (!shift) m_anchor = b;
-          SetSelection(std::move(next));
+          const bool shift = Held(VK_SHIFT);
+          m_selected.Clear();
+          if (shift) {
+            SelectRun(m_anchor >= 0 ? m_anchor : b, b);
+          } else {
+            m_selected.Add(b);
+            m_anchor = b;
+          }
+          Changed();
           return 0;
         }
       }
-      ShowStates();  // the tree moved its caret on its own (a branch closed): keep ours
-      return 0;
+      return 0;  // the tree moved its caret on its own (a branch closed): the selection stays
     }
     case NM_CUSTOMDRAW: {
       // The tree's own drawing knows one selected item; ours are many.
       auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
       if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
       if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-        const bool selected = Contains(m_selection, int(draw->nmcd.lItemlParam));
+        const bool selected = m_selected.Contains(int(draw->nmcd.lItemlParam));
         draw->nmcd.uItemState &= ~CDIS_SELECTED;
         draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
         draw->clrTextBk = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
@@ -195,8 +214,12 @@ LRESULT BookmarkPane::OnTreeMessage(UINT m, WPARAM wp, LPARAM lp, bool* handled)
       *handled = true;
       SetFocus(m_tree);
       const int b = BookmarkOf(item);
-      if (m == WM_LBUTTONDOWN) Click(b, (wp & MK_CONTROL) != 0, (wp & MK_SHIFT) != 0);
-      else if (m_onActivate) m_onActivate(b);
+      const bool control = (wp & MK_CONTROL) != 0, shift = (wp & MK_SHIFT) != 0;
+      if (m == WM_LBUTTONDOWN) Click(b, control, shift);
+      // A plain click goes to the bookmark, as viewers do; with Ctrl or Shift it only selects.
+      if (m == WM_LBUTTONDBLCLK || (!control && !shift)) {
+        if (m_onActivate) m_onActivate(b);
+      }
       return 0;
     }
     case WM_KEYDOWN:
@@ -206,10 +229,40 @@ LRESULT BookmarkPane::OnTreeMessage(UINT m, WPARAM wp, LPARAM lp, bool* handled)
         if (b >= 0 && m_onActivate) m_onActivate(b);
         return 0;
       }
-      if (wp == VK_SPACE && GetKeyState(VK_CONTROL) < 0) {
+      if (wp == VK_SPACE && Held(VK_CONTROL)) {
         *handled = true;
         const int b = BookmarkOf(TreeView_GetSelection(m_tree));
         if (b >= 0) Click(b, true, false);
+        return 0;
+      }
+      if (wp == 'G' && Held(VK_CONTROL) && m_onGoToPage) {
+        *handled = true;
+        m_onGoToPage();
+        return 0;
+      }
+      if (wp == 'A' && Held(VK_CONTROL)) {
+        *handled = true;
+        SelectAll();
+        return 0;
+      }
+      if ((wp == VK_UP || wp == VK_DOWN || wp == VK_HOME || wp == VK_END) && Held(VK_CONTROL) && !Held(VK_SHIFT)) {
+        *handled = true;
+        MoveFocus(wp);
+        return 0;
+      }
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4: the tree view keeps it from the window, which the system menu says it closes.
+      if (wp == VK_F4) {
+        *handled = true;
+        PostMessageW(GetAncestor(m_tree, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+      }
+      return 0;
+    case WM_CHAR:
+      // Ctrl+A, Ctrl+G and Ctrl+Space are commands here, not letters to search the tree for.
+      if ((wp == 1 || wp == 7 || wp == ' ') && Held(VK_CONTROL)) {
+        *handled = true;
         return 0;
       }
       return 0;

@@ -1,9 +1,12 @@
 // The bookmarks pane: the document's bookmark tree in a tree view, with the
 // viewer's multiple selection, which a standard tree view does not have. A
-// click selects one bookmark, Ctrl+click adds or removes one, Shift+click
-// selects the run of visible bookmarks from the last one clicked; the
-// selection keeps the order in which it was made. Double-click or Enter
-// performs a bookmark's action.
+// click selects one bookmark and goes to it (performs its action),
+// Ctrl+click adds or removes one, Shift+click selects the run of visible
+// bookmarks from the last one clicked; the selection keeps the order in which
+// it was made. From the keyboard, as in Windows lists: the arrows select as
+// they move, Ctrl+arrows move the focus alone, Ctrl+Space adds or removes the
+// focused bookmark, Ctrl+A selects all in document order. Double-click or
+// Enter performs a bookmark's action. Each change costs what it changes.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "sheafhost/window/ordered_selection.h"
 #include "sheafhost/window/viewer_face.h"
 
 namespace sheafwindow {
@@ -26,11 +30,13 @@ class BookmarkPane {
   BookmarkPane& operator=(const BookmarkPane&) = delete;
 
   HWND Create(HWND parent, int id, SelectionChanged onSelection, Activated onActivate);
+  // Ctrl+G in the pane: the window's Go to Page.
+  void OnGoToPage(std::function<void()> goToPage) { m_onGoToPage = std::move(goToPage); }
   HWND Handle() const { return m_tree; }
 
   // The document's tree, with the face's selection.
   void Fill(const ViewerFace& face);
-  const std::vector<int>& Selection() const { return m_selection; }
+  std::vector<int> Selection() const { return m_selected.InOrder(); }
   HTREEITEM ItemOf(int bookmark) const;
 
   // The tree's notifications, passed on by the parent.
@@ -41,16 +47,20 @@ class BookmarkPane {
   LRESULT OnTreeMessage(UINT m, WPARAM wp, LPARAM lp, bool* handled);
   int BookmarkOf(HTREEITEM item) const;
   void Click(int bookmark, bool control, bool shift);
-  std::vector<int> VisibleRun(int from, int to) const;
-  void SetSelection(std::vector<int> inOrder);
+  void SelectRun(int from, int to);
+  void SelectAll();
+  void MoveFocus(WPARAM key);
+  void Changed();  // shows what changed and tells the owner
   void MoveCaret(int bookmark);
-  void ShowStates();
+  void Redraw(int bookmark);
 
   HWND m_tree = nullptr;
   SelectionChanged m_onSelection;
   Activated m_onActivate;
+  std::function<void()> m_onGoToPage;
   std::vector<HTREEITEM> m_items;  // by bookmark
-  std::vector<int> m_selection;    // in the order made
+  std::vector<int> m_documentOrder;  // depth first
+  OrderedSelection m_selected;
   int m_anchor = -1;               // where a Shift+click's run starts
   bool m_movingCaret = false;      // the caret moves by our hand, not the tree's
 };

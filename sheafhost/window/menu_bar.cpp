@@ -58,7 +58,7 @@ std::string MenuBar::ItemOf(UINT command) const {
   return m_itemCommands[command - kFirstItemCommand];
 }
 
-void MenuBar::Fill(HMENU menu, bool traceShown) {
+void MenuBar::Fill(HMENU menu, bool traceShown, bool paging) {
   const Popup* popup = nullptr;
   for (const Popup& p : m_popups)
     if (p.menu == menu) popup = &p;
@@ -84,6 +84,10 @@ void MenuBar::Fill(HMENU menu, bool traceShown) {
       break;
     case PopupKind::View:
       if (any) insert(MF_SEPARATOR, 0, nullptr);
+      insert(MF_STRING | (paging ? 0 : MF_GRAYED), kNextPageCommand, "&Next Page\tPgDn");
+      insert(MF_STRING | (paging ? 0 : MF_GRAYED), kPreviousPageCommand, "&Previous Page\tPgUp");
+      insert(MF_STRING | (paging ? 0 : MF_GRAYED), kGoToPageCommand, "&Go to Page...\tCtrl+G");
+      insert(MF_SEPARATOR, 0, nullptr);
       insert(MF_STRING | (traceShown ? MF_CHECKED : 0), kTraceCommand, "&Trace");
       break;
     case PopupKind::Help:

@@ -18,7 +18,14 @@ namespace sheafwindow {
 class MenuBar {
  public:
   // Menu command identifiers of the window's own items.
-  enum : UINT { kCloseCommand = 100, kTraceCommand = 101, kFirstItemCommand = 1000 };
+  enum : UINT {
+    kCloseCommand = 100,
+    kTraceCommand = 101,
+    kNextPageCommand = 102,
+    kPreviousPageCommand = 103,
+    kGoToPageCommand = 104,
+    kFirstItemCommand = 1000
+  };
 
   explicit MenuBar(ViewerFace& face) : m_face(face) {}
   ~MenuBar() { Detach(); }
@@ -29,8 +36,9 @@ class MenuBar {
   void Build(HWND window);
   // Takes the bar back from the window (before it is destroyed).
   void Detach();
-  // Fills a popup as it opens (WM_INITMENUPOPUP); `traceShown` marks View > Trace.
-  void Fill(HMENU popup, bool traceShown);
+  // Fills a popup as it opens (WM_INITMENUPOPUP); `traceShown` marks View >
+  // Trace, `paging` enables View's page items.
+  void Fill(HMENU popup, bool traceShown, bool paging);
   // The host item a command identifier stands for, or "" for none.
   std::string ItemOf(UINT command) const;
 

@@ -56,6 +56,11 @@ void ModelFace::PerformAction(int bookmark) {
   Notice();
 }
 
+void ModelFace::GoToPage(int page) {
+  m_model.SetCurrentPage(page);
+  Notice();
+}
+
 void ModelFace::StopPrinting(bool stop) {
   if (m_stopPrinting) m_stopPrinting(stop);
 }

@@ -34,6 +34,7 @@ class ModelFace : public ViewerFace {
   std::vector<int> Selection() const override;
   void SetSelection(const std::vector<int>& inOrder) override;
   void PerformAction(int bookmark) override;
+  void GoToPage(int page) override;
   void StopPrinting(bool stop) override;
 
   void Observe(FaceEvents* events) override;

@@ -25,7 +25,8 @@ RECT Fit(const RECT& area, double heightOverWidth) {
 }
 }  // namespace
 
-HWND PageView::Create(HWND parent, int id) {
+HWND PageView::Create(HWND parent, int id, Paging paging) {
+  m_paging = std::move(paging);
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW wc = {};
   if (!GetClassInfoW(instance, kClass, &wc)) {
@@ -34,7 +35,7 @@ HWND PageView::Create(HWND parent, int id) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = kClass;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     RegisterClassW(&wc);
   }
   m_window = CreateWindowExW(WS_EX_CLIENTEDGE, kClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent,
@@ -88,6 +89,33 @@ LRESULT CALLBACK PageView::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
   auto* self = reinterpret_cast<PageView*>(GetWindowLongPtrW(w, GWLP_USERDATA));
   switch (m) {
+    case WM_LBUTTONDOWN:
+      SetFocus(w);  // the keys page from then on
+      return 0;
+    case WM_KEYDOWN:
+      if (self && self->m_paging) {
+        switch (wp) {
+          case VK_NEXT: case VK_DOWN: case VK_RIGHT: case VK_SPACE: self->m_paging(Move::Next); return 0;
+          case VK_PRIOR: case VK_UP: case VK_LEFT: case VK_BACK: self->m_paging(Move::Previous); return 0;
+          case VK_HOME: self->m_paging(Move::First); return 0;
+          case VK_END: self->m_paging(Move::Last); return 0;
+          case 'G':
+            if (GetKeyState(VK_CONTROL) < 0) {
+              self->m_paging(Move::Named);
+              return 0;
+            }
+            break;
+        }
+      }
+      break;
+    case WM_MOUSEWHEEL:
+      if (self && self->m_paging) {
+        self->m_wheel += GET_WHEEL_DELTA_WPARAM(wp);
+        for (; self->m_wheel >= WHEEL_DELTA; self->m_wheel -= WHEEL_DELTA) self->m_paging(Move::Previous);
+        for (; self->m_wheel <= -WHEEL_DELTA; self->m_wheel += WHEEL_DELTA) self->m_paging(Move::Next);
+        return 0;
+      }
+      break;
     case WM_ERASEBKGND:
       return 1;  // all drawn in WM_PAINT, through one off-screen bitmap
     case WM_PAINT: {

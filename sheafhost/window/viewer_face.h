@@ -55,6 +55,8 @@ class ViewerFace {
   virtual void SetSelection(const std::vector<int>& inOrder) = 0;
   // What a double-click on the bookmark does: the view follows its action.
   virtual void PerformAction(int bookmark) = 0;
+  // The person pages: the page (zero-based, within the document) comes into view.
+  virtual void GoToPage(int page) = 0;
 
   // ---- a command a person stops: printing takes no more jobs until let go on
   virtual void StopPrinting(bool stop) = 0;

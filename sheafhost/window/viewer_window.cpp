@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
 #include "plugin/abi/menu_names.h"
+#include "sheafhost/window/go_to_page.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
 
@@ -74,7 +76,8 @@ bool ViewerWindow::Create(std::string* error) {
   m_pane.Create(
       m_window, kPaneId, [this](const std::vector<int>& inOrder) { m_face.SetSelection(inOrder); },
       [this](int bookmark) { m_face.PerformAction(bookmark); });
-  m_page.Create(m_window, kPageId);
+  m_page.Create(m_window, kPageId, [this](PageView::Move move) { Page(move); });
+  m_pane.OnGoToPage([this] { Page(PageView::Move::Named); });
   if (m_pane.Handle() == nullptr || m_page.Handle() == nullptr || m_status == nullptr) {
     if (error) *error = "cannot create the viewer window's panes";
     DestroyWindow(m_window);
@@ -236,10 +239,26 @@ void ViewerWindow::ShowView() {
   // rendered, or even drawn, until it returns.
   if (m_recorder.Recording()) return;
   m_page.Show(page, document ? m_pictures.Get(page) : nullptr);
-  SetStatus(0, document ? "Page " + std::to_string(page) + " of " + std::to_string(m_face.PageCount())
+  SetStatus(0, document ? sheafexchange::PageStatus(m_options.pageLabels, page - 1, m_face.PageCount())
                         : std::string("No document"));
   if (m_pictures.Waiting()) SetTimer(m_window, kPictureTimer, sheafexchange::kPicturePollMs, nullptr);
   else KillTimer(m_window, kPictureTimer);
+}
+
+void ViewerWindow::Page(PageView::Move move) {
+  if (!m_face.HasDocument() || m_face.PageCount() <= 0 || m_recorder.Recording()) return;
+  const int last = m_face.PageCount() - 1, now = m_face.PageInView();
+  int to = now;
+  switch (move) {
+    case PageView::Move::Next: to = now + 1; break;
+    case PageView::Move::Previous: to = now - 1; break;
+    case PageView::Move::First: to = 0; break;
+    case PageView::Move::Last: to = last; break;
+    case PageView::Move::Named: to = AskForPage(m_window, now + 1, last + 1) - 1; break;
+  }
+  if (to < 0) return;  // not named
+  to = std::max(0, std::min(last, to));
+  if (to != now) m_face.GoToPage(to);
 }
 
 void ViewerWindow::SetStatus(int part, const std::string& text) {
@@ -302,12 +321,15 @@ LRESULT CALLBACK ViewerWindow::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITMENUPOPUP:
-      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), m_trace != nullptr);
+      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0);
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
       if (id == MenuBar::kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
       else if (id == MenuBar::kTraceCommand) ToggleTrace();
+      else if (id == MenuBar::kNextPageCommand) Page(PageView::Move::Next);
+      else if (id == MenuBar::kPreviousPageCommand) Page(PageView::Move::Previous);
+      else if (id == MenuBar::kGoToPageCommand) Page(PageView::Move::Named);
       else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) RunItem(item);
       return 0;
     }

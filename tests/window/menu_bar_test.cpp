@@ -147,6 +147,24 @@ TEST_F(MenuBarTest, FileCloseEndsTheWindowsLoopWithNothingLeft) {
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // the loop's end, taken here
 }
 
+TEST_F(MenuBarTest, AltF4ClosesTheWindowFromThePaneAndFromThePage) {
+  for (const bool fromPage : {false, true}) {
+    SCOPED_TRACE(fromPage ? "from the page view" : "from the bookmarks pane");
+    if (window) {
+      TearDown();
+      SetUp();
+    }
+    Open();
+    HWND main = window->Handle();
+    if (fromPage) {
+      ClickAt(window->Page().Handle(), CentreOf(window->Page().Handle()));
+      ASSERT_TRUE(PumpUntil([&] { return GetFocus() == window->Page().Handle(); }));
+    }
+    Keys({VK_F4}, {VK_MENU});
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(main); }));
+  }
+}
+
 TEST_F(MenuBarTest, TheProgramsManifestBringsVersionSixOfTheCommonControls) {
   Open();
   // The controls' module, as the program's activation context resolves it:

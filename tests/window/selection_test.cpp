@@ -18,11 +18,19 @@ namespace {
 
 class SelectionTest : public WindowTest {
  protected:
+  // The bookmarks the pane shows selected: those whose row is drawn in the
+  // highlight colour, read off the screen.
   std::vector<int> TreeStates() {
+    HWND tree = window->Pane().Handle();
+    UpdateWindow(tree);
+    HDC dc = GetDC(tree);
     std::vector<int> selected;
-    for (int b = 0; b < Model().BookmarkCount(); ++b)
-      if (TreeView_GetItemState(window->Pane().Handle(), window->Pane().ItemOf(b), TVIS_SELECTED) & TVIS_SELECTED)
-        selected.push_back(b);
+    for (int b = 0; b < Model().BookmarkCount(); ++b) {
+      RECT text;
+      if (!TreeView_GetItemRect(tree, window->Pane().ItemOf(b), &text, TRUE)) continue;
+      if (GetPixel(dc, text.left + 2, text.top + 2) == GetSysColor(COLOR_HIGHLIGHT)) selected.push_back(b);
+    }
+    ReleaseDC(tree, dc);
     return selected;
   }
   bool Selected(std::vector<int> inOrder) { return Model().Selection() == inOrder; }

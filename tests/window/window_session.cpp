@@ -114,10 +114,13 @@ void WindowTest::Open(bool withDocument, bool trace) {
   OpenWindow(withDocument ? "outline.pdf" : "", trace);
 }
 
-void WindowTest::OpenManual(int chapters) {
+void WindowTest::OpenManual(int chapters, bool allSelected) {
   sheafhost::ViewerModel& m = Model();
   m.OpenDocument(chapters);
-  for (int i = 0; i < chapters; ++i) m.AddToSelection(m.AddBookmark("Chapter " + std::to_string(i + 1), i));
+  for (int i = 0; i < chapters; ++i) {
+    const int b = m.AddBookmark("Chapter " + std::to_string(i + 1), i);
+    if (allSelected) m.AddToSelection(b);
+  }
   OpenWindow("manual.pdf", false);
 }
 
@@ -130,6 +133,7 @@ void WindowTest::OpenWindow(const std::string& title, bool trace) {
   options.jobsOut = TempPath("jobs.json");
   options.jobsWhere = "out/jobs";
   options.trace = trace;
+  options.pageLabels = pageLabels;
   options.say = [this](const std::string& line) {
     said.push_back(line);
     // The front's part: render the page asked for, as a file that appears whole.
@@ -182,6 +186,14 @@ void WindowTest::Drag(HWND target, POINT from, POINT to) {
   const POINT middle = {(from.x + to.x) / 2, (from.y + to.y) / 2};
   Send({Mouse(from, MOUSEEVENTF_MOVE), Mouse(from, MOUSEEVENTF_LEFTDOWN), Mouse(middle, MOUSEEVENTF_MOVE),
         Mouse(to, MOUSEEVENTF_MOVE), Mouse(to, MOUSEEVENTF_LEFTUP)});
+}
+
+void WindowTest::Wheel(HWND target, int notches) {
+  POINT screen = CentreOf(target);
+  ClientToScreen(target, &screen);
+  INPUT wheel = Mouse(screen, MOUSEEVENTF_WHEEL);
+  wheel.mi.mouseData = DWORD(notches * WHEEL_DELTA);
+  Send({Mouse(screen, MOUSEEVENTF_MOVE), wheel});
 }
 
 void WindowTest::ClickBookmark(int bookmark, std::vector<WORD> heldKeys, int clicks) {

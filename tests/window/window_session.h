@@ -31,13 +31,14 @@ class WindowTest : public ::testing::Test {
 
   // Opens the window: with the outline as the active document, or with none.
   void Open(bool withDocument = true, bool trace = false);
-  // Opens the window on a manual of `chapters` one-page chapters, all of them selected.
-  void OpenManual(int chapters);
+  // Opens the window on a manual of `chapters` one-page chapters, all of them selected or none.
+  void OpenManual(int chapters, bool allSelected = true);
 
   // ---- real input
   void ClickBookmark(int bookmark, std::vector<WORD> heldKeys = {}, int clicks = 1);
   void ClickAt(HWND window, POINT client, std::vector<WORD> heldKeys = {}, int clicks = 1);
   void Drag(HWND window, POINT from, POINT to);  // client coordinates of `window`
+  void Wheel(HWND window, int notches);  // over the window's centre; towards the person when negative
   void Keys(std::vector<WORD> keys, std::vector<WORD> heldKeys = {});  // each pressed and released, in turn
   void AltKeys(WORD letter, std::vector<WORD> then = {});  // Alt+letter, then the keys
   // Pumps messages until `done` or a few seconds have passed; answers `done`.
@@ -56,6 +57,7 @@ class WindowTest : public ::testing::Test {
   std::string temp;   // this test's folder: page pictures, job reports
   std::vector<std::string> said;  // what the window told the front, line by line
   bool servePictures = true;
+  std::vector<std::string> pageLabels;  // the document's page labels, set before Open; empty: none
 };
 
 // A picture of two colours, its upper and lower half, as the front writes it (page_pictures.h).
