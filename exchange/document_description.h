@@ -4,12 +4,14 @@
 // The front writes a document description (UTF-8 JSON):
 //   {"pages": 20, "title": "report.pdf", "select": ["A/A2", "2.3"],
 //    "bookmarks": [{"title": "A", "page": 0, "children": [...]},
-//                  {"title": "Next", "view": "NextPage"}, {"title": "Web"}]}
+//                  {"title": "Next", "view": "NextPage"}, {"title": "Web"}],
+//    "labels": ["i", "ii", "1", ...]}
 // Each bookmark's action is what the view does when the host performs it:
 // "page" (zero-based) goes to that page; "view" moves relative to the page
 // in view ("FirstPage", "LastPage", "NextPage", "PrevPage"); neither, or a
-// page outside the document, leaves the view where it is. "select" and
-// "title" are optional.
+// page outside the document, leaves the view where it is. "select",
+// "title" and "labels" (the pages' labels, one per page, as the document
+// numbers them in print) are optional.
 //
 // The host answers with a job report (JSON):
 //   {"jobs": [{"first": 0, "last": 11, "psLevel": 2, "binaryOK": 1,
@@ -50,6 +52,7 @@ struct DocumentDescription {
   std::vector<BookmarkEntry> bookmarks;  // depth first; a parent precedes its children
   std::vector<std::string> select;
   std::string title;
+  std::vector<std::string> labels;  // UTF-8, one per page; empty: the pages go by number
 };
 
 struct PrintedJob {
@@ -184,6 +187,7 @@ inline std::string ToJson(const DocumentDescription& d) {
     list.push_back(std::move(entry));
     path.push_back({int(i), &(list.back()["children"] = json::array())});
   }
+  if (!d.labels.empty()) top["labels"] = d.labels;
   return top.dump();
 }
 
@@ -202,6 +206,15 @@ inline DocumentDescription ParseDocumentDescription(std::istream& in) {
   for (const json& s : doc.value("select", json::array())) {
     if (!s.is_string()) throw ExchangeError("\"select\" must list bookmarks as text");
     d.select.push_back(s.get<std::string>());
+  }
+  if (doc.contains("labels")) {
+    const json& labels = doc["labels"];
+    if (!labels.is_array() || labels.size() != size_t(d.pages))
+      throw ExchangeError("\"labels\" must list one label per page");
+    for (const json& l : labels) {
+      if (!l.is_string()) throw ExchangeError("a page's label must be text");
+      d.labels.push_back(l.get<std::string>());
+    }
   }
   // Depth first without recursion: a stack of (list, parent index, next position).
   struct Open {

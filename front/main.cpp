@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "exchange/printable.h"
+#include "front/deliver/cups_printer.h"
 #include "front/deliver/job_delivery.h"
 #include "front/failure.h"
 #include "front/host/signal_watch.h"
@@ -31,6 +32,10 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
   const std::optional<Options> parsed = ParseOptions(argc, argv);
   if (!parsed) return kExitSuccess;  // --help
   const Options& o = *parsed;
+  if (o.listPrinters) {
+    ListPrinters(std::cout, signals);
+    return kExitSuccess;
+  }
   const RunDeadline deadline(o.timeoutSeconds);
   const RunMode mode = ChooseMode(o, std::getenv("DISPLAY"));
   PreparedRun run(o, mode, signals, deadline);

@@ -29,6 +29,7 @@ OpenedPdf OpenPdf(const std::string& path) {
     opened.printingAllowed = opened.pdf->PrintingAllowed();
     if (opened.description.pages == 0) throw Failure(path + ": the PDF has no pages");
     opened.description.bookmarks = opened.pdf->ReadBookmarks(warn);
+    opened.description.labels = opened.pdf->ReadPageLabels(warn);
   } catch (const sheafpdf::PdfError& e) {
     throw Failure(path + ": " + e.what());
   }

@@ -200,6 +200,7 @@ int Run(int argc, char** argv) {
     options.jobsOut = jobsOut;
     options.jobsWhere = windowMode.jobsWhere;
     options.trace = trace;
+    options.pageLabels = description.labels;
     std::string error;
     const int code = sheafwindow::RunWindowMode(host, module, options, &error);
     return code == sheafexchange::kHostExitSuccess ? code : Fail(error, code);

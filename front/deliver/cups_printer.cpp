@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include "exchange/printable.h"
 #include "front/failure.h"
 
 namespace sheafcast {
@@ -11,8 +12,50 @@ constexpr int kConnectMs = 10000;
 // The server is asked again each second; a request that has waited this long in all is given up.
 constexpr double kTickSeconds = 1.0;
 constexpr double kBoundSeconds = 60.0;
+// What an error line shows of the values a printer takes.
+constexpr size_t kShownValues = 160;
+
+// The job options --list-printers shows, as -o names them.
+const char* const kListedOptions[] = {CUPS_COPIES, CUPS_MEDIA, CUPS_SIDES, CUPS_PRINT_COLOR_MODE, CUPS_NUMBER_UP};
+
+struct DestFree {
+  void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); }
+};
+struct DestsFree {
+  int count;
+  cups_dest_t* dests;
+  ~DestsFree() { cupsFreeDests(count, dests); }
+};
+struct InfoFree {
+  void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); }
+};
+using DestInfo = std::unique_ptr<cups_dinfo_t, InfoFree>;
+
+std::string AttributeText(ipp_attribute_t* attribute) {
+  if (attribute == nullptr) return "";
+  char text[kShownValues + 2] = {};
+  const size_t length = ippAttributeString(attribute, text, sizeof text);
+  std::string s = text;
+  if (length > s.size()) s = s.substr(0, s.rfind(',') == std::string::npos ? s.size() : s.rfind(',')) + ",...";
+  return s;
+}
+
+// The PWG name of a paper lp also takes by its common or PPD name ("A4"), or "".
+std::string PwgMedia(const std::string& value) {
+  if (const pwg_media_t* m = pwgMediaForLegacy(value.c_str())) return m->pwg;
+  if (const pwg_media_t* m = pwgMediaForPPD(value.c_str())) return m->pwg;
+  return "";
+}
+
+http_t* Connect() {
+  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
+}
 
 }  // namespace
+
+void CupsPrinter::HttpClose::operator()(http_t* http) const { httpClose(http); }
+
+CupsPrinter::JobOptions::~JobOptions() { cupsFreeOptions(count, options); }
 
 int CupsPrinter::KeepWaiting(http_t*, void* self) {
   CupsPrinter& p = *static_cast<CupsPrinter*>(self);
@@ -25,40 +68,110 @@ void CupsPrinter::ThrowIfInterrupted() const {
   if (interrupted_ != 0) throw Interrupted{interrupted_};
 }
 
-CupsPrinter::CupsPrinter(const std::string& name, const SignalWatch& signals) : name_(name), signals_(signals) {
-  http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
-  if (http_ == nullptr)
-    throw Failure("no printer named " + name + " (the CUPS server " + cupsServer() + " does not answer)");
-  httpSetTimeout(http_, kTickSeconds, &CupsPrinter::KeepWaiting, this);
-  cups_dest_t* dest = cupsGetNamedDest(http_, name.c_str(), nullptr);
+CupsPrinter::CupsPrinter(const std::string& name, const PrinterSettings& settings, const SignalWatch& signals)
+    : name_(name), signals_(signals), http_(Connect()) {
+  if (!http_) throw Failure("no printer named " + name + " (the CUPS server " + cupsServer() + " does not answer)");
+  httpSetTimeout(http_.get(), kTickSeconds, &CupsPrinter::KeepWaiting, this);
+  CheckSettings(settings);
+}
+
+void CupsPrinter::CheckSettings(const PrinterSettings& settings) {
+  const std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(http_.get(), name_.c_str(), nullptr));
   ThrowIfInterrupted();
-  if (dest == nullptr) {
+  if (!dest) {
     const ipp_status_t status = cupsLastError();
     const std::string why = status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND
                                 ? "CUPS knows none"
                                 : std::string("CUPS: ") + cupsLastErrorString();
-    httpClose(http_);
-    throw Failure("no printer named " + name + " (" + why + ")");
+    throw Failure("no printer named " + name_ + " (" + why + ")");
   }
-  cupsFreeDests(1, dest);
+  if (settings.copies == 1 && settings.options.empty()) return;
+  waited_ = 0;
+  const DestInfo info(cupsCopyDestInfo(http_.get(), dest.get()));
+  ThrowIfInterrupted();
+  if (!info) throw Failure("printer " + name_ + " does not say what it supports (CUPS: " + cupsLastErrorString() + ")");
+  std::vector<std::pair<std::string, std::string>> asked = settings.options;
+  if (settings.copies != 1) asked.insert(asked.begin(), {CUPS_COPIES, std::to_string(settings.copies)});
+  for (auto& [option, value] : asked) {
+    const std::string given = option == CUPS_COPIES ? "--copies " + value : "-o " + option + "=" + value;
+    const auto takes = [&](const std::string& v) {
+      return cupsCheckDestSupported(http_.get(), dest.get(), info.get(), option.c_str(), v.c_str()) != 0;
+    };
+    if (!takes(value)) {
+      const std::string pwg = option == CUPS_MEDIA ? PwgMedia(value) : "";
+      if (!pwg.empty() && takes(pwg)) {
+        value = pwg;
+      } else {
+        ipp_attribute_t* supported = cupsFindDestSupported(http_.get(), dest.get(), info.get(), option.c_str());
+        if (supported == nullptr)
+          throw Failure("printer " + name_ + " has no job option " + option + " (" + given + ")");
+        throw Failure("printer " + name_ + " does not take " + given + " (it takes " + option + " " +
+                      AttributeText(supported) + ")");
+      }
+    }
+    jobOptions_.count = cupsAddOption(option.c_str(), value.c_str(), jobOptions_.count, &jobOptions_.options);
+  }
 }
 
 CupsPrinter::~CupsPrinter() {
   if (!kept_) {
     waited_ = 0;
     interrupted_ = 0;
-    for (int id : submitted_) cupsCancelJob2(http_, name_.c_str(), id, 0);
+    for (int id : submitted_) cupsCancelJob2(http_.get(), name_.c_str(), id, 0);
   }
-  httpClose(http_);
 }
 
 std::string CupsPrinter::Submit(const std::string& file, const std::string& title) {
   waited_ = 0;
-  const int id = cupsPrintFile2(http_, name_.c_str(), file.c_str(), title.c_str(), 0, nullptr);
+  const int id =
+      cupsPrintFile2(http_.get(), name_.c_str(), file.c_str(), title.c_str(), jobOptions_.count, jobOptions_.options);
   ThrowIfInterrupted();
   if (id == 0) throw Failure("printer " + name_ + " refused " + title + " (" + cupsLastErrorString() + ")");
   submitted_.push_back(id);
   return name_ + "-" + std::to_string(id);
+}
+
+void ListPrinters(std::ostream& out, const SignalWatch& signals) {
+  const std::unique_ptr<http_t, void (*)(http_t*)> http(Connect(), [](http_t* h) { httpClose(h); });
+  if (!http) throw Failure(std::string("the CUPS server ") + cupsServer() + " does not answer");
+  struct Bound {
+    const SignalWatch& signals;
+    int interrupted = 0;
+    double waited = 0;
+  } bound{signals};
+  httpSetTimeout(http.get(), kTickSeconds,
+                 [](http_t*, void* data) {
+                   Bound& b = *static_cast<Bound*>(data);
+                   if (b.interrupted == 0) b.interrupted = b.signals.Take();
+                   b.waited += kTickSeconds;
+                   return b.interrupted == 0 && b.waited < kBoundSeconds ? 1 : 0;
+                 },
+                 &bound);
+  DestsFree all{0, nullptr};
+  all.count = cupsGetDests2(http.get(), &all.dests);
+  if (bound.interrupted != 0) throw Interrupted{bound.interrupted};
+  if (all.count == 0) {
+    out << "no CUPS printers\n";
+    return;
+  }
+  for (int d = 0; d < all.count; ++d) {
+    cups_dest_t* dest = &all.dests[d];
+    if (dest->instance != nullptr) continue;  // lpoptions' instances are not printers
+    const char* model = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
+    out << sheafexchange::Printable(dest->name) << (dest->is_default ? " (default)" : "")
+        << (model != nullptr && *model ? std::string(": ") + sheafexchange::Printable(model) : "") << "\n";
+    bound.waited = 0;
+    const DestInfo info(cupsCopyDestInfo(http.get(), dest));
+    if (bound.interrupted != 0) throw Interrupted{bound.interrupted};
+    std::string line;
+    for (const char* option : kListedOptions) {
+      std::string value;
+      if (const char* set = cupsGetOption(option, dest->num_options, dest->options)) value = set;
+      else if (info) value = AttributeText(cupsFindDestDefault(http.get(), dest, info.get(), option));
+      if (!value.empty()) line += std::string(line.empty() ? "" : " ") + option + "=" + value;
+    }
+    out << "  " << (line.empty() ? "(it states no default options)" : sheafexchange::Printable(line)) << "\n";
+  }
 }
 
 }  // namespace sheafcast

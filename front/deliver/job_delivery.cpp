@@ -94,6 +94,7 @@ sheafchoose::JobSummary Summary(const Options& o, const sheafexchange::JobReport
   summary.dialog = report.dialog;
   summary.answer = report.answer;
   summary.alerts = report.alerts;
+  summary.labels = document.labels;
   for (size_t k = 0; k < report.jobs.size(); ++k) {
     const PrintedJob& j = report.jobs[k];
     sheafchoose::SummaryJob job;
@@ -119,7 +120,7 @@ JobDelivery::JobDelivery(const Options& options, OpenedPdf& opened, const sheafe
       deadline_(deadline),
       outPath_(options.out) {
   while (outPath_.size() > 1 && outPath_.back() == '/') outPath_.pop_back();
-  if (!o_.printer.empty()) printer_.emplace(o_.printer, signals);
+  if (!o_.printer.empty()) printer_.emplace(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals);
   else if (!o_.dryRun) folder_.emplace(o_.out);
 }
 
@@ -193,9 +194,9 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   if (o_.json)
     out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, "", {}, requests)));
   else if (o_.dryRun)
-    PrintJobTable(out, jobs, jobTitles, "would be submitted to " + o_.printer + ":", "title");
+    PrintJobTable(out, jobs, document_.labels, jobTitles, "would be submitted to " + o_.printer + ":", "title");
   else
-    PrintJobTable(out, jobs, requests, "submitted to " + o_.printer + ":", "request");
+    PrintJobTable(out, jobs, document_.labels, requests, "submitted to " + o_.printer + ":", "request");
 }
 
 void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::vector<std::string>& names,
@@ -220,7 +221,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
   if (o_.json)
     out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, folderShown, shown, {})));
   else
-    PrintJobTable(out, jobs, shown, std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":",
+    PrintJobTable(out, jobs, document_.labels, shown, std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":",
                   "file");
 }
 

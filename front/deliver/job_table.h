@@ -1,5 +1,6 @@
 // The summary after a run: "3 jobs written to DIR:" and one row per job
-// (number, first and last page from 1, page count, where it went).
+// (number, first and last page from 1, with its label where it differs,
+// page count, where it went).
 #pragma once
 
 #include <ostream>
@@ -11,8 +12,10 @@
 namespace sheafcast {
 
 // heading: "written to DIR:"; column: the last column's name ("file",
-// "request"); where: one entry per job, shown through Printable.
+// "request"); where: one entry per job, shown through Printable; labels:
+// the document's page labels (may be empty).
 void PrintJobTable(std::ostream& out, const std::vector<sheafexchange::PrintedJob>& jobs,
+                   const std::vector<std::string>& labels,
                    const std::vector<std::string>& where, const std::string& heading, const std::string& column);
 
 }  // namespace sheafcast

@@ -31,10 +31,12 @@ fs::path ProgramFolder() {
 
 }  // namespace
 
+bool HostIsStandIn() { return !Env("SHEAFCAST_HOST").empty(); }
+
 std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invocation) {
   using sheafexchange::HostMode;
   const std::vector<std::string> hostArgs = invocation.Arguments();
-  const bool headless = invocation.mode == HostMode::Alone ||
+  const bool unseen = invocation.mode == HostMode::Alone ||
                         (invocation.mode == HostMode::Command && invocation.answer != sheafexchange::HostAnswer::Person);
   const std::string stand_in = Env("SHEAFCAST_HOST");
   if (!stand_in.empty()) {
@@ -53,7 +55,7 @@ std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invoca
     throw Failure(launcher.string() + " is missing (SHEAFCAST_ROOT names the repository)");
   setenv("SHEAFCAST_BUILD", bin.parent_path().c_str(), 1);
   std::vector<std::string> command = {"bash", launcher.string()};
-  if (headless) command.push_back("--headless");
+  if (unseen) command.push_back("--no-display");
   command.push_back("wine");
   command.push_back(host.string());
   command.insert(command.end(), hostArgs.begin(), hostArgs.end());

@@ -17,8 +17,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Once the host has exited, what it left in the pipes is read for this long
-// at most: a lingering grandchild may hold them open.
+// Once the host has exited, all it wrote is in the pipes: that is read, and
+// the run stops waiting. Wine's daemons (a warm server's services) may hold
+// the pipes open for minutes; their output, if any, is not the host's. The
+// bound keeps a writer that never pauses from holding the run.
 constexpr auto kDrain = std::chrono::seconds(2);
 constexpr size_t kStderrKept = 64 * 1024;
 constexpr int kTickMs = 50;
@@ -87,30 +89,29 @@ void RunHost(const std::vector<std::string>& command, const SignalWatch& signals
   char buffer[8192];
 
   for (;;) {
-    if (host.Exited(&status)) {
-      if (host.StdoutFd() < 0 && host.StderrFd() < 0) break;
-      if (!drainUntil) drainUntil = Clock::now() + kDrain;
-      if (Clock::now() >= *drainUntil) break;
-    }
+    if (!drainUntil && host.Exited(&status)) drainUntil = Clock::now() + kDrain;
+    if (drainUntil && ((host.StdoutFd() < 0 && host.StderrFd() < 0) || Clock::now() >= *drainUntil)) break;
     if (limit > 0 && Clock::now() >= deadline) {
       host.End();
       throw Failure("the host did not finish within " + std::to_string(limit) +
                     " seconds and was ended (--timeout sets the limit)");
     }
     pollfd fds[3] = {{signals.Fd(), POLLIN, 0}, {host.StdoutFd(), POLLIN, 0}, {host.StderrFd(), POLLIN, 0}};
-    if (poll(fds, 3, kTickMs) < 0 && errno != EINTR) throw Failure("cannot wait for the host");
+    if (poll(fds, 3, drainUntil ? 0 : kTickMs) < 0 && errno != EINTR) throw Failure("cannot wait for the host");
+    const short ready = POLLIN | POLLHUP | POLLERR;
+    if (drainUntil && !(fds[1].revents & ready) && !(fds[2].revents & ready)) break;  // all it wrote is read
     if (fds[0].revents & POLLIN) {
       if (const int s = signals.Take()) {
         host.End();
         throw Interrupted{s};
       }
     }
-    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+    if (fds[1].revents & ready) {
       const ssize_t n = read(host.StdoutFd(), buffer, sizeof buffer);
       if (n > 0) lines.Add(buffer, size_t(n));
       else if (n == 0 || errno != EINTR) host.CloseStdout();
     }
-    if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
+    if (fds[2].revents & ready) {
       const ssize_t n = read(host.StderrFd(), buffer, sizeof buffer);
       if (n > 0) {
         err.append(buffer, size_t(n));

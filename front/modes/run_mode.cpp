@@ -2,6 +2,7 @@
 
 #include "front/failure.h"
 #include "front/host/display_check.h"
+#include "front/host/host_command.h"
 
 namespace sheafcast {
 
@@ -10,7 +11,7 @@ RunMode ChooseMode(const Options& o, const char* display) {
   if (o.Answered()) return RunMode::Command;
   if (display == nullptr || *display == '\0')
     throw Failure("no display to show the dialog on: answer it with --yes or --no", kExitUsage);
-  if (!DisplayAnswers(display)) throw Failure(std::string("cannot open display ") + display);
+  if (!HostIsStandIn() && !DisplayAnswers(display)) throw Failure(std::string("cannot open display ") + display);
   // Nothing chosen and nothing asked for beyond the run: the person chooses in the window.
   const bool window = o.selection.empty() && !o.dryRun && !o.json;
   return window ? RunMode::Window : RunMode::Command;

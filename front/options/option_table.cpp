@@ -146,6 +146,39 @@ after it, and the title is cut to 100 bytes. An empty title is
 files: each job a PDF file of its own holding only its pages, titled
 .IB name " job " n\c
 \&. A run that fails half way cancels the jobs it had submitted.)"},
+    {OptionId::Copies, "--copies", "N", "with --printer: print each job N times", "1", "", C::Nothing, M::Options,
+     R"(With
+.BR \-\-printer :
+each job is printed
+.I N
+times (1 to 9999), as
+.B lp \-n
+does. The printer must take that many copies; it is asked before the dialog.)"},
+    {OptionId::PrinterOption, "-o,--option", "NAME=VALUE",
+     "with --printer: a job option for CUPS, as lp -o takes it (sides=two-sided-long-edge, media=A4); repeat it",
+     "", "", C::Nothing, M::Options,
+     R"(With
+.BR \-\-printer :
+a job option passed to CUPS with every job, as
+.B lp \-o
+takes it, for instance
+.BR sides=two\-sided\-long\-edge ,
+.B media=A4
+(a paper's common name, a PWG name such as
+.BR iso_a4_210x297mm ,
+or a PPD's),
+.BR print\-color\-mode=monochrome ,
+.BR number\-up=2 .
+Repeat the option for more. Before the dialog each one is checked against
+what the printer says it supports; one it does not take stops the run with
+one line naming it (and, where the printer lists them, the values it takes).)"},
+    {OptionId::ListPrinters, "--list-printers", "",
+     "list the CUPS printers with their default job options, then stop (no PDF file needed)", "", "", C::Nothing,
+     M::Options,
+     R"(List the CUPS printers, the default one marked, each with its default job
+options (copies, media, sides, colour, pages per sheet, as
+.B \-o
+takes them); then stop. No PDF file is needed.)"},
     {OptionId::Force, "--force", "", "replace job files already in --out (otherwise the run stops)", "", "",
      C::Nothing, M::Options,
      R"(Replace job files already in the output folder; otherwise the run stops before

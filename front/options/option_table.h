@@ -12,7 +12,8 @@ namespace sheafcast {
 
 enum class OptionId {
   Select, Level, Match, IgnoreCase, All,  // the selection
-  List, Json, Yes, No, DryRun, Out, Name, Printer, Force, Trace, Timeout, Help,
+  List, Json, Yes, No, DryRun, Out, Name, Printer, Copies, PrinterOption, ListPrinters, Force, Trace, Timeout,
+  Help,
 };
 
 // What the shell offers after an option that takes a value.
@@ -31,6 +32,9 @@ struct OptionRow {
   ManualSection section;
   const char* manual;  // roff, the paragraph under the option's tag
 };
+
+// The most copies --copies takes (CUPS's own bound).
+constexpr int kMaxCopies = 9999;
 
 // The time limit of a run nobody answers.
 constexpr int kDefaultTimeoutSeconds = 120;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -28,6 +29,32 @@ int TimeoutSeconds(const std::string& text) {
   return seconds;
 }
 
+int Copies(const std::string& text) {
+  const std::string range = "--copies " + text + ": give a whole number from 1 to " + std::to_string(kMaxCopies);
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+    throw Failure(range, kExitUsage);
+  const int copies = std::stoi(text);
+  if (copies < 1) throw Failure(range, kExitUsage);
+  return copies;
+}
+
+// NAME=VALUE pairs; a name given again keeps its place and takes the last value.
+std::vector<std::pair<std::string, std::string>> PrinterOptions(const std::vector<std::string>& given) {
+  std::vector<std::pair<std::string, std::string>> options;
+  for (const std::string& g : given) {
+    const size_t eq = g.find('=');
+    if (eq == 0 || eq == std::string::npos || eq + 1 == g.size() ||
+        g.find_first_of(" \t\n") < eq)
+      throw Failure("-o " + g + ": give a job option as NAME=VALUE (sides=two-sided-long-edge)", kExitUsage);
+    const std::string name = g.substr(0, eq), value = g.substr(eq + 1);
+    if (name == "copies") throw Failure("-o copies=" + value + ": use --copies", kExitUsage);
+    auto same = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == name; });
+    if (same != options.end()) same->second = value;
+    else options.emplace_back(name, value);
+  }
+  return options;
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -41,11 +68,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       "A file name beginning with \"-\" follows \"--\": sheafcast --yes -- -notes.pdf"};
   app.name("sheafcast");
   app.set_help_flag();
-  app.add_option("pdf", o.pdf, "the PDF file to open")->required();
+  CLI::Option* pdf = app.add_option("pdf", o.pdf, "the PDF file to open");
   // The selection's values are read back from the parse order below, so that
   // the options' order on the command line is the selection's.
   std::vector<std::string> selectors, levels, patterns;
-  std::string naming, timeout;
+  std::string naming, timeout, copies;
+  std::vector<std::string> printerOptions;
   std::map<const CLI::Option*, SelectionStep::Kind> selectionKinds;
   CLI::Option *yes = nullptr, *no = nullptr, *out = nullptr, *printer = nullptr;
   for (size_t r = 0; r < kOptionRowCount; ++r) {
@@ -66,6 +94,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       case OptionId::Out: added = out = app.add_option(row.names, o.out, help); o.out = row.defaultValue; break;
       case OptionId::Name: added = app.add_option(row.names, naming, help); naming = row.defaultValue; break;
       case OptionId::Printer: added = printer = app.add_option(row.names, o.printer, help); break;
+      case OptionId::Copies: added = app.add_option(row.names, copies, help); break;
+      case OptionId::PrinterOption: added = app.add_option(row.names, printerOptions, help); break;
+      case OptionId::ListPrinters: added = app.add_flag(row.names, o.listPrinters, help); break;
       case OptionId::Force: added = app.add_flag(row.names, o.force, help); break;
       case OptionId::Trace: added = app.add_flag(row.names, o.trace, help); break;
       case OptionId::Timeout: added = app.add_option(row.names, timeout, help); break;
@@ -106,7 +137,18 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   }
   o.naming = naming == "title" ? JobNaming::Title : JobNaming::Pages;
   if (!timeout.empty() || app.count(RowOf(OptionId::Timeout).names) > 0) o.timeoutSeconds = TimeoutSeconds(timeout);
+  if (o.listPrinters) {
+    if (pdf->count() > 0 || app.parse_order().size() > 1)
+      throw Failure("--list-printers takes no PDF file and no other option", kExitUsage);
+    return o;
+  }
+  if (pdf->count() == 0) throw Failure("pdf is required (see --help)", kExitUsage);
   if (o.pdf.empty()) throw Failure("the PDF file's name is empty", kExitUsage);
+  if (!copies.empty() || app.count(RowOf(OptionId::Copies).names) > 0) o.copies = Copies(copies);
+  o.printerOptions = PrinterOptions(printerOptions);
+  if ((o.copies != 1 || !o.printerOptions.empty()) && printer->count() == 0)
+    throw Failure(std::string(o.copies != 1 ? "--copies" : "-o") + " applies to --printer, and there is none",
+                  kExitUsage);
   if (o.out.empty()) throw Failure("--out needs a folder's name", kExitUsage);
   if (printer->count() > 0 && o.printer.empty()) throw Failure("--printer needs a printer's name", kExitUsage);
   if (o.ignoreCase && patterns.empty()) throw Failure("--ignore-case applies to --match, and there is none", kExitUsage);

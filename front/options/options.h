@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "front/choose/selection.h"
@@ -26,6 +27,11 @@ struct Options {
   std::string out;  // the table's default unless given
   JobNaming naming = JobNaming::Pages;
   std::string printer;  // empty: write files to `out`
+  int copies = 1;       // of each job, with a printer
+  // Job options for CUPS (-o NAME=VALUE), in the order given; a name given
+  // again keeps its last value, as lp does.
+  std::vector<std::pair<std::string, std::string>> printerOptions;
+  bool listPrinters = false;
   bool trace = false;
   bool force = false;
   std::optional<int> timeoutSeconds;  // unset: the default for the kind of run

@@ -3,6 +3,7 @@
 #include "pdf_document_impl.h"
 #include "pdf_job_writer.h"
 #include "pdf_open.h"
+#include "pdf_page_labels.h"
 
 namespace sheafpdf {
 
@@ -28,6 +29,10 @@ bool PdfDocument::PrintingAllowed() const { return impl_->printingAllowed; }
 
 std::vector<sheafexchange::BookmarkEntry> PdfDocument::ReadBookmarks(const WarningSink& warn) {
   return ReadOutline(impl_->pdf, impl_->warnedDamage, warn);
+}
+
+std::vector<std::string> PdfDocument::ReadPageLabels(const WarningSink& warn) {
+  return sheafpdf::ReadPageLabels(impl_->pdf, impl_->pageCount, warn);
 }
 
 bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,

@@ -53,6 +53,10 @@ class PdfDocument {
   // closes, with one warning.
   std::vector<sheafexchange::BookmarkEntry> ReadBookmarks(const WarningSink& warn);
 
+  // The pages' labels ("iv", "A-3"), one per page; empty when the document
+  // has none, or (with one warning) when its label tree cannot be read.
+  std::vector<std::string> ReadPageLabels(const WarningSink& warn);
+
   // Writes one PDF per range to the path beside it: only that range's pages
   // and the resources they name, their annotations (links within the job
   // lead to the job's own pages, others lead nowhere), the document's title

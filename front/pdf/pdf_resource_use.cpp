@@ -178,7 +178,8 @@ void ResourcePruner::Prune(H page, bool sharedResources) {
           if (!names.count(key)) continue;
           H value = entries.getKey(key);
           if (value.isIndirect() && !looked.insert(ObjectKey(value.getObjGen())).second) continue;
-          if (value.isStream()) {
+          // (A stream among the patterns is a tiling pattern, drawn like a form.)
+          if (category == std::string("/XObject") ? IsFormXObject(value) : value.isStream()) {
             addInherited(value);
           } else if (value.isDictionary() && value.getKey("/Subtype").isNameAndEquals("/Type3") &&
                      !value.getKey("/Resources").isDictionary()) {

@@ -52,16 +52,15 @@ class Workers {
  public:
   ~Workers() { EndAll(); }
   std::vector<Worker> list;
+  // All are killed before any is waited for: they end side by side.
   void EndAll() {
-    for (Worker& w : list) End(w);
-  }
-  static void End(Worker& w) {
-    if (w.pid > 0) {
-      kill(w.pid, SIGKILL);
-      Reap(w);
+    for (Worker& w : list)
+      if (w.pid > 0) kill(w.pid, SIGKILL);
+    for (Worker& w : list) {
+      if (w.pid > 0) Reap(w);
+      if (w.fd >= 0) close(w.fd);
+      w.fd = -1;
     }
-    if (w.fd >= 0) close(w.fd);
-    w.fd = -1;
   }
   static int Reap(Worker& w) {
     int status = 0;

@@ -16,8 +16,17 @@ const char* MoveName(ViewMove move) {
   return sheafexchange::NameOf(move);
 }
 
-json SpanJson(std::int32_t first, std::int32_t last) {
-  return {{"first", first + 1}, {"last", last + 1}, {"pages", last - first + 1}};
+// A page's label beside its number; null when the document labels no page.
+json LabelJson(const std::vector<std::string>& labels, std::int32_t page) {
+  return page >= 0 && size_t(page) < labels.size() ? json(labels[size_t(page)]) : json(nullptr);
+}
+
+json SpanJson(std::int32_t first, std::int32_t last, const std::vector<std::string>& labels) {
+  return {{"first", first + 1},
+          {"firstLabel", LabelJson(labels, first)},
+          {"last", last + 1},
+          {"lastLabel", LabelJson(labels, last)},
+          {"pages", last - first + 1}};
 }
 
 json TextOrNull(const std::string& text) { return text.empty() ? json(nullptr) : json(text); }
@@ -43,7 +52,7 @@ Listing MakeListing(const std::string& name, const sheafexchange::DocumentDescri
     throw std::invalid_argument(std::to_string(alone.size()) + " ranges printed alone for " +
                                 std::to_string(document.bookmarks.size()) + " bookmarks");
   const sheafexchange::BookmarkTree tree(document.bookmarks);
-  Listing listing{name, document.pages, printingAllowed, {}};
+  Listing listing{name, document.pages, printingAllowed, {}, document.labels};
   for (int i : shown) {
     ListedBookmark b = DescribeBookmark(document.bookmarks, tree, i);
     const sheafexchange::AloneRange& a = alone[size_t(i)];
@@ -61,8 +70,9 @@ json ListingJson(const Listing& listing) {
                          {"depth", b.depth},
                          {"title", b.title},
                          {"page", move == ViewMove::GoToPage ? json(b.page + 1) : json(nullptr)},
+                         {"label", move == ViewMove::GoToPage ? LabelJson(listing.labels, b.page) : json(nullptr)},
                          {"view", MoveName(move)},
-                         {"alone", b.alone ? SpanJson(b.alone->first, b.alone->last) : json(nullptr)}});
+                         {"alone", b.alone ? SpanJson(b.alone->first, b.alone->last, listing.labels) : json(nullptr)}});
   }
   return {{"version", kJsonVersion},
           {"document", listing.document},
@@ -75,7 +85,7 @@ json JobSummaryJson(const JobSummary& summary) {
   json jobs = json::array();
   for (size_t k = 0; k < summary.jobs.size(); ++k) {
     const SummaryJob& j = summary.jobs[k];
-    json job = SpanJson(j.first, j.last);
+    json job = SpanJson(j.first, j.last, summary.labels);
     job["number"] = k + 1;
     job["file"] = TextOrNull(j.file);
     job["request"] = TextOrNull(j.request);

@@ -37,6 +37,7 @@ struct Listing {
   std::int32_t pages = 0;
   bool printingAllowed = true;
   std::vector<ListedBookmark> bookmarks;  // in document order
+  std::vector<std::string> labels;        // the pages' labels, one per page; empty: none
 };
 
 // The tree's facts about bookmark `index` (all but `alone`).
@@ -73,6 +74,7 @@ struct JobSummary {
   std::string answer = "none";  // "OK", "Cancel", "none"
   std::vector<std::string> alerts;
   std::vector<SummaryJob> jobs;  // in job order; numbered from 1
+  std::vector<std::string> labels;  // the pages' labels, one per page; empty: none
 };
 
 nlohmann::json ListingJson(const Listing& listing);

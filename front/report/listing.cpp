@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/bookmark_tree.h"
+#include "exchange/page_labels.h"
 #include "exchange/printable.h"
 #include "front/failure.h"
 
@@ -11,9 +12,9 @@ namespace {
 
 using sheafexchange::ViewMove;
 
-std::string LeadsTo(const sheafexchange::BookmarkEntry& b) {
+std::string LeadsTo(const sheafexchange::BookmarkEntry& b, const std::vector<std::string>& labels) {
   switch (b.move) {
-    case ViewMove::GoToPage: return "page " + std::to_string(b.page + 1);
+    case ViewMove::GoToPage: return sheafexchange::PageWithLabel(labels, b.page);
     case ViewMove::FirstPage: return "first page";
     case ViewMove::LastPage: return "last page";
     case ViewMove::NextPage: return "next page";
@@ -23,10 +24,9 @@ std::string LeadsTo(const sheafexchange::BookmarkEntry& b) {
   return "nowhere";
 }
 
-std::string Pages(const sheafexchange::AloneRange& r) {
+std::string Pages(const sheafexchange::AloneRange& r, const std::vector<std::string>& labels) {
   if (r.first < 0) return "nothing";
-  if (r.first == r.last) return "page " + std::to_string(r.first + 1);
-  return "pages " + std::to_string(r.first + 1) + "-" + std::to_string(r.last + 1);
+  return sheafexchange::PagesWithLabels(labels, r.first, r.last);
 }
 
 std::string Padded(const std::string& text, size_t width) {
@@ -48,7 +48,8 @@ void PrintListing(std::ostream& out, const std::string& name, const sheafexchang
   std::vector<Row> rows = {{"position", "leads to", "printed alone", "title"}};
   for (const int i : shown) {
     const std::string indent(2 * size_t(tree.DepthOf(i) - 1), ' ');
-    rows.push_back({tree.PositionOf(i), LeadsTo(document.bookmarks[size_t(i)]), Pages(alone[size_t(i)]),
+    rows.push_back({tree.PositionOf(i), sheafexchange::Printable(LeadsTo(document.bookmarks[size_t(i)], document.labels)),
+                    sheafexchange::Printable(Pages(alone[size_t(i)], document.labels)),
                     indent + sheafexchange::Printable(document.bookmarks[size_t(i)].title)});
   }
   size_t w1 = 0, w2 = 0, w3 = 0;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -18,7 +20,7 @@ namespace sheafcast {
 
 bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals) {
   const std::string pages = run.temp.File("pages");
-  if (mkdir(pages.c_str(), 0700) != 0) throw Failure("cannot make " + pages);
+  if (mkdir(pages.c_str(), 0700) != 0) throw Failure("cannot make " + pages + " (" + std::strerror(errno) + ")");
   std::error_code ec;
   PageRenderer renderer(std::filesystem::absolute(o.pdf, ec).string(), pages, signals);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
 #include "plugin/abi/menu_names.h"
 #include "sheafhost/window/go_to_page.h"
@@ -253,7 +254,7 @@ void ViewerWindow::ShowView() {
   // rendered, or even drawn, until it returns.
   if (m_recorder.Recording()) return;
   m_page.Show(page, document ? m_pictures.Get(page) : nullptr);
-  SetStatus(0, document ? "Page " + std::to_string(page) + " of " + std::to_string(m_face.PageCount())
+  SetStatus(0, document ? sheafexchange::PageStatus(m_options.pageLabels, page - 1, m_face.PageCount())
                         : std::string("No document"));
   if (m_pictures.Waiting()) SetTimer(m_window, kPictureTimer, sheafexchange::kPicturePollMs, nullptr);
   else KillTimer(m_window, kPictureTimer);

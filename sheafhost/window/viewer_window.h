@@ -29,6 +29,7 @@ struct ViewerWindowOptions {
   std::string jobsOut;    // where each command's job report goes (exchange/job_lines.h); may be empty
   std::string jobsWhere;  // where the jobs end up, as the status bar says it
   bool trace = false;     // the trace pane open from the start
+  std::vector<std::string> pageLabels;  // one per page (exchange/page_labels.h); empty: numbers only
   std::function<void(const std::string& line)> say;  // a line to the front (standard output)
 };
 

@@ -39,8 +39,9 @@ TEST(Json, ListingParsesBackWithEveryField) {
   EXPECT_EQ(doc["printingAllowed"], true);
   ASSERT_EQ(doc["bookmarks"].size(), 4u);
   const json& first = doc["bookmarks"][0];
-  EXPECT_EQ(first, json::parse(R"({"position": "1", "depth": 1, "title": "Übersicht", "page": 1, "view": "page",
-                                   "alone": {"first": 1, "last": 12, "pages": 12}})"));
+  EXPECT_EQ(first, json::parse(R"({"position": "1", "depth": 1, "title": "Übersicht", "page": 1, "label": null,
+                                   "view": "page", "alone": {"first": 1, "firstLabel": null, "last": 12,
+                                   "lastLabel": null, "pages": 12}})"));
   const json& second = doc["bookmarks"][1];
   EXPECT_EQ(second["position"], "1.1");
   EXPECT_EQ(second["depth"], 2);
@@ -64,7 +65,7 @@ TEST(Json, ListingOfTheShownBookmarksWithTheHostsRanges) {
   EXPECT_EQ(doc["printingAllowed"], false);
   ASSERT_EQ(doc["bookmarks"].size(), 2u);
   EXPECT_EQ(doc["bookmarks"][0]["position"], "1.1");
-  EXPECT_EQ(doc["bookmarks"][0]["alone"], json::parse(R"({"first": 3, "last": 9, "pages": 7})"));
+  EXPECT_EQ(doc["bookmarks"][0]["alone"], json::parse(R"({"first": 3, "firstLabel": null, "last": 9, "lastLabel": null, "pages": 7})"));
   EXPECT_EQ(doc["bookmarks"][1]["position"], "2");
   EXPECT_TRUE(doc["bookmarks"][1]["alone"].is_null());
   EXPECT_THROW(MakeListing("d.pdf", document, {{0, 8}}, {0}, true), std::invalid_argument);
@@ -83,9 +84,9 @@ TEST(Json, JobSummaryParsesBack) {
     "version": 1, "document": "report.pdf", "dryRun": false, "folder": "jobs", "printer": null,
     "dialog": "You are about to print pages attached 2 selected bookmarks.", "answer": "OK", "alerts": [],
     "jobs": [
-      {"number": 1, "first": 1, "last": 12, "pages": 12, "file": "jobs/001-Part I.pdf", "request": null,
+      {"number": 1, "first": 1, "firstLabel": null, "last": 12, "lastLabel": null, "pages": 12, "file": "jobs/001-Part I.pdf", "request": null,
        "bookmark": {"position": "1", "title": "Part I"}},
-      {"number": 2, "first": 16, "last": 20, "pages": 5, "file": "jobs/002-Appendix.pdf", "request": null,
+      {"number": 2, "first": 16, "firstLabel": null, "last": 20, "lastLabel": null, "pages": 5, "file": "jobs/002-Appendix.pdf", "request": null,
        "bookmark": null}]})"));
 
   JobSummary printed;

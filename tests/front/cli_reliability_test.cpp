@@ -45,6 +45,15 @@ class SmallFileSystem {
   bool mounted_ = false;
 };
 
+// The staging folder appears in the output folder when writing begins.
+bool WaitForStaging(const std::string& out) {
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2); std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(std::chrono::milliseconds(2)))
+    for (const std::string& name : NamesIn(out))
+      if (name.rfind(".sheafcast-staging-", 0) == 0) return true;
+  return false;
+}
+
 class ReliabilityTest : public FrontTest {
  protected:
   RunSetup StandIn(const std::string& report) {
@@ -110,13 +119,7 @@ TEST_F(ReliabilityTest, ASignalWhileWritingEndsTheRun) {
     RunSetup setup = StandIn(Report(100, 50));
     std::chrono::steady_clock::time_point sent;
     setup.whileRunning = [this, signal, &sent](pid_t front) {
-      // The staging folder appears when writing begins.
-      for (auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-           std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
-        bool staging = false;
-        for (const std::string& name : NamesIn(out)) staging = staging || name.rfind(".sheafcast-staging-", 0) == 0;
-        if (staging) break;
-      }
+      WaitForStaging(out);
       sent = std::chrono::steady_clock::now();
       kill(front, signal);
     };
@@ -129,11 +132,18 @@ TEST_F(ReliabilityTest, ASignalWhileWritingEndsTheRun) {
   }
 }
 
-// --timeout bounds the whole run, the front's reading and writing too, not
-// only the host (which answers at once here): a document that reads in a
-// fraction of a second and takes seconds to write.
+// --timeout bounds the whole run, the front's writing too, not only the host
+// (which answers at once here). The front is held (SIGSTOP) once writing
+// begins until the limit has passed, so that it is sure to pass mid-write.
 TEST_F(ReliabilityTest, TheTimeLimitBoundsTheWholeRun) {
-  const RunResult r = Run({Pdf(5000), "--all", "--yes", "--timeout", "1", "--out", out}, StandIn(Report(100, 50)));
+  RunSetup setup = StandIn(Report(100, 50));
+  setup.whileRunning = [this](pid_t front) {
+    if (!WaitForStaging(out)) return;
+    kill(front, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the time to pass, not a wait for an event
+    kill(front, SIGCONT);
+  };
+  const RunResult r = Run({Pdf(5000), "--all", "--yes", "--timeout", "1", "--out", out}, setup);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.ErrLines(), std::vector<std::string>{
                               "sheafcast: the run did not finish within 1 seconds and was ended (--timeout sets the limit)"});

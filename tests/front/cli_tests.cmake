@@ -4,7 +4,7 @@ set(cli_support
   ${CMAKE_CURRENT_LIST_DIR}/cli_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli_fixtures.cpp)
 foreach(t cli_jobs_test cli_list_test cli_bad_input_test cli_faults_test cli_printer_test cli_choose_test cli_help_test
-          cli_window_test cli_reliability_test)
+          cli_window_test cli_reliability_test cli_labels_test)
   sheaf_native_test(${t} ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp ${cli_support})
   target_link_libraries(${t} PRIVATE sheafpdfgen_fixtures PkgConfig::QPDF Threads::Threads)
   target_compile_definitions(${t} PRIVATE
@@ -32,3 +32,16 @@ if(XTEST_FOUND)
 else()
   message(STATUS "libxtst-dev missing: the window test through the front is left out")
 endif()
+
+# Job options on the CUPS server's printer, read back from its job attributes.
+sheaf_native_test(cli_printer_options_test ${CMAKE_CURRENT_LIST_DIR}/cli_printer_options_test.cpp ${cli_support})
+target_link_libraries(cli_printer_options_test PRIVATE sheafpdfgen_fixtures PkgConfig::QPDF ${CUPS_LIBRARY}
+                      Threads::Threads)
+target_include_directories(cli_printer_options_test PRIVATE ${CUPS_INCLUDE_DIR})
+target_compile_definitions(cli_printer_options_test PRIVATE
+  SHEAFCAST_PROGRAM="${SHEAFCAST_BIN}/sheafcast"
+  SHEAFCAST_SAMPLE_PDF="${CMAKE_SOURCE_DIR}/samples/sample.pdf"
+  CLI_STAND_IN_HOST="${CMAKE_CURRENT_LIST_DIR}/cli_stand_in_host.sh"
+  SHEAFCAST_BIN_DIR="${SHEAFCAST_BIN}"
+  SHEAFCAST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(cli_printer_options_test sheafcast)

@@ -133,6 +133,7 @@ void WindowTest::OpenWindow(const std::string& title, bool trace) {
   options.jobsOut = TempPath("jobs.json");
   options.jobsWhere = "out/jobs";
   options.trace = trace;
+  options.pageLabels = pageLabels;
   options.say = [this](const std::string& line) {
     said.push_back(line);
     // The front's part: render the page asked for, as a file that appears whole.

@@ -57,6 +57,7 @@ class WindowTest : public ::testing::Test {
   std::string temp;   // this test's folder: page pictures, job reports
   std::vector<std::string> said;  // what the window told the front, line by line
   bool servePictures = true;
+  std::vector<std::string> pageLabels;  // the document's page labels, set before Open; empty: none
 };
 
 // A picture of two colours, its upper and lower half, as the front writes it (page_pictures.h).

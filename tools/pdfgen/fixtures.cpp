@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "destination_kinds.h"
+#include "label_fixtures.h"
 #include "pdf_builder.h"
 
 namespace sheafpdfgen {
@@ -257,6 +258,7 @@ std::vector<Fixture> MakeFixtures() {
                  [](const std::string& p) { WriteSharedResources(p, 200, 4096); }});
   all.push_back({"named-links", "links by names, indices and actions to pages inside and outside a job",
                  WriteNamedLinks});
+  for (Fixture& f : LabelFixtures()) all.push_back(std::move(f));
   return all;
 }
 

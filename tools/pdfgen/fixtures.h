@@ -65,8 +65,8 @@ constexpr std::uint64_t kBigContentBytes = 100u << 20;
 void WriteSharedBigContent(const std::string& path);
 
 // `pages` pages sharing one /Resources dictionary that holds one image per
-// page (of about `imageBytes` bytes that do not compress); page N draws
-// /ImN only.
+// page (a JPEG of about `imageBytes` pixels of noise); page N draws /ImN
+// only.
 void WriteSharedResources(const std::string& path, int pages, size_t imageBytes);
 
 // Six pages. Page 1 has six links: a string of the name tree (page 3), a

@@ -2,6 +2,8 @@
 // and links of every kind to pages inside and outside a job.
 #include <algorithm>
 #include <cmath>
+#include <qpdf/Pl_DCT.hh>
+#include <qpdf/Pl_String.hh>
 
 #include "fixtures.h"
 #include "pdf_builder.h"
@@ -21,6 +23,17 @@ std::string Noise(size_t n, std::uint32_t seed) {
   return s;
 }
 
+// Grey pixels as a JPEG: image data the library does not decode unless
+// asked for everything.
+std::string Jpeg(const std::string& grey, int side) {
+  std::string out;
+  Pl_String sink("jpeg", nullptr, out);
+  Pl_DCT dct("jpeg", &sink, JDIMENSION(side), JDIMENSION(side), 1, JCS_GRAYSCALE);
+  dct.write(reinterpret_cast<const unsigned char*>(grey.data()), grey.size());
+  dct.finish();
+  return out;
+}
+
 H Link(PdfBuilder& pdf, int slot) {
   const int y = 650 - 60 * slot;
   return pdf.Indirect(H::parse("<< /Type /Annot /Subtype /Link /Border [0 0 1] /Rect [72 " + std::to_string(y) +
@@ -36,7 +49,9 @@ void WriteSharedResources(const std::string& path, int pages, size_t imageBytes)
   const int side = std::max(1, int(std::sqrt(double(imageBytes))));
   H images = H::newDictionary();
   for (int p = 0; p < pages; ++p) {
-    H image = H::newStream(&pdf.Pdf(), Noise(size_t(side) * size_t(side), std::uint32_t(p + 1)));
+    H image = H::newStream(&pdf.Pdf());
+    image.replaceStreamData(Jpeg(Noise(size_t(side) * size_t(side), std::uint32_t(p + 1)), side),
+                            H::newName("/DCTDecode"), H::newNull());
     H dict = image.getDict();
     dict.replaceKey("/Type", H::newName("/XObject"));
     dict.replaceKey("/Subtype", H::newName("/Image"));

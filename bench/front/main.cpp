@@ -1,0 +1,175 @@
+// The benchmark (figures, not a test: nothing is asserted). The front's work
+// on real manuals and generated files, each beside the same work done by a
+// libqpdf program and by MuPDF, each in one process. Run with scripts/bench.sh.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "bench_inputs.h"
+#include "cases.h"
+#include "fixtures.h"
+#include "tree_meter.h"
+
+namespace fs = std::filesystem;
+using namespace sheafbench;
+
+namespace {
+
+struct Manual {
+  const char* name;
+  const char* path;
+  const char* package;
+};
+
+const Manual kManuals[] = {
+    {"pgfmanual.pdf", "/usr/share/doc/texlive-doc/generic/pgf/pgfmanual.pdf", "texlive-pictures-doc"},
+    {"octave.pdf", "/usr/share/doc/octave/octave.pdf", "octave-doc"},
+    {"pgfplots.pdf", "/usr/share/doc/texlive-doc/latex/pgfplots/pgfplots.pdf", "texlive-pictures-doc"},
+};
+
+std::string Describe(const std::string& name, const std::string& pdf) {
+  return name + " (" + Bytes(fs::file_size(pdf)) + ")";
+}
+
+// A case that throws prints its line and the benchmark goes on.
+void Case(const std::string& heading, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    PrintSkip(heading, std::string("failed: ") + e.what());
+  }
+}
+
+void ListAndLevels(const Tools& tools, const std::string& heading, const std::string& pdf, int levels) {
+  std::vector<Row> rows = {ListRow(tools, pdf)};
+  for (int level = 1; level <= levels; ++level)
+    rows.push_back(JobsRow(tools, pdf, {"--level", std::to_string(level)}, "jobs, level " + std::to_string(level)));
+  PrintTable(heading, rows);
+}
+
+void RealManuals(const Tools& tools) {
+  for (const Manual& m : kManuals) {
+    if (!fs::exists(m.path)) {
+      PrintSkip(m.name, std::string("not installed (Debian package ") + m.package + ", " + m.path + ")");
+      continue;
+    }
+    Case(m.name, [&] { ListAndLevels(tools, Describe(m.name, m.path), m.path, 2); });
+  }
+}
+
+void SharedResources(const Tools& tools) {
+  const std::string pdf = tools.work + "/shared-resources.pdf";
+  WriteSharedResourceParts(pdf);
+  ListAndLevels(tools, Describe("shared resources: 200 pages, one image each, one shared /Resources", pdf), pdf, 1);
+}
+
+void TenThousandBookmarks(const Tools& tools) {
+  const std::string pdf = tools.work + "/manual-10000.pdf";
+  sheafpdfgen::WriteManual(pdf, 10000, 10000);
+  ListAndLevels(tools, Describe("generated manual: 10,000 pages, 10,000 bookmarks", pdf), pdf, 2);
+  fs::remove(pdf);
+}
+
+void FiftyThousandPages(const Tools& tools) {
+  const std::string pdf = tools.work + "/manual-50000.pdf";
+  sheafpdfgen::WriteManual(pdf, 50000, 100);
+  // Level 2: 30 jobs, more than the cores, that hold every page once.
+  const Row one = JobsRow(tools, pdf, {"--level", "2"}, "jobs, level 2, 1 worker", {"LD_PRELOAD=" + tools.oneCore});
+  const unsigned cores = std::thread::hardware_concurrency();
+  const Row many = JobsRow(tools, pdf, {"--level", "2"},
+                           "jobs, level 2, default workers (" + std::to_string(cores) + " cores)", {}, &one);
+  PrintTable(Describe("generated: 50,000 pages, 100 bookmarks", pdf), {one, many});
+  fs::remove(pdf);
+}
+
+void SparsePadded(const Tools& tools) {
+  const std::string pdf = tools.work + "/sparse.pdf";
+  WriteSparseWithBookmarks(pdf);
+  PrintTable(Describe("sparse: a 10-page PDF, a hole of zeros before its cross-reference table", pdf),
+             {OpenRow(tools, pdf, {"-s", "1", "--yes", "--dry-run"}, "`-s 1 --yes --dry-run`")});
+  fs::remove(pdf);
+}
+
+// The sample's one job from a cold start (a copy of the prepared Wine prefix
+// that no wineserver serves yet), then warm. The copy links the prefix's
+// files and copies what Wine rewrites (the registry).
+void SampleStart(const Tools& tools, const std::string& sample, const std::string& prefix) {
+  if (!fs::exists(prefix + "/.sheafcast-ready")) {
+    PrintSkip("start", "no prepared Wine prefix at " + prefix + " (scripts/test.sh or run.sh makes it)");
+    return;
+  }
+  const std::string copy = tools.work + "/wineprefix";
+  const std::string link = "cp -al '" + prefix + "' '" + copy + "' && for f in '" + prefix +
+                           "'/*.reg; do cp --remove-destination \"$f\" '" + copy + "'/; done";
+  if (std::system(link.c_str()) != 0) throw std::runtime_error("cannot copy the Wine prefix");
+  const std::string out = tools.work + "/start-out";
+  const Command command{{tools.front, sample, "-s", "1", "--yes", "--out", out},
+                        {"SHEAFCAST_WINEPREFIX=" + copy},
+                        tools.work + "/start.log"};
+  const auto fresh = [&] { fs::remove_all(out); };
+  Row first, later;
+  first.work = "`-s 1 --yes`, first run (no wineserver yet)";
+  fresh();
+  first.front.run = Run(command, RunLimit());
+  first.front.runs = 1;
+  later.work = "`-s 1 --yes`, later runs";
+  later.front = Measure(command, fresh);
+  for (Row* r : {&first, &later}) r->qpdf = r->mutool = Missing("no peer");
+  PrintTable("start: the 20-page sample, one job", {first, later});
+  // Only the copy's own wineserver, which no other run uses.
+  std::system(("WINEPREFIX='" + copy + "' wineserver -k >/dev/null 2>&1").c_str());
+  fs::remove_all(out);
+  fs::remove_all(copy);
+}
+
+// The viewer window's figures: a command's time with and without the
+// window, the page-picture cache's largest size, click-to-picture time on a
+// 1,500-page manual. They need the window to report its progress and cache;
+// until it does, this section says so.
+void ViewerWindow() {
+  PrintSkip("viewer window", "not measured yet: the window does not report its command times and picture cache");
+}
+
+}  // namespace
+
+int main() {
+  AdoptOrphans();
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  const char* tmp = std::getenv("TMPDIR");
+  Tools tools;
+  tools.front = (bin / "sheafcast").string();
+  tools.qpdfPeer = (bin / "sheafcast_peer_qpdf").string();
+  tools.mutool = std::system("command -v mutool >/dev/null 2>&1") == 0 ? "mutool" : "";
+  tools.peersDir = SHEAFCAST_PEERS_DIR;
+  tools.oneCore = SHEAFCAST_ONE_CORE;
+  tools.work = (fs::path(tmp && *tmp ? tmp : "/tmp") / ("sheafcast-bench-" + std::to_string(getpid()))).string();
+  fs::create_directories(tools.work);
+  const char* prefix = std::getenv("SHEAFCAST_WINEPREFIX");
+  const std::string winePrefix = prefix && *prefix ? prefix : (bin.parent_path() / "wineprefix").string();
+
+  std::printf("## Benchmark: the front (build/bin/sheafcast) beside one-process peers, %u cores\n",
+              std::thread::hardware_concurrency());
+  std::printf("Each cell: wall time (median of 3; one run when over %.0f s); peak memory of the whole process tree\n"
+              "(the proportional set sizes of every descendant, Wine included, summed every 15 ms, and at least the\n"
+              "largest process's own high-water mark); bytes written. Ratio: front / peer. A run is stopped after %.0f s.\n",
+              RepeatAbove(), RunLimit());
+  if (!fs::exists(tools.front)) {
+    std::printf("%s is not built\n", tools.front.c_str());
+    return 1;
+  }
+  RealManuals(tools);
+  Case("shared resources", [&] { SharedResources(tools); });
+  Case("generated manual, 10,000 bookmarks", [&] { TenThousandBookmarks(tools); });
+  Case("generated, 50,000 pages", [&] { FiftyThousandPages(tools); });
+  Case("sparse", [&] { SparsePadded(tools); });
+  Case("start", [&] { SampleStart(tools, SHEAFCAST_SAMPLE, winePrefix); });
+  ViewerWindow();
+  fs::remove_all(tools.work);
+  return 0;
+}

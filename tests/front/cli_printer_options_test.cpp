@@ -1,0 +1,127 @@
+// Job options for a CUPS printer (--copies, -o), on the cups-pdf printer
+// scripts/start_cups.sh adds: they reach each job's attributes as the server
+// keeps them; one the printer does not take stops the run before the dialog,
+// in one line naming it. --list-printers shows the printers' defaults.
+#include <cups/cups.h>
+
+#include <map>
+#include <memory>
+
+#include "cli_front_test.h"
+
+namespace clitest {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr char kPrinter[] = "SheafcastPDF";
+
+bool PrinterReady() {
+  return std::system((std::string("lpstat -p ") + kPrinter + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The job's attributes as the server states them (Get-Job-Attributes), as text.
+std::map<std::string, std::string> JobAttributes(int job) {
+  std::map<std::string, std::string> found;
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  const std::unique_ptr<ipp_t, void (*)(ipp_t*)> response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/"),
+                                                         [](ipp_t* r) { ippDelete(r); });
+  if (!response) return found;
+  for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr; a = ippNextAttribute(response.get())) {
+    if (ippGetName(a) == nullptr) continue;
+    char text[1024];
+    ippAttributeString(a, text, sizeof text);
+    found[ippGetName(a)] = text;
+  }
+  return found;
+}
+
+// The job numbers of the request ids ("SheafcastPDF-12") in the job table.
+std::vector<int> JobsIn(const std::string& out) {
+  std::vector<int> jobs;
+  const std::regex id(std::string(kPrinter) + "-([0-9]+)");
+  for (auto m = std::sregex_iterator(out.begin(), out.end(), id); m != std::sregex_iterator(); ++m)
+    jobs.push_back(std::stoi((*m)[1]));
+  return jobs;
+}
+
+class PrinterOptionsTest : public FrontTest {
+ protected:
+  void SetUp() override {
+    if (!PrinterReady()) GTEST_SKIP() << "no CUPS printer " << kPrinter << " (scripts/start_cups.sh makes it)";
+  }
+  const std::string pdf = WriteTree(scratch / "options.pdf", 6, {{-1, "One", 1}, {-1, "Two", 4}});
+};
+
+TEST_F(PrinterOptionsTest, CopiesAndOptionsReachEveryJobsAttributes) {
+  const RunResult r = Run({pdf, "--all", "--yes", "--printer", kPrinter, "--copies", "2", "-o", "media=A4", "-o",
+                           "print-color-mode=monochrome", "-o", "number-up=2"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<int> jobs = JobsIn(r.out);
+  ASSERT_EQ(jobs.size(), 2u) << r.out;
+  for (int job : jobs) {
+    const std::map<std::string, std::string> attributes = JobAttributes(job);
+    ASSERT_FALSE(attributes.empty()) << "job " << job << ": " << cupsLastErrorString();
+    EXPECT_EQ(attributes.count("copies") ? attributes.at("copies") : "", "2") << job;
+    EXPECT_EQ(attributes.count("media") ? attributes.at("media") : "", "iso_a4_210x297mm") << job;  // lp's "A4"
+    EXPECT_EQ(attributes.count("print-color-mode") ? attributes.at("print-color-mode") : "", "monochrome") << job;
+    EXPECT_EQ(attributes.count("number-up") ? attributes.at("number-up") : "", "2") << job;
+  }
+}
+
+TEST_F(PrinterOptionsTest, AnOptionThePrinterDoesNotTakeStopsTheRunBeforeTheDialog) {
+  const struct {
+    std::vector<std::string> given;
+    const char* line;
+  } cases[] = {
+      {{"-o", "sides=two-sided-long-edge"},
+       "printer SheafcastPDF does not take -o sides=two-sided-long-edge (it takes sides one-sided)"},
+      {{"-o", "media=A4", "-o", "media=Elephant"}, "does not take -o media=Elephant (it takes media "},
+      {{"-o", "frobnicate=1"}, "printer SheafcastPDF has no job option frobnicate (-o frobnicate=1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> args = {pdf, "--all", "--yes", "--printer", kPrinter};
+    args.insert(args.end(), c.given.begin(), c.given.end());
+    const RunResult r = Run(args);
+    ExpectRefused(r, c.line);
+    EXPECT_EQ(r.out, "") << "the host ran";
+  }
+}
+
+TEST_F(PrinterOptionsTest, TheCommandLineTakesOptionsOnlyAsLpDoes) {
+  const struct {
+    std::vector<std::string> given;
+    const char* line;
+  } cases[] = {
+      {{"--copies", "0", "--printer", kPrinter}, "--copies 0: give a whole number from 1 to 9999"},
+      {{"--copies", "10000", "--printer", kPrinter}, "--copies 10000: give a whole number from 1 to 9999"},
+      {{"-o", "sides", "--printer", kPrinter}, "-o sides: give a job option as NAME=VALUE"},
+      {{"-o", "=one-sided", "--printer", kPrinter}, "-o =one-sided: give a job option as NAME=VALUE"},
+      {{"-o", "copies=2", "--printer", kPrinter}, "-o copies=2: use --copies"},
+      {{"--copies", "2"}, "--copies applies to --printer, and there is none"},
+      {{"-o", "sides=one-sided"}, "-o applies to --printer, and there is none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> args = {pdf, "--all", "--yes"};
+    args.insert(args.end(), c.given.begin(), c.given.end());
+    const RunResult r = Run(args);
+    ExpectRefused(r, c.line);
+    EXPECT_EQ(r.code, 2);
+  }
+}
+
+TEST_F(PrinterOptionsTest, ListPrintersShowsEachWithItsDefaults) {
+  const RunResult r = Run({"--list-printers"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_THAT(r.out, ::testing::ContainsRegex("(^|\n)SheafcastPDF( \\(default\\))?: Generic CUPS-PDF Printer"));
+  EXPECT_THAT(r.out, ::testing::ContainsRegex("\n  copies=1 media=[^ ]+ sides=one-sided print-color-mode=color number-up=1\n"));
+  ExpectRefused(Run({pdf, "--list-printers"}), "--list-printers takes no PDF file and no other option");
+}
+
+}  // namespace
+}  // namespace clitest
