@@ -112,8 +112,12 @@ TEST_F(ChooseTest, ListShowsWhatTheOptionsSelectInDocumentOrder) {
   EXPECT_EQ(kapitel["depth"], 2);
   EXPECT_EQ(kapitel["page"], 5);
   EXPECT_EQ(kapitel["view"], "page");
-  EXPECT_EQ(kapitel["alone"], (json{{"first", 5}, {"last", 5}, {"pages", 1}}));
-  EXPECT_EQ(listing["bookmarks"][3]["alone"], (json{{"first", 8}, {"last", 9}, {"pages", 2}}));
+  // The fixture labels no page: each label is null.
+  const json unlabelled = nullptr;
+  EXPECT_EQ(kapitel["alone"],
+            (json{{"first", 5}, {"firstLabel", unlabelled}, {"last", 5}, {"lastLabel", unlabelled}, {"pages", 1}}));
+  EXPECT_EQ(listing["bookmarks"][3]["alone"],
+            (json{{"first", 8}, {"firstLabel", unlabelled}, {"last", 9}, {"lastLabel", unlabelled}, {"pages", 2}}));
 }
 
 TEST_F(ChooseTest, OneFilePerChapterNamedAfterIt) {
