@@ -9,7 +9,8 @@
 // Each bookmark's action is what the view does when the host performs it:
 // "page" (zero-based) goes to that page; "view" moves relative to the page
 // in view ("FirstPage", "LastPage", "NextPage", "PrevPage"); neither, or a
-// page outside the document, leaves the view where it is. "select",
+// page outside the document, leaves the view where it is. "open": false
+// marks a branch the document keeps closed (missing: open). "select",
 // "title" and "labels" (the pages' labels, one per page, as the document
 // numbers them in print) are optional.
 //
@@ -19,7 +20,9 @@
 //    "alone": [[0, 11], [-1, -1], ...]}
 // ("alone" only when asked for: per bookmark, the pages it prints selected alone.
 // A job's "bookmark" is the selected bookmark whose range it prints, as an
-// index in the description's order; -1, or missing, when it is not known.)
+// index in the description's order; -1, or missing, when it is not known.
+// "cancelled": true when the person stopped the command in the window; its
+// jobs are then none, and none is delivered; missing means false.)
 //
 // Both sides hold the tree flat, in the pane's order (depth first), each entry
 // naming its parent, so nothing here recurses however deep a tree is.
@@ -45,6 +48,7 @@ struct BookmarkEntry {
   int parent = -1;    // index of the parent entry, -1 at the top level
   ViewMove move = ViewMove::None;
   std::int32_t page = -1;  // zero-based, for GoToPage
+  bool open = true;        // its children shown when the document opens
 };
 
 struct DocumentDescription {
@@ -72,6 +76,7 @@ struct JobReport {
   std::vector<std::string> alerts;
   std::string dialog;          // the dialog's text, empty when none showed
   std::string answer = "none";  // "OK", "Cancel" or "none"
+  bool cancelled = false;       // stopped by the person in the window
 };
 
 // The names of the relative view moves, as the description's "view" and a
@@ -183,6 +188,7 @@ inline std::string ToJson(const DocumentDescription& d) {
     json entry = {{"title", b.title}};
     if (b.move == ViewMove::GoToPage) entry["page"] = b.page;
     else if (b.move != ViewMove::None) entry["view"] = NameOf(b.move);
+    if (!b.open) entry["open"] = false;
     json& list = path.empty() ? top["bookmarks"] : *path.back().children;
     list.push_back(std::move(entry));
     path.push_back({int(i), &(list.back()["children"] = json::array())});
@@ -246,6 +252,10 @@ inline DocumentDescription ParseDocumentDescription(std::istream& in) {
       if (!b["view"].is_string()) throw ExchangeError("a bookmark's \"view\" must be text");
       e.move = detail::MoveNamed(b["view"].get<std::string>());
     }
+    if (b.contains("open")) {
+      if (!b["open"].is_boolean()) throw ExchangeError("a bookmark's \"open\" must be true or false");
+      e.open = b["open"].get<bool>();
+    }
     d.bookmarks.push_back(std::move(e));
     if (b.contains("children")) {
       if (int(open.size()) >= kMaxBookmarkDepth) throw ExchangeError("bookmarks nested deeper than " +
@@ -266,6 +276,7 @@ inline std::string ToJson(const JobReport& r) {
     out["alone"] = json::array();
     for (const AloneRange& a : r.alone) out["alone"].push_back({a.first, a.last});
   }
+  if (r.cancelled) out["cancelled"] = true;
   return out.dump(2) + "\n";
 }
 
@@ -287,6 +298,7 @@ inline JobReport ParseJobReport(std::istream& in) {
     r.alerts = doc.at("alerts").get<std::vector<std::string>>();
     r.dialog = doc.at("dialog").get<std::string>();
     r.answer = doc.at("answer").get<std::string>();
+    if (doc.contains("cancelled")) r.cancelled = doc.at("cancelled").get<bool>();
     if (doc.contains("alone"))
       for (const json& a : doc.at("alone")) {
         if (!a.is_array() || a.size() != 2)

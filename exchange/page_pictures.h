@@ -6,7 +6,7 @@
 //      it serves (for example Z:\tmp\sheafcast-pages-1234).
 //   2. When the window needs page N (numbered from 1) it looks for
 //      DIR\page-N.bmp. When that is missing it writes the line "render N"
-//      (ended by "\n" alone) to its standard output, once per page, and shows the page number
+//      (ended by "\n" alone) to its standard output, once while it waits for it, and shows the page number
 //      meanwhile, looking for the file again every kPicturePollMs.
 //   3. The front answers by writing DIR/page-N.bmp: a Windows bitmap file
 //      (BITMAPFILEHEADER + BITMAPINFOHEADER, 24 bits per pixel, no
@@ -15,8 +15,11 @@
 //      and then renamed into place, so the window never reads half a file. Any size; the window
 //      scales it to fit. A page it cannot render it leaves unanswered: the
 //      window keeps showing the number.
-//   4. A file once there is never changed; the front removes DIR when the
-//      host has ended.
+//   4. A file once there is never changed by the front. The window keeps a
+//      bounded number of pictures: it deletes the least recently used one
+//      from DIR and, when it wants that page again, asks for it again with
+//      another "render N", which the front answers as the first time. The
+//      front removes DIR when the host has ended.
 // Without --pages-dir the window asks for nothing and shows page numbers.
 #pragma once
 

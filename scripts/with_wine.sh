@@ -46,11 +46,15 @@ fi
 # Prepared once, under a lock so that two runs starting together neither boot
 # the prefix twice nor use it half made. With no window manager on Xvfb, Wine
 # waits about 2 s each time a window hides unless its windows are unmanaged.
-if [ ! -f "$WINEPREFIX/.sheafcast-ready" ]; then
+# Wine draws the caption buttons' and menus' symbols with Marlett, which the
+# prefix lacks (letters "0 1 r" show instead): it gets the copy Wine ships,
+# also a prefix prepared before this step was (its own marker).
+ready="$WINEPREFIX/.sheafcast-ready" fonted="$WINEPREFIX/.sheafcast-fonts"
+if [ ! -f "$ready" ] || [ ! -f "$fonted" ]; then
   mkdir -p "$WINEPREFIX"
   exec 9>"$WINEPREFIX.lock"
   flock 9
-  if [ ! -f "$WINEPREFIX/.sheafcast-ready" ]; then
+  if [ ! -f "$ready" ]; then
     # (Wine's processes get no copy of the lock: one killed run must not leave it held.)
     if [ "$mode" = none ]; then
       wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1 9>&-
@@ -59,7 +63,18 @@ if [ ! -f "$WINEPREFIX/.sheafcast-ready" ]; then
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&-
     fi
     wineserver -w
-    touch "$WINEPREFIX/.sheafcast-ready"
+    touch "$ready"
+  fi
+  if [ ! -f "$fonted" ]; then
+    fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    for marlett in /usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf \
+                   /usr/lib/i386-linux-gnu/wine/fonts/marlett.ttf; do
+      if [ -f "$marlett" ]; then
+        mkdir -p "$fonts" && cp -f "$marlett" "$fonts/.marlett.part" && mv -f "$fonts/.marlett.part" "$fonts/marlett.ttf"
+        break
+      fi
+    done
+    touch "$fonted"
   fi
   flock -u 9
   exec 9>&-

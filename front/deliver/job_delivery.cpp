@@ -20,6 +20,8 @@ namespace {
 using sheafexchange::Printable;
 using sheafexchange::PrintedJob;
 
+constexpr char kCancelledLine[] = "cancelled: nothing written";
+
 // The folder as the user knows it: relative to here when it is below here.
 std::string Shown(const std::string& path) {
   namespace fs = std::filesystem;
@@ -155,6 +157,11 @@ std::vector<std::string> JobDelivery::NamesOf(const std::vector<PrintedJob>& job
 }
 
 void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& out) {
+  if (report.cancelled) {
+    // Nothing of a stopped command is delivered, whatever its report holds.
+    (o_.json ? std::cerr : out) << kCancelledLine << "\n";
+    return;
+  }
   Check(report.jobs);
   signals_.ThrowIfArrived();
   const std::vector<std::string> names = NamesOf(report.jobs);
@@ -194,9 +201,11 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   if (o_.json)
     out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, "", {}, requests)));
   else if (o_.dryRun)
-    PrintJobTable(out, jobs, document_.labels, jobTitles, "would be submitted to " + o_.printer + ":", "title");
+    PrintJobTable(out, jobs, document_.labels, jobTitles, "would be submitted to " + o_.printer + ":", "title",
+                  delivered_.size() + 1);
   else
-    PrintJobTable(out, jobs, document_.labels, requests, "submitted to " + o_.printer + ":", "request");
+    PrintJobTable(out, jobs, document_.labels, requests, "submitted to " + o_.printer + ":", "request",
+                  delivered_.size() + 1);
 }
 
 void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::vector<std::string>& names,
@@ -222,7 +231,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, folderShown, shown, {})));
   else
     PrintJobTable(out, jobs, document_.labels, shown, std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":",
-                  "file");
+                  "file", delivered_.size() + 1);
 }
 
 }  // namespace sheafcast

@@ -50,6 +50,9 @@ std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, bool& warnedDam
     const ViewTarget target = destinations.OfOutlineItem(item);
     entry.move = target.move;
     entry.page = target.page;
+    // A negative count is a closed branch; positive, or none, an open one.
+    QPDFObjectHandle count = item.getKey("/Count");
+    if (count.isInteger() && count.getIntValue() < 0) entry.open = false;
     entries.push_back(std::move(entry));
 
     const int depth = level.depth;  // `level` does not survive the push

@@ -40,6 +40,7 @@ bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery,
       if (file == "-") return;
       try {
         delivery.Deliver(ReadJobReport(LinuxPath(file)), std::cout);
+        std::cout.flush();  // each command's table as it returns, also into a file or pipe
       } catch (const Failure& f) {
         std::cerr << "sheafcast: " << sheafexchange::Printable(f.what()) << std::endl;
         delivered = false;

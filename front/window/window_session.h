@@ -3,7 +3,10 @@
 // bookmarks and prints from its menus as often as they like. The front
 // serves the window while it is open: pictures of pages as it asks for them,
 // and each print command's jobs written (or submitted) as soon as the
-// command returns. Closing the window ends the session.
+// command returns, its table on standard output at once (line by line, also
+// into a file), the jobs numbered on across commands as their files are. A
+// command the person cancelled delivers nothing and says so. Closing the
+// window ends the session.
 #pragma once
 
 #include "front/deliver/job_delivery.h"

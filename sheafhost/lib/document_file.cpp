@@ -22,7 +22,8 @@ DocumentDescription ReadDocumentFile(const std::string& path) {
 
 void OpenDocument(ViewerModel& viewer, const DocumentDescription& description) {
   viewer.OpenDocument(description.pages);
-  for (const BookmarkEntry& b : description.bookmarks) viewer.AddBookmark(b.title, b.move, b.page, b.parent);
+  for (const BookmarkEntry& b : description.bookmarks)
+    viewer.SetOpen(viewer.AddBookmark(b.title, b.move, b.page, b.parent), b.open);
 }
 
 void ListBookmarks(const DocumentDescription& description, std::ostream& out) {

@@ -13,9 +13,11 @@ std::string AnswerName(const DialogSeen& dialog) {
 }
 
 sheafexchange::JobReport BuildJobReport(const std::vector<PrintJob>& jobs, const std::vector<std::string>& alerts,
-                                        const DialogSeen& dialog) {
+                                        const DialogSeen& dialog, bool cancelled) {
   sheafexchange::JobReport report;
-  for (const PrintJob& j : jobs) report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit, j.bookmark});
+  report.cancelled = cancelled;
+  if (!cancelled)
+    for (const PrintJob& j : jobs) report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit, j.bookmark});
   report.alerts = alerts;
   report.dialog = dialog.shown ? dialog.text : "";
   report.answer = AnswerName(dialog);

@@ -23,8 +23,9 @@ struct DialogSeen {
 // "OK", "Cancel" or "none", as the report names the answer.
 std::string AnswerName(const DialogSeen& dialog);
 
+// cancelled: the person stopped the command; the report then holds no job.
 sheafexchange::JobReport BuildJobReport(const std::vector<PrintJob>& jobs, const std::vector<std::string>& alerts,
-                                        const DialogSeen& dialog);
+                                        const DialogSeen& dialog, bool cancelled = false);
 
 // Writes `text` to `path` whole or not at all (through a file beside it, renamed into place).
 bool WriteWholeFile(const std::string& path, const std::string& text);

@@ -35,6 +35,7 @@ struct Bookmark {
   ASInt32 page = -1;               // for GoToPage
   std::vector<int> children;
   int next = -1;  // next sibling
+  bool open = true;  // its branch shown open in the pane when the document opens
 };
 
 struct PrintJob {
@@ -82,6 +83,8 @@ class ViewerModel {
   // A bookmark going to `page` (-1: its action leaves the view where it is).
   int AddBookmark(const std::string& title, ASInt32 page, int parent = -1);
   int AddBookmark(const std::string& title, ViewMove move, ASInt32 page, int parent);
+  // Whether the pane shows the bookmark's branch open when the document opens.
+  void SetOpen(int index, bool open) { bookmarks_[size_t(index)].open = open; }
   int BookmarkCount() const { return int(bookmarks_.size()); }
   const Bookmark& BookmarkAt(int index) const { return bookmarks_[size_t(index)]; }
   const std::vector<int>& TopLevel() const { return topLevel_; }

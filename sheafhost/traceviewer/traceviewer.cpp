@@ -16,7 +16,7 @@ int main() {
   }
   sheafwindow::TraceWindowOptions options;
   options.onLine = [](const std::string& line) {
-    std::printf("[trace] %s\n", line.c_str());
+    std::printf("%s%s\n", sheafwindow::kTraceLinePrefix, line.c_str());
     std::fflush(stdout);
   };
   options.onDestroy = [] { PostQuitMessage(0); };

@@ -8,7 +8,6 @@
 namespace sheafwindow {
 
 namespace {
-constexpr int kOpenLevels = 2;  // levels shown open when the document opens
 constexpr UINT_PTR kSubclassId = 1;
 
 bool Held(int key) { return GetKeyState(key) < 0; }
@@ -36,12 +35,11 @@ void BookmarkPane::Fill(const ViewerFace& face) {
   struct Pending {
     int bookmark;
     HTREEITEM parent;
-    int depth;
   };
   std::vector<Pending> stack;
   const std::vector<int> top = face.TopLevel();
-  for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back({*it, TVI_ROOT, 0});
-  std::vector<std::pair<HTREEITEM, int>> made;
+  for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back({*it, TVI_ROOT});
+  std::vector<HTREEITEM> made, opened;
   while (!stack.empty()) {
     const Pending p = stack.back();
     stack.pop_back();
@@ -56,12 +54,14 @@ void BookmarkPane::Fill(const ViewerFace& face) {
     if (size_t(p.bookmark) >= m_items.size()) m_items.resize(p.bookmark + 1, nullptr);
     m_items[p.bookmark] = item;
     m_documentOrder.push_back(p.bookmark);
-    made.push_back({item, p.depth});
+    made.push_back(item);
     const std::vector<int> children = face.ChildrenOf(p.bookmark);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, item, p.depth + 1});
+    if (!children.empty() && face.IsOpen(p.bookmark)) opened.push_back(item);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, item});
   }
-  for (const auto& [item, depth] : made)
-    if (depth < kOpenLevels) TreeView_Expand(m_tree, item, TVE_EXPAND);
+  // Each branch open or closed as the document keeps it (a closed one hides
+  // its children, however they are kept).
+  for (HTREEITEM item : opened) TreeView_Expand(m_tree, item, TVE_EXPAND);
   m_selected.Reset(int(m_items.size()));
   for (int b : face.Selection()) m_selected.Add(b);
   for (int b : m_selected.TakeChanged()) TreeView_EnsureVisible(m_tree, ItemOf(b));
@@ -69,7 +69,7 @@ void BookmarkPane::Fill(const ViewerFace& face) {
     m_anchor = m_selected.Last();
     MoveCaret(m_anchor);
   } else if (!made.empty()) {
-    TreeView_EnsureVisible(m_tree, made.front().first);
+    TreeView_EnsureVisible(m_tree, made.front());
   }
   InvalidateRect(m_tree, nullptr, TRUE);
 }

@@ -21,7 +21,7 @@ CommandReport::CommandReport(std::string jobsOut, std::string jobsWhere, Say say
 
 std::string CommandReport::Report(const CommandRecord& command) {
   const int n = ++m_commands;
-  const sheafexchange::JobReport report = sheafhost::BuildJobReport(command.jobs, command.alerts, command.dialog);
+  const sheafexchange::JobReport report = sheafhost::BuildJobReport(command.jobs, command.alerts, command.dialog, command.cancelled);
   const int jobs = int(report.jobs.size());
   m_jobsInAll += jobs;
 

@@ -48,6 +48,7 @@ int ModelFace::PageInView() const { return m_model.CurrentPage(); }
 std::vector<int> ModelFace::TopLevel() const { return m_model.TopLevel(); }
 std::vector<int> ModelFace::ChildrenOf(int bookmark) const { return m_model.BookmarkAt(bookmark).children; }
 std::string ModelFace::TitleOf(int bookmark) const { return m_model.BookmarkAt(bookmark).title; }
+bool ModelFace::IsOpen(int bookmark) const { return m_model.BookmarkAt(bookmark).open; }
 std::vector<int> ModelFace::Selection() const { return m_model.Selection(); }
 void ModelFace::SetSelection(const std::vector<int>& inOrder) { m_model.Select(inOrder); }
 

@@ -31,6 +31,7 @@ class ModelFace : public ViewerFace {
   std::vector<int> TopLevel() const override;
   std::vector<int> ChildrenOf(int bookmark) const override;
   std::string TitleOf(int bookmark) const override;
+  bool IsOpen(int bookmark) const override;
   std::vector<int> Selection() const override;
   void SetSelection(const std::vector<int>& inOrder) override;
   void PerformAction(int bookmark) override;

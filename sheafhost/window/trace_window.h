@@ -11,6 +11,9 @@
 
 namespace sheafwindow {
 
+// How a traced line is echoed on standard output, by the trace viewer and the window alike.
+constexpr char kTraceLinePrefix[] = "[trace] ";
+
 struct TraceWindowOptions {
   const char* title = "Sheafcast trace";
   DWORD style = WS_OVERLAPPEDWINDOW;

@@ -50,6 +50,8 @@ class ViewerFace {
   virtual std::vector<int> TopLevel() const = 0;
   virtual std::vector<int> ChildrenOf(int bookmark) const = 0;
   virtual std::string TitleOf(int bookmark) const = 0;  // UTF-8
+  // Whether its branch shows open when the document opens, as the document keeps it.
+  virtual bool IsOpen(int bookmark) const = 0;
   // The pane's selection, in the order it was made.
   virtual std::vector<int> Selection() const = 0;
   virtual void SetSelection(const std::vector<int>& inOrder) = 0;

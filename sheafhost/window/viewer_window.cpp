@@ -147,7 +147,9 @@ void ViewerWindow::WhilePrinting() {
       PostQuitMessage(int(msg.wParam));
       return;
     }
-    const bool ours = msg.hwnd == m_window || IsChild(m_window, msg.hwnd);
+    // The trace pane is the window's too (it may have the focus once the dialog goes).
+    const bool ours = msg.hwnd == m_window || IsChild(m_window, msg.hwnd) ||
+                      (m_trace != nullptr && (msg.hwnd == m_trace || IsChild(m_trace, msg.hwnd)));
     const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
     const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
     if (ours && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
@@ -305,6 +307,11 @@ void ViewerWindow::ToggleTrace() {
   options.exStyle = WS_EX_TOOLWINDOW;
   options.owner = m_window;
   options.onDestroy = [this] { m_trace = nullptr; };
+  // Asked for from the start (--trace), its lines go to the front too, as without the window.
+  if (m_options.trace)
+    options.onLine = [this](const std::string& line) {
+      if (m_options.say) m_options.say(kTraceLinePrefix + line);
+    };
   m_trace = CreateTraceWindow(GetModuleHandleW(nullptr), options);
   if (m_trace == nullptr) return;
   DockTrace();

@@ -70,7 +70,8 @@ RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& set
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (setup.outFile.empty()) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  else posix_spawn_file_actions_addopen(&actions, 1, setup.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   if (!setup.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, setup.cwd.c_str());
   pid_t pid = -1;
@@ -115,6 +116,7 @@ RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& set
   waitpid(pid, &status, 0);
   if (helper.joinable()) helper.join();
   EXPECT_FALSE(killed) << "sheafcast did not end within the bound";
+  if (!setup.outFile.empty()) result.out = ReadWhole(setup.outFile);
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }

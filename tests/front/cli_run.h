@@ -24,6 +24,8 @@ struct RunSetup {
   std::function<void(pid_t)> whileRunning;
   // A limit on the size of each file the child writes (ulimit -f), in KiB; 0: none.
   long fileSizeLimitKib = 0;
+  // Standard output into this file rather than a pipe (RunResult::out read from it at the end).
+  std::string outFile;
 };
 
 // Runs SHEAFCAST_PROGRAM with args. A run that has not ended after ten

@@ -2,13 +2,18 @@
 // sample.pdf` opens the viewer window under Wine, and the test types into it
 // as a person would (XTest): selects two bookmarks, chooses
 // Extensions > &Sheafcast, confirms, selects another and prints again, and
-// closes the window. The front writes each command's jobs as it returns.
+// closes the window. The front writes each command's jobs as it returns,
+// its table on standard output at once, numbered as the files are; and on a
+// big manual, names files after their bookmarks and stops a command on
+// Escape.
 #include <chrono>
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <thread>
 
 #include "cli_front_test.h"
@@ -44,17 +49,47 @@ bool PageOneShown(const std::string& tmp) {
   return false;
 }
 
-class WindowDisplayTest : public FrontTest {};
+// The number a job's row of the table gives the job whose file is `file`; "" when no row names it.
+std::string RowNumberOf(const std::string& table, const std::string& file) {
+  std::istringstream in(table);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(file) != std::string::npos) {
+      std::istringstream row(line);
+      std::string number;
+      row >> number;
+      return number;
+    }
+  return "";
+}
 
-TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  XKeyboard keys;
-  ASSERT_TRUE(keys.Ready());
-  std::string steps;
-  RunSetup setup;
-  // Each key goes once what it acts on is there: the window laid out and
-  // focused, a menu open, the dialog shown.
-  const auto menu = [&](const char* key, const char* item) {
+// A person at the window through the front, each key given once what it acts
+// on is there: the window laid out and focused, a menu open, the dialog shown.
+// A step that did not happen is added to `steps`, and ends the run.
+class WindowDisplayTest : public FrontTest {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(keys.Ready());
+    setup.outFile = scratch / "stdout.txt";
+  }
+  // Runs sheafcast with args while `person` types, ending the run if a step failed.
+  RunResult RunWhile(const std::vector<std::string>& args, std::function<void()> person) {
+    setup.whileRunning = [&](pid_t front) {
+      struct EndOnFailure {
+        const std::string& steps;
+        pid_t front;
+        ~EndOnFailure() {
+          if (!steps.empty()) kill(front, SIGTERM);
+        }
+      } endOnFailure{steps, front};
+      if (!WaitFor([&] { return keys.Shows("- Sheafhost"); })) return void(steps += "no window; ");
+      // The first page's picture is asked for once the module is loaded and the window paints.
+      if (!WaitFor([&] { return PageOneShown(tmp) && keys.Focused("- Sheafhost"); })) steps += "window not ready; ";
+      person();
+    };
+    return Run(args, setup);
+  }
+  void Menu(const char* key, const char* item) {
     const std::vector<unsigned long> before = keys.MappedWindows();
     keys.Press({"Alt_L", key});
     const auto opened = [&] {
@@ -64,37 +99,44 @@ TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
     };
     if (!WaitFor(opened, 20s)) steps += std::string("no menu ") + key + "; ";
     keys.Press({item});
-  };
-  const auto confirm = [&](size_t jobsAfter) {
+  }
+  // OK in the dialog, then the dialog gone.
+  void Confirm() {
     if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
     keys.Press({"Return"});
-    if (!WaitFor([&] { return JobFiles(out) == jobsAfter; })) steps += "jobs missing; ";
     if (!WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "dialog stays; ";
-  };
-  setup.whileRunning = [&](pid_t front) {
-    // A step that did not happen leaves the window open: end the run rather than wait for the bound.
-    struct EndOnFailure {
-      const std::string& steps;
-      pid_t front;
-      ~EndOnFailure() {
-        if (!steps.empty()) kill(front, SIGTERM);
-      }
-    } endOnFailure{steps, front};
-    if (!WaitFor([&] { return keys.Shows("- Sheafhost"); })) return void(steps += "no window; ");
-    // The first page's picture is asked for once the module is loaded and the window paints.
-    if (!WaitFor([&] { return PageOneShown(tmp) && keys.Focused("- Sheafhost"); })) steps += "window not ready; ";
+  }
+  void ConfirmAndWaitForJobs(size_t jobsAfter) {
+    Confirm();
+    if (!WaitFor([&] { return JobFiles(out) == jobsAfter; })) steps += "jobs missing; ";
+  }
+  // Standard output (a file) holds `text` while the window is still open.
+  void WaitForOutput(const std::string& text) {
+    if (!WaitFor([&] { return ReadWhole(setup.outFile).find(text) != std::string::npos; }, 20s))
+      steps += "no \"" + text + "\" on standard output; ";
+  }
+
+  XKeyboard keys;
+  RunSetup setup;
+  std::string steps;
+};
+
+TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
+  const RunResult r = RunWhile({kSample, "--out", out}, [&] {
     // Chapter 1, then Shift+Down takes Chapter 2 too; Extensions > &Sheafcast; OK.
     keys.Press({"Down"});
     keys.Press({"Shift_L", "Down"});
-    menu("e", "s");
-    confirm(2);
+    Menu("e", "s");
+    ConfirmAndWaitForJobs(2);
+    // The command's table is out as the command returns, though standard output is a file.
+    WaitForOutput("2 jobs written to");
     // Section 2.1 alone, printed in the same window.
     keys.Press({"Down"});
-    menu("e", "s");
-    confirm(3);
-    menu("f", "c");
-  };
-  const RunResult r = Run({kSample, "--out", out}, setup);
+    Menu("e", "s");
+    ConfirmAndWaitForJobs(3);
+    WaitForOutput("1 job written to");
+    Menu("f", "c");
+  });
   EXPECT_EQ(steps, "");
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<std::string> files = NamesIn(out);
@@ -103,6 +145,34 @@ TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
   EXPECT_EQ(files[1], "sample-job002-pages6-12.pdf");
   EXPECT_EQ(files[2], "sample-job003-pages7-8.pdf");
   EXPECT_EQ(PageNumbers(out + "/" + files[1]), Span(6, 12));
+  // The second command's job is job 3 in its table, as its file is numbered.
+  EXPECT_EQ(RowNumberOf(r.out, files[2]), "3") << r.out;
+}
+
+// On a manual of 1,500 chapters, with --name title: one chapter
+// printed is named after its bookmark; then all of them, stopped with Escape
+// once the dialog is answered, deliver nothing and say so.
+TEST_F(WindowDisplayTest, FilesAreNamedAfterTheirBookmarksAndACancelledCommandWritesNothing) {
+  constexpr int kChapters = 1500;
+  std::vector<Mark> marks;
+  for (int i = 1; i <= kChapters; ++i) marks.push_back({-1, "Chapter " + std::to_string(i), i});
+  const std::string manual = WriteTree(scratch / "manual.pdf", kChapters, marks);
+  const RunResult r = RunWhile({manual, "--out", out, "--name", "title"}, [&] {
+    keys.Press({"Down"});  // from Chapter 1, where the focus starts
+    Menu("e", "s");
+    ConfirmAndWaitForJobs(1);
+    keys.Press({"Control_L", "a"});
+    Menu("e", "s");
+    Confirm();
+    keys.Press({"Escape"});
+    WaitForOutput("cancelled: nothing written");
+    Menu("f", "c");
+  });
+  EXPECT_EQ(steps, "") << r.out << r.err;
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"001-Chapter 2.pdf"})) << r.out;
+  EXPECT_EQ(PageNumbers(out + "/001-Chapter 2.pdf"), Span(2, 2));
+  EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("jobs written to"))) << r.out;
 }
 
 }  // namespace

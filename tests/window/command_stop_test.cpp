@@ -69,6 +69,7 @@ TEST_F(CommandStopTest, EscapeStopsThePrintAndNothingIsWritten) {
   ExpectTheCommandRanToItsEndTakingNoJobAfterTheStop();
   const sheafexchange::JobReport report = OnlyReport();
   EXPECT_TRUE(report.jobs.empty());
+  EXPECT_TRUE(report.cancelled);
   EXPECT_EQ(report.answer, "OK");
   EXPECT_EQ(Said("jobs")[0].substr(0, 7), "jobs 0 ");
   EXPECT_EQ(window->StatusText(1), "Cancelled: nothing written");

@@ -129,6 +129,32 @@ TEST_F(SelectionTest, CtrlClicksSelectInTheirOrderAndEachPrintIsReportedAtOnce) 
   EXPECT_EQ(cancelled.answer, "Cancel");
 }
 
+// The pane opens each branch as the document keeps it (an outline item's
+// /Count, carried in the description); a closed one opens from the keyboard.
+TEST_F(SelectionTest, BranchesOpenOrClosedAsTheDocumentKeepsThem) {
+  Open();
+  const Outline& o = outline;
+  Model().SetOpen(o.partII, false);
+  window->Refresh();
+  HWND tree = window->Pane().Handle();
+  const auto expanded = [&](int b) {
+    return (TreeView_GetItemState(tree, window->Pane().ItemOf(b), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  };
+  const auto shown = [&](int b) {
+    RECT r;
+    return TreeView_GetItemRect(tree, window->Pane().ItemOf(b), &r, TRUE) != 0;
+  };
+  EXPECT_TRUE(expanded(o.partI));
+  EXPECT_TRUE(expanded(o.chapter2));
+  EXPECT_FALSE(expanded(o.partII));
+  EXPECT_TRUE(shown(o.section22));
+  EXPECT_FALSE(shown(o.chapter3));
+  ClickBookmark(o.partII);
+  ASSERT_TRUE(PumpUntil([&] { return Selected({o.partII}); }));
+  Keys({VK_RIGHT});
+  EXPECT_TRUE(PumpUntil([&] { return expanded(o.partII) && shown(o.chapter3); }));
+}
+
 TEST_F(SelectionTest, ShiftClickSelectsTheRunOfVisibleBookmarksAndCtrlClickTakesOneOut) {
   Open();
   const Outline& o = outline;
