@@ -165,7 +165,7 @@ int main() {
   std::printf("## Benchmark: the front (build/bin/sheafcast) beside one-process peers, %u cores\n",
               std::thread::hardware_concurrency());
   std::printf("Each cell: wall time (median of 3; one run when over %.0f s); peak memory of the whole process tree\n"
-              "(the proportional set sizes of every descendant, Wine included, summed every 15 ms, and at least the\n"
+              "(the proportional set sizes of every descendant, Wine included, summed every 20 ms, and at least the\n"
               "largest process's own high-water mark); bytes written. Ratio: front / peer. A run is stopped after %.0f s.\n",
               RepeatAbove(), RunLimit());
   if (!fs::exists(tools.front)) {
