@@ -51,11 +51,12 @@ if [ ! -f "$WINEPREFIX/.sheafcast-ready" ]; then
   exec 9>"$WINEPREFIX.lock"
   flock 9
   if [ ! -f "$WINEPREFIX/.sheafcast-ready" ]; then
+    # (Wine's processes get no copy of the lock: one killed run must not leave it held.)
     if [ "$mode" = none ]; then
-      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1 9>&-
     else
-      wineboot -i </dev/null >/dev/null 2>&1 || true
-      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+      wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&-
     fi
     wineserver -w
     touch "$WINEPREFIX/.sheafcast-ready"
@@ -76,11 +77,13 @@ esac
 # prefix's services and the desktop's process it starts outlive this run, and
 # must neither hold the caller's pipes nor be in its process group. (rundll32
 # makes a window, so the desktop is there before any run needs it.) Under a
-# lock, so that a run starting meanwhile waits rather than booting it itself.
+# lock, so that a run starting meanwhile waits rather than booting it itself;
+# the lock is not handed to them (a run ended meanwhile must not leave it held
+# by processes that outlive it), and the boot is bounded.
 exec 8>"$WINEPREFIX.server.lock"
 flock 8
-if wineserver -p"${SHEAFCAST_WINE_LINGER:-300}" </dev/null >/dev/null 2>&1; then
-  setsid wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+if wineserver -p"${SHEAFCAST_WINE_LINGER:-300}" </dev/null >/dev/null 2>&1 8>&-; then
+  timeout 60 setsid wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 8>&- || true
 fi
 flock -u 8
 exec 8>&-

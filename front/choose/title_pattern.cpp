@@ -27,8 +27,8 @@ constexpr NamedClass kNamedClasses[] = {
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-}  // namespace
-
+// The pattern in RE2's syntax: the ECMAScript forms rewritten, the classes
+// made Unicode's. Throws ChoiceError for a backreference or lookaround.
 std::string Re2Syntax(const std::string& p) {
   std::string out;
   bool inClass = false;
@@ -89,6 +89,8 @@ std::string Re2Syntax(const std::string& p) {
   }
   return out;
 }
+
+}  // namespace
 
 TitlePattern::TitlePattern(const std::string& pattern, bool ignoreCase) {
   RE2::Options options;

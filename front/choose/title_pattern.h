@@ -42,9 +42,5 @@ class TitlePattern {
   std::unique_ptr<re2::RE2> regex_;
 };
 
-// The pattern in RE2's syntax: the ECMAScript forms above rewritten, the
-// classes made Unicode's. Throws ChoiceError for a backreference or
-// lookaround. Exposed for its tests.
-std::string Re2Syntax(const std::string& pattern);
 
 }  // namespace sheafchoose

@@ -59,6 +59,7 @@ PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& sign
 
 HostLimits PreparedRun::HostLimitsNow() const {
   HostLimits limits;
+  if (deadline_.Passed()) throw deadline_.Exceeded();
   if (deadline_.Limited()) limits.timeoutSeconds = deadline_.SecondsLeft();
   else if (scripted_) limits.timeoutSeconds = kDefaultTimeoutSeconds;
   return limits;

@@ -22,8 +22,9 @@ class PreparedRun {
   // read, a selection it cannot make, a document that may not be printed.
   PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals, const RunDeadline& deadline);
 
-  // The host's limit from now: what is left of --timeout; without it, a
-  // scripted run's default, for a host that hangs with nobody to answer.
+  // The host's limit from now: what is left of --timeout (throws its
+  // Failure when nothing is); without it, a scripted run's default, for a
+  // host that hangs with nobody to answer.
   HostLimits HostLimitsNow() const;
 
   OpenedPdf opened;

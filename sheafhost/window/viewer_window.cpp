@@ -176,8 +176,23 @@ void ViewerWindow::StopCommand() {
 // over it: the plug-in's dialog, read for the record, and for the view to
 // catch up before the person reads it.
 void ViewerWindow::SawWindow(HWND window) {
-  if (m_inAlert || !m_recorder.Saw(window)) return;
+  if (m_inAlert) {
+    CentreOverWindow(window);  // the alert, which Wine puts in the middle of the screen
+    return;
+  }
+  if (!m_recorder.Saw(window)) return;
   PostMessageW(m_window, kNoticeMessage, 0, 0);
+}
+
+void ViewerWindow::CentreOverWindow(HWND box) {
+  if (box == nullptr || GetWindow(box, GW_OWNER) != m_window || IsIconic(m_window)) return;
+  RECT main, r;
+  GetWindowRect(m_window, &main);
+  GetWindowRect(box, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int x = std::max<int>(0, (main.left + main.right - w) / 2);
+  const int y = std::max<int>(0, (main.top + main.bottom - h) / 2);
+  SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---------------------------------------------------------------------------
@@ -254,7 +269,7 @@ void ViewerWindow::Page(PageView::Move move) {
     case PageView::Move::Previous: to = now - 1; break;
     case PageView::Move::First: to = 0; break;
     case PageView::Move::Last: to = last; break;
-    case PageView::Move::Named: to = AskForPage(m_window, now + 1, last + 1) - 1; break;
+    case PageView::Move::Named: to = AskForPage(m_window, now + 1, last + 1, m_options.pageLabels) - 1; break;
   }
   if (to < 0) return;  // not named
   to = std::max(0, std::min(last, to));
@@ -296,13 +311,17 @@ void ViewerWindow::ToggleTrace() {
   ShowWindow(m_trace, SW_SHOWNOACTIVATE);
 }
 
+// At the window's right edge; at its left when the screen ends there; and on
+// screen always, over the window if there is no room beside it.
 void ViewerWindow::DockTrace() {
   if (m_trace == nullptr || IsIconic(m_window)) return;
   RECT main;
   GetWindowRect(m_window, &main);
+  const int screen = GetSystemMetrics(SM_CXVIRTUALSCREEN);
   int x = main.right;
-  if (x + kTraceWidth > GetSystemMetrics(SM_CXVIRTUALSCREEN) && main.left >= kTraceWidth) x = main.left - kTraceWidth;
-  SetWindowPos(m_trace, nullptr, x, main.top, kTraceWidth, main.bottom - main.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (x + kTraceWidth > screen) x = main.left >= kTraceWidth ? main.left - kTraceWidth : screen - kTraceWidth;
+  SetWindowPos(m_trace, nullptr, std::max(0, x), main.top, kTraceWidth, main.bottom - main.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---------------------------------------------------------------------------
@@ -352,8 +371,19 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SIZE:
       Layout();
+      InvalidateRect(m_status, nullptr, TRUE);  // its size grip is drawn anew where the corner now is
       DockTrace();
       return 0;
+    case WM_GETMINMAXINFO:
+      // Maximised, the window leaves the trace pane its room at the screen's right.
+      if (m_trace != nullptr) {
+        auto* sizes = reinterpret_cast<MINMAXINFO*>(lp);
+        RECT work;
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        sizes->ptMaxPosition.x = work.left;
+        sizes->ptMaxSize.x = std::max<LONG>(kMinPaneWidth * 4, work.right - work.left - kTraceWidth);
+      }
+      break;
     case WM_MOVE:
       DockTrace();
       return 0;

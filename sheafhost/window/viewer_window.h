@@ -66,6 +66,7 @@ class ViewerWindow : private FaceEvents {
   void WhilePrinting();
   void StopCommand();
   void SawWindow(HWND window);
+  void CentreOverWindow(HWND box);
 
   void Layout();
   bool OnSplitter(LPARAM point) const;

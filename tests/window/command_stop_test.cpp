@@ -4,6 +4,7 @@
 // jobs is reported for delivery.
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "exchange/document_description.h"
@@ -34,7 +35,13 @@ class CommandStopTest : public WindowTest {
     if (gModel->Jobs().size() < kJobsBeforeTheStop) return;
     KillTimer(nullptr, id);
     gStopped = gModel->Jobs().size();
+    gStoppedAt = GetTickCount();
     gStop();
+  }
+  // How long the command ran on after the person's stop (a figure, not a check).
+  void SayHowLongAfterTheStop(const char* what) {
+    std::printf("[ FIGURE   ] %s at job %zu of %d: the command returned %lu ms after it\n", what, gStopped, kChapters,
+                GetTickCount() - gStoppedAt);
   }
   sheafexchange::JobReport OnlyReport() {
     EXPECT_EQ(Said("jobs").size(), 1u);
@@ -52,11 +59,13 @@ class CommandStopTest : public WindowTest {
   static inline std::function<void()> gStop;
   static inline sheafhost::ViewerModel* gModel = nullptr;
   static inline size_t gStopped = 0;
+  static inline DWORD gStoppedAt = 0;
 };
 
 TEST_F(CommandStopTest, EscapeStopsThePrintAndNothingIsWritten) {
   OpenManual(kChapters);
   PrintAndStop([this] { Keys({VK_ESCAPE}); });
+  SayHowLongAfterTheStop("Escape");
   ExpectTheCommandRanToItsEndTakingNoJobAfterTheStop();
   const sheafexchange::JobReport report = OnlyReport();
   EXPECT_TRUE(report.jobs.empty());
@@ -71,6 +80,7 @@ TEST_F(CommandStopTest, ClosingTheWindowMidPrintStopsThePrintAndEndsTheLoop) {
   OpenManual(kChapters);
   HWND main = window->Handle();
   PrintAndStop([this] { Keys({VK_F4}, {VK_MENU}); });
+  SayHowLongAfterTheStop("Alt+F4");
   ExpectTheCommandRanToItsEndTakingNoJobAfterTheStop();
   EXPECT_TRUE(OnlyReport().jobs.empty());
   EXPECT_FALSE(IsWindow(main)) << "closed as soon as the command returned";

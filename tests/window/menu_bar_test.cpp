@@ -88,15 +88,23 @@ TEST_F(MenuBarTest, AboutExtensionsShowsThePlugInsAboutBoxOwnedByTheWindow) {
   Open();
   std::string text;
   HWND owner = nullptr;
+  POINT boxCentre = {};
   sheafkit::DialogAnswerer answerer([&](HWND box) {
     text = AllText(box);
     owner = GetWindow(box, GW_OWNER);
+    RECT r;
+    GetWindowRect(box, &r);
+    boxCentre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     Keys({VK_RETURN});
   });
   AltKeys('H', {'E', VK_RETURN});  // Help > About Extensions > its first item
   ASSERT_TRUE(PumpUntil([&] { return !Model().Alerts().empty() && answerer.DialogsSeen() == 1 && IsWindowEnabled(window->Handle()); }));
   EXPECT_THAT(text, HasSubstr("Sheafcast. Allows to print pages only for selected bookmarks."));
   EXPECT_EQ(owner, window->Handle());
+  RECT main;
+  GetWindowRect(window->Handle(), &main);
+  EXPECT_NEAR(boxCentre.x, (main.left + main.right) / 2, 2) << "centred over the window, not the screen";
+  EXPECT_NEAR(boxCentre.y, (main.top + main.bottom) / 2, 2);
   EXPECT_TRUE(Said("jobs").empty());  // nothing printed, nothing to report
 }
 
@@ -118,6 +126,15 @@ TEST_F(MenuBarTest, TheTracePaneIsAnOwnedTopLevelTraceViewerDockedAtTheWindowsEd
   EXPECT_TRUE(docked());
   SetWindowPos(window->Handle(), nullptr, 10, 50, 700, 500, SWP_NOZORDER);
   EXPECT_TRUE(PumpUntil(docked));
+  // Maximised, the window leaves the pane its room on screen.
+  ShowWindow(window->Handle(), SW_MAXIMIZE);
+  EXPECT_TRUE(PumpUntil([&] {
+    RECT pane;
+    GetWindowRect(trace, &pane);
+    return IsZoomed(window->Handle()) && docked() && pane.right <= GetSystemMetrics(SM_CXSCREEN);
+  }));
+  ShowWindow(window->Handle(), SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(window->Handle()) && docked(); }));
 
   // The plug-in's lines arrive while its command runs.
   ClickBookmark(outline.chapter3);

@@ -1,20 +1,50 @@
-// The status bar names the page in view by its label where the document
-// labels it otherwise: "Page xiv (14 of 20)".
+// Pages by their labels in the window: the status bar names the page in
+// view "Page xiv (14 of 20)" where the document labels it otherwise, and
+// View > Go to Page... takes a label or a number.
+#include <gmock/gmock.h>
+
+#include "tests/kit/dialog_answerer.h"
 #include "tests/window/window_session.h"
 
 namespace {
 
-class PageLabelsTest : public WindowTest {};
+class PageLabelsTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    for (int i = 1; i <= 20; ++i) pageLabels.push_back(i <= 12 ? std::to_string(i) : "A-" + std::to_string(i - 12));
+    pageLabels[13] = "xiv";
+  }
+
+  // Types into View > Go to Page... as a person would, then Enter; a page
+  // that is not there leaves the box up, and Escape closes it. Returns the
+  // status bar once the box is gone.
+  std::string GoTo(std::vector<WORD> typed) {
+    typed.push_back(VK_RETURN);
+    typed.push_back(VK_ESCAPE);  // for a box still up; nothing otherwise
+    sheafkit::DialogAnswerer answerer([&](HWND) { Keys(typed); });
+    AltKeys('V', {'G'});
+    // The window is disabled while a box it owns is up.
+    EXPECT_TRUE(PumpUntil([&] { return answerer.DialogsSeen() == 1 && IsWindowEnabled(window->Handle()); }));
+    return window->StatusText(0);
+  }
+};
 
 TEST_F(PageLabelsTest, TheStatusBarShowsTheLabelBesideTheNumber) {
-  for (int i = 1; i <= 20; ++i) pageLabels.push_back(i <= 12 ? std::to_string(i) : "A-" + std::to_string(i - 12));
-  pageLabels[13] = "xiv";
   Open();
   EXPECT_EQ(window->StatusText(0), "Page 1 of 20");  // the label is the number
   ClickBookmark(outline.chapter3, {}, 2);
   ASSERT_TRUE(PumpUntil([&] { return window->StatusText(0) == "Page xiv (14 of 20)"; })) << window->StatusText(0);
   ClickBookmark(outline.chapter4, {}, 2);
   ASSERT_TRUE(PumpUntil([&] { return window->StatusText(0) == "Page A-5 (17 of 20)"; })) << window->StatusText(0);
+}
+
+TEST_F(PageLabelsTest, GoToPageTakesALabelOrANumber) {
+  Open();
+  EXPECT_EQ(GoTo({'X', 'I', 'V'}), "Page xiv (14 of 20)");
+  EXPECT_EQ(Model().CurrentPage(), 13);
+  EXPECT_EQ(GoTo({'1', '9'}), "Page A-7 (19 of 20)");
+  EXPECT_EQ(GoTo({'Z', 'Z'}), "Page A-7 (19 of 20)");  // no such page: refused, the view stays
 }
 
 }  // namespace
