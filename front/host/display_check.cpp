@@ -17,10 +17,11 @@ namespace {
 constexpr int kConnectMs = 1000;
 constexpr int kFirstTcpPort = 6000;
 
-// A non-blocking connect, waited for a bounded time.
+// A non-blocking connect, waited for a bounded time. A local server whose
+// queue of connections is full answers EAGAIN: it is there, and busy.
 bool Connects(int fd, const sockaddr* address, socklen_t length) {
   if (fd < 0) return false;
-  bool ok = connect(fd, address, length) == 0;
+  bool ok = connect(fd, address, length) == 0 || (address->sa_family == AF_UNIX && errno == EAGAIN);
   if (!ok && errno == EINPROGRESS) {
     pollfd p{fd, POLLOUT, 0};
     int error = 0;

@@ -4,6 +4,9 @@
 // Extensions > &Sheafcast, confirms, selects another and prints again, and
 // closes the window. The front writes each command's jobs as it returns.
 #include <chrono>
+#include <signal.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -52,17 +55,31 @@ TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
   // Each key goes once what it acts on is there: the window laid out and
   // focused, a menu open, the dialog shown.
   const auto menu = [&](const char* key, const char* item) {
-    const int before = keys.MappedWindows();
+    const std::vector<unsigned long> before = keys.MappedWindows();
     keys.Press({"Alt_L", key});
-    if (!WaitFor([&] { return keys.MappedWindows() > before; }, 20s)) steps += std::string("no menu ") + key + "; ";
+    const auto opened = [&] {
+      for (unsigned long w : keys.MappedWindows())
+        if (std::find(before.begin(), before.end(), w) == before.end()) return true;
+      return false;
+    };
+    if (!WaitFor(opened, 20s)) steps += std::string("no menu ") + key + "; ";
     keys.Press({item});
   };
   const auto confirm = [&](size_t jobsAfter) {
     if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
     keys.Press({"Return"});
     if (!WaitFor([&] { return JobFiles(out) == jobsAfter; })) steps += "jobs missing; ";
+    if (!WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "dialog stays; ";
   };
-  setup.whileRunning = [&](pid_t) {
+  setup.whileRunning = [&](pid_t front) {
+    // A step that did not happen leaves the window open: end the run rather than wait for the bound.
+    struct EndOnFailure {
+      const std::string& steps;
+      pid_t front;
+      ~EndOnFailure() {
+        if (!steps.empty()) kill(front, SIGTERM);
+      }
+    } endOnFailure{steps, front};
     if (!WaitFor([&] { return keys.Shows("- Sheafhost"); })) return void(steps += "no window; ");
     // The first page's picture is asked for once the module is loaded and the window paints.
     if (!WaitFor([&] { return PageOneShown(tmp) && keys.Focused("- Sheafhost"); })) steps += "window not ready; ";

@@ -11,9 +11,13 @@ namespace {
 
 Display* D(void* display) { return static_cast<Display*>(display); }
 
+// A window may go between listing it and asking about it (a menu closing):
+// that asks about nothing, and must not end the test as Xlib's default does.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
-XKeyboard::XKeyboard() : display_(XOpenDisplay(nullptr)) {}
+XKeyboard::XKeyboard() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreError); }
 
 XKeyboard::~XKeyboard() {
   if (display_) XCloseDisplay(D(display_));
@@ -64,15 +68,15 @@ bool XKeyboard::Focused(const std::string& suffix) {
   return false;
 }
 
-int XKeyboard::MappedWindows() {
+std::vector<unsigned long> XKeyboard::MappedWindows() {
   Display* display = D(display_);
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned count = 0;
-  int mapped = 0;
+  std::vector<unsigned long> mapped;
   if (XQueryTree(display, root, &root, &parent, &children, &count)) {
     for (unsigned i = 0; i < count; ++i) {
       XWindowAttributes a;
-      mapped += XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable;
+      if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable) mapped.push_back(children[i]);
     }
     if (children) XFree(children);
   }

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace clitest {
 
@@ -20,8 +21,8 @@ class XKeyboard {
   bool Shows(const std::string& suffix);
   // Whether the window with the input focus, or one it is inside, is named so.
   bool Focused(const std::string& suffix);
-  // How many top-level windows are mapped (a menu that opens is one more).
-  int MappedWindows();
+  // The top-level windows mapped now (a menu that opens is a new one).
+  std::vector<unsigned long> MappedWindows();
   // Presses the keys of a chord (X key names: "Down", "Shift_L", "e")
   // together, then lets them go; returns once the X server has them, in order.
   void Press(std::initializer_list<const char*> chord);
