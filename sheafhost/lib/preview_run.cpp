@@ -60,7 +60,7 @@ class Restored {
 };
 
 std::optional<Preview> RunUnseen(Host& host, HMODULE module, const std::vector<int>& selection, bool alone) {
-  if (selection.empty()) return std::nullopt;
+  if (selection.empty() || module == nullptr) return std::nullopt;
   ViewerModel::Diverted diverted;
   {
     Restored restored(host.Viewer(), &diverted);
