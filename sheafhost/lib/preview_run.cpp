@@ -64,6 +64,13 @@ std::optional<Preview> RunUnseen(Host& host, HMODULE module, const std::vector<i
   ViewerModel::Diverted diverted;
   {
     Restored restored(host.Viewer(), &diverted);
+    // Previews come at every settled selection: the record of calls only counts them, as for the listing.
+    struct Unrecorded {
+      bool& recording;
+      const bool was = recording;
+      ~Unrecorded() { recording = was; }
+    } unrecorded{host.Switches().recording};
+    unrecorded.recording = false;
     UnseenConfirmation unseen(module);
     if (!unseen.Active()) return std::nullopt;
     TraceUnseen noTrace(module);

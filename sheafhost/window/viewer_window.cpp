@@ -95,7 +95,6 @@ bool ViewerWindow::Create(std::string* error) {
                              reinterpret_cast<HMENU>(INT_PTR(kStatusId)), instance, nullptr);
   int parts[] = {200, 520, -1};
   SendMessageW(m_status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
-  m_preview.Attach(m_window);
   m_pane.Create(
       m_window, kPaneId,
       [this](const std::vector<int>& inOrder) {
@@ -104,6 +103,7 @@ bool ViewerWindow::Create(std::string* error) {
       },
       [this](int bookmark) { m_face.PerformAction(bookmark); });
   m_page.Create(m_window, kPageId, [this](PageView::Move move) { Page(move); });
+  m_preview.Attach(m_window, m_pane.Handle());
   m_pane.OnGoToPage([this] { Page(PageView::Move::Named); });
   if (m_pane.Handle() == nullptr || m_page.Handle() == nullptr || m_status == nullptr) {
     if (error) *error = "cannot create the viewer window's panes";
@@ -388,9 +388,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lp);
-      if (header->hwndFrom == m_pane.Handle() &&
-          (header->code == TVN_GETINFOTIPW || header->code == TVN_GETINFOTIPA) && m_preview.InfoTip(header))
-        return 0;
+      if (m_preview.OnNotify(header)) return 0;
       if (header->hwndFrom == m_pane.Handle()) return m_pane.OnNotify(header);
       break;
     }

@@ -57,6 +57,7 @@ class ViewerWindow : private FaceEvents {
   PageView& Page() { return m_page; }
   HWND StatusBar() const { return m_status; }
   HWND TracePane() const { return m_trace; }
+  HWND SelectionTooltip() const { return m_preview.Tooltip(); }  // what a bookmark prints alone
   std::string StatusText(int part) const;
   static constexpr int kSummaryPart = 2;  // the status bar's part that says what the selection prints
   int CommandsReported() const { return m_report.Reported(); }

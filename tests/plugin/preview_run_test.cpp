@@ -66,6 +66,8 @@ TEST_F(PreviewRunTest, LeavesNoMarkAndMatchesTheCommand) {
   EXPECT_EQ(host->Viewer().CurrentPage(), 3) << "the view is back where it was";
   EXPECT_EQ(host->Viewer().Selection(), (std::vector<int>{t.A, t.A2, t.C}));
   EXPECT_EQ(viewer.Text(), "") << "no trace line reached the viewer";
+  EXPECT_TRUE(host->Log().Calls().empty()) << "the record of calls only counted the preview's";
+  EXPECT_TRUE(host->Switches().recording);
 
   const sheafhost::CommandOutcome real = sheafhost::RunPrintCommand(*host);
   EXPECT_EQ(real.dialogsShown, 1) << "the dialog itself is as it was";

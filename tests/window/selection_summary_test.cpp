@@ -1,6 +1,7 @@
-// The status bar says what the selection would print once it settles, found
-// by running the command out of sight, which leaves no mark: no job, no trace
-// line, the view where it was. What the command then prints is what was said.
+// The status bar says what the selection would print once it settles, and
+// each bookmark's tooltip what it prints alone; both found by running the
+// command out of sight, which leaves no mark: no job, no trace line, the view
+// where it was. What the command then prints is what was said.
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -66,6 +67,28 @@ TEST_F(SelectionSummaryTest, CtrlClicksSettleIntoTheSummaryTheCommandThenPrints)
   // Nothing selected: nothing said, nothing run.
   for (int b : {o.chapter2, o.section21, o.partII, o.partI}) ClickBookmark(b, {VK_CONTROL});
   ASSERT_TRUE(PumpUntil([&] { return Model().Selection().empty() && Summary().empty(); })) << Summary();
+}
+
+TEST_F(SelectionSummaryTest, ATooltipSaysWhatABookmarkPrintsAlone) {
+  preview = true;
+  Open();
+  HWND tree = window->Pane().Handle();
+  HWND tip = window->SelectionTooltip();
+  ASSERT_NE(tip, nullptr);
+  const int page = Model().CurrentPage();
+  const std::vector<std::pair<int, std::string>> cases = {{outline.chapter1, "pages 3-5"},
+                                                          {outline.appendix, "pages 19-20"},
+                                                          {outline.chapter2, "pages 6-12"}};
+  for (const auto& [bookmark, text] : cases) {
+    RECT row;
+    ASSERT_TRUE(TreeView_GetItemRect(tree, window->Pane().ItemOf(bookmark), &row, TRUE));
+    ClickAt(tree, POINT{(row.left + row.right) / 2, (row.top + row.bottom) / 2}, {}, 0);  // the pointer rests there
+    EXPECT_TRUE(PumpUntil([&, text = text] { return IsWindowVisible(tip) && AllText(tip) == text + "\n"; }))
+        << AllText(tip) << " for " << Model().BookmarkAt(bookmark).title;
+  }
+  EXPECT_TRUE(Model().Selection().empty()) << "a tooltip selects nothing";
+  EXPECT_EQ(Model().CurrentPage(), page);
+  EXPECT_TRUE(Said("jobs").empty());
 }
 
 }  // namespace
