@@ -13,7 +13,7 @@
 #include "exchange/printable.h"
 #include "plugin/abi/menu_names.h"
 #include "plugin/abi/trace_viewer.h"
-#include "sheafhost/lib/absent_trace_viewer.h"
+#include "sheafhost/lib/hidden_trace_viewer.h"
 #include "sheafhost/lib/dialog_answer.h"
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/lib/host.h"
@@ -94,7 +94,7 @@ std::vector<sheafexchange::AloneRange> AloneRanges(Host& host, const std::string
   sheafhost::ViewerModel& viewer = host.Viewer();
   const HMODULE loaded = GetModuleHandleA(module.c_str());
   sheafhost::UnseenConfirmation unseen(loaded);
-  const sheafhost::AbsentTraceViewer noViewer(loaded);
+  const sheafhost::HiddenTraceViewer noViewer(loaded, sheafhost::HiddenTraceViewer::When::NoneIsOpen);
   std::vector<sheafexchange::AloneRange> ranges;
   ranges.reserve(size_t(viewer.BookmarkCount()));
   sheafhost::CommandOptions options;

@@ -1,42 +1,13 @@
 #include "sheafhost/lib/preview_run.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include "plugin/abi/menu_names.h"
-#include "plugin/abi/trace_viewer.h"
-#include "sheafhost/lib/import_stand_in.h"
+#include "sheafhost/lib/hidden_trace_viewer.h"
 #include "sheafhost/lib/unseen_confirmation.h"
 
 namespace sheafhost {
 namespace {
-
-// While it lives, the module finds no trace viewer, so its lines go nowhere.
-class TraceUnseen {
- public:
-  explicit TraceUnseen(HMODULE module)
-      : standIn_(module, "USER32.dll", "FindWindowA", reinterpret_cast<void*>(&Find)) {
-    if (gCurrent != nullptr) throw std::logic_error("one unseen trace at a time");
-    gCurrent = this;
-  }
-  ~TraceUnseen() { gCurrent = nullptr; }
-  TraceUnseen(const TraceUnseen&) = delete;
-  TraceUnseen& operator=(const TraceUnseen&) = delete;
-
- private:
-  using FindWindowProc = HWND(WINAPI*)(LPCSTR, LPCSTR);
-  static HWND WINAPI Find(LPCSTR cls, LPCSTR title) {
-    const bool named = cls != nullptr && HIWORD(reinterpret_cast<ULONG_PTR>(cls)) != 0;  // not an atom
-    if (named && std::strcmp(cls, kTraceViewerClass) == 0) return nullptr;
-    auto original = reinterpret_cast<FindWindowProc>(gCurrent != nullptr ? gCurrent->standIn_.Original()
-                                                                          : reinterpret_cast<void*>(&FindWindowA));
-    return original(cls, title);
-  }
-
-  static TraceUnseen* gCurrent;
-  ImportStandIn standIn_;
-};
-TraceUnseen* TraceUnseen::gCurrent = nullptr;
 
 // Puts the view (and the selection) back, and the output where it went, on every way out.
 class Restored {
@@ -73,7 +44,7 @@ std::optional<Preview> RunUnseen(Host& host, HMODULE module, const std::vector<i
     unrecorded.recording = false;
     UnseenConfirmation unseen(module);
     if (!unseen.Active()) return std::nullopt;
-    TraceUnseen noTrace(module);
+    const HiddenTraceViewer noTrace(module, HiddenTraceViewer::When::Always);
     host.Viewer().Select(selection);
     if (alone) host.Viewer().SetCurrentPage(0);
     // Alone, as the listing runs it: unasked. Else as a person chooses it.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "exchange/document_description.h"
-#include "sheafhost/lib/absent_trace_viewer.h"
+#include "sheafhost/lib/hidden_trace_viewer.h"
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/lib/unseen_confirmation.h"
 #include "test_support.h"
@@ -183,7 +183,7 @@ TEST_F(UnseenConfirmationTest, TraceViewerLookUpsAnsweredOnlyWhenNoneIsOpen) {
   {
     v.ClearOutput();
     v.SetCurrentPage(0);
-    const sheafhost::AbsentTraceViewer noViewer(module);
+    const sheafhost::HiddenTraceViewer noViewer(module, sheafhost::HiddenTraceViewer::When::NoneIsOpen);
     ASSERT_TRUE(noViewer.Active());
     sheafhost::RunPrintCommand(*host, options);
     EXPECT_GT(noViewer.Answered(), 0);
@@ -200,7 +200,7 @@ TEST_F(UnseenConfirmationTest, TraceViewerLookUpsAnsweredOnlyWhenNoneIsOpen) {
   ASSERT_FALSE(withoutStandIn.empty());
   {
     TestTraceViewer viewer(0);
-    const sheafhost::AbsentTraceViewer noViewer(module);
+    const sheafhost::HiddenTraceViewer noViewer(module, sheafhost::HiddenTraceViewer::When::NoneIsOpen);
     EXPECT_FALSE(noViewer.Active());
     v.ClearOutput();
     v.SetCurrentPage(0);

@@ -1,4 +1,4 @@
-#include "sheafhost/lib/absent_trace_viewer.h"
+#include "sheafhost/lib/hidden_trace_viewer.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -8,7 +8,7 @@
 namespace sheafhost {
 namespace {
 
-AbsentTraceViewer* gCurrent = nullptr;
+HiddenTraceViewer* gCurrent = nullptr;
 using FindWindowProc = HWND(WINAPI*)(LPCSTR, LPCSTR);
 
 // A class named by its string, not by an atom.
@@ -18,20 +18,20 @@ bool IsTraceViewerClass(LPCSTR windowClass) {
 
 }  // namespace
 
-AbsentTraceViewer::AbsentTraceViewer(HMODULE module) {
-  if (gCurrent != nullptr) throw std::logic_error("one absent trace viewer at a time");
+HiddenTraceViewer::HiddenTraceViewer(HMODULE module, When when) {
+  if (gCurrent != nullptr) throw std::logic_error("one hidden trace viewer at a time");
   gCurrent = this;
-  if (FindWindowA(kTraceViewerClass, nullptr) == nullptr)
+  if (when == When::Always || FindWindowA(kTraceViewerClass, nullptr) == nullptr)
     standIn_ = std::make_unique<ImportStandIn>(module, "USER32.dll", "FindWindowA", reinterpret_cast<void*>(&LookUp));
 }
 
-AbsentTraceViewer::~AbsentTraceViewer() {
+HiddenTraceViewer::~HiddenTraceViewer() {
   standIn_.reset();
   gCurrent = nullptr;
 }
 
-HWND WINAPI AbsentTraceViewer::LookUp(LPCSTR windowClass, LPCSTR title) {
-  AbsentTraceViewer* self = gCurrent;
+HWND WINAPI HiddenTraceViewer::LookUp(LPCSTR windowClass, LPCSTR title) {
+  HiddenTraceViewer* self = gCurrent;
   if (self != nullptr && IsTraceViewerClass(windowClass)) {
     ++self->answered_;
     return nullptr;
