@@ -13,6 +13,7 @@
 #include "exchange/printable.h"
 #include "plugin/abi/menu_names.h"
 #include "plugin/abi/trace_viewer.h"
+#include "sheafhost/lib/hidden_trace_viewer.h"
 #include "sheafhost/lib/dialog_answer.h"
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/lib/host.h"
@@ -87,9 +88,13 @@ class TraceViewerProcess {
 // answered OK. The confirmation is answered before any window of it is made
 // (the dialog is not what is asked for, and its windows were nearly all the
 // cost); a module that asks for it in another way gets it answered on screen.
+// With no trace viewer open, the module's look-ups of one are answered
+// "none" without a round trip to Wine's server each.
 std::vector<sheafexchange::AloneRange> AloneRanges(Host& host, const std::string& module) {
   sheafhost::ViewerModel& viewer = host.Viewer();
-  sheafhost::UnseenConfirmation unseen(GetModuleHandleA(module.c_str()));
+  const HMODULE loaded = GetModuleHandleA(module.c_str());
+  sheafhost::UnseenConfirmation unseen(loaded);
+  const sheafhost::HiddenTraceViewer noViewer(loaded, sheafhost::HiddenTraceViewer::When::NoneIsOpen);
   std::vector<sheafexchange::AloneRange> ranges;
   ranges.reserve(size_t(viewer.BookmarkCount()));
   sheafhost::CommandOptions options;

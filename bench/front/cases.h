@@ -15,6 +15,7 @@ struct Tools {
   std::string mutool;     // empty when MuPDF is not installed
   std::string peersDir;   // the MuPDF scripts
   std::string oneCore;    // the preload that makes a one-core machine
+  std::string launcher;   // scripts/with_wine.sh
   std::string work;       // a scratch folder of ours
 };
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -96,17 +97,20 @@ void SparsePadded(const Tools& tools) {
   fs::remove(pdf);
 }
 
-// The sample's one job from a cold start (a copy of the prepared Wine prefix
-// that no wineserver serves yet), then warm. The copy links the prefix's
-// files and copies what Wine rewrites (the registry).
+// The sample's one job from a cold start, then warm. Scripted runs use the
+// prefix <prefix>-nodisplay and leave its wineserver warm a while; the cold
+// start runs on a copy of that prepared prefix, which no wineserver serves
+// yet. The copy links the prefix's files and copies what Wine rewrites (the
+// registry); afterwards only the copy's own server is ended.
 void SampleStart(const Tools& tools, const std::string& sample, const std::string& prefix) {
-  if (!fs::exists(prefix + "/.sheafcast-ready")) {
-    PrintSkip("start", "no prepared Wine prefix at " + prefix + " (scripts/test.sh or run.sh makes it)");
+  const std::string scripted = prefix + "-nodisplay";
+  if (!fs::exists(scripted + "/.sheafcast-ready")) {
+    PrintSkip("start", "no prepared Wine prefix at " + scripted + " (the first scripted run makes it)");
     return;
   }
   const std::string copy = tools.work + "/wineprefix";
-  const std::string link = "cp -al '" + prefix + "' '" + copy + "' && for f in '" + prefix +
-                           "'/*.reg; do cp --remove-destination \"$f\" '" + copy + "'/; done";
+  const std::string link = "cp -al '" + scripted + "' '" + copy + "-nodisplay' && for f in '" + scripted +
+                           "'/*.reg; do cp --remove-destination \"$f\" '" + copy + "-nodisplay'/; done";
   if (std::system(link.c_str()) != 0) throw std::runtime_error("cannot copy the Wine prefix");
   const std::string out = tools.work + "/start-out";
   const Command command{{tools.front, sample, "-s", "1", "--yes", "--out", out},
@@ -118,22 +122,26 @@ void SampleStart(const Tools& tools, const std::string& sample, const std::strin
   fresh();
   first.front.run = Run(command, RunLimit());
   first.front.runs = 1;
+  if (!first.front.run.ok) first.front.failure = "see " + command.log;
   later.work = "`-s 1 --yes`, later runs";
   later.front = Measure(command, fresh);
   for (Row* r : {&first, &later}) r->qpdf = r->mutool = Missing("no peer");
   PrintTable("start: the 20-page sample, one job", {first, later});
-  // Only the copy's own wineserver, which no other run uses.
-  std::system(("WINEPREFIX='" + copy + "' wineserver -k >/dev/null 2>&1").c_str());
+  const std::string end = "SHEAFCAST_WINEPREFIX='" + copy + "' '" + tools.launcher +
+                          "' --no-display wineserver -k >/dev/null 2>&1";
+  std::system(end.c_str());
   fs::remove_all(out);
-  fs::remove_all(copy);
+  fs::remove_all(copy + "-nodisplay");
 }
 
-// The viewer window's figures: a command's time with and without the
-// window, the page-picture cache's largest size, click-to-picture time on a
-// 1,500-page manual. They need the window to report its progress and cache;
-// until it does, this section says so.
+// The viewer window's figures belong here: a command's time with and without
+// the window (the 708-bookmark pgfmanual selection, or a generated manual of
+// that size), the page-picture cache's largest size, and the time from a
+// bookmark click to its picture on a 1,500-page manual. They need the window
+// driven with real input on a virtual display, as tests/window does it.
 void ViewerWindow() {
-  PrintSkip("viewer window", "not measured yet: the window does not report its command times and picture cache");
+  PrintSkip("viewer window", "not measured yet: a command with and without the window, the picture cache's "
+                             "largest size, click to picture");
 }
 
 }  // namespace
@@ -148,6 +156,7 @@ int main() {
   tools.mutool = std::system("command -v mutool >/dev/null 2>&1") == 0 ? "mutool" : "";
   tools.peersDir = SHEAFCAST_PEERS_DIR;
   tools.oneCore = SHEAFCAST_ONE_CORE;
+  tools.launcher = SHEAFCAST_SOURCE_DIR "/scripts/with_wine.sh";
   tools.work = (fs::path(tmp && *tmp ? tmp : "/tmp") / ("sheafcast-bench-" + std::to_string(getpid()))).string();
   fs::create_directories(tools.work);
   const char* prefix = std::getenv("SHEAFCAST_WINEPREFIX");
@@ -156,13 +165,15 @@ int main() {
   std::printf("## Benchmark: the front (build/bin/sheafcast) beside one-process peers, %u cores\n",
               std::thread::hardware_concurrency());
   std::printf("Each cell: wall time (median of 3; one run when over %.0f s); peak memory of the whole process tree\n"
-              "(the proportional set sizes of every descendant, Wine included, summed every 15 ms, and at least the\n"
+              "(the proportional set sizes of every descendant, Wine included, summed every 20 ms, and at least the\n"
               "largest process's own high-water mark); bytes written. Ratio: front / peer. A run is stopped after %.0f s.\n",
               RepeatAbove(), RunLimit());
   if (!fs::exists(tools.front)) {
     std::printf("%s is not built\n", tools.front.c_str());
     return 1;
   }
+  // Not measured: the first scripted run prepares Wine's prefix and warms its server.
+  Run({{tools.front, SHEAFCAST_SAMPLE, "-s", "1", "--yes", "--dry-run"}, {}, tools.work + "/warm-up.log"}, RunLimit());
   RealManuals(tools);
   Case("shared resources", [&] { SharedResources(tools); });
   Case("generated manual, 10,000 bookmarks", [&] { TenThousandBookmarks(tools); });

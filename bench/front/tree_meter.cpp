@@ -16,7 +16,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 
 namespace sheafbench {
@@ -24,29 +23,34 @@ namespace sheafbench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kSampleEvery = std::chrono::milliseconds(15);
+constexpr auto kSampleEvery = std::chrono::milliseconds(20);
 
 struct ProcessInfo {
   pid_t parent = 0;
   unsigned long long started = 0;  // clock ticks since boot
 };
 
+// Read with one system call: the sampler reads every process's stat each time.
 bool ReadInfo(pid_t pid, ProcessInfo& info) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return false;
-  const size_t close = line.rfind(')');  // the name may hold spaces and parentheses
-  if (close == std::string::npos) return false;
-  std::istringstream fields(line.substr(close + 2));
-  std::string field;
-  for (int i = 3; fields >> field; ++i) {
-    if (i == 4) info.parent = pid_t(std::atoi(field.c_str()));
-    if (i == 22) {
-      info.started = std::strtoull(field.c_str(), nullptr, 10);
-      return true;
-    }
-  }
-  return false;
+  char path[32], text[1024];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  const char* close = std::strrchr(text, ')');  // the name may hold spaces and parentheses
+  if (!close) return false;
+  // After the name: state (3), parent (4), ... start time (22).
+  int parent = 0;
+  unsigned long long started = 0;
+  if (std::sscanf(close + 2, "%*c %d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu", &parent,
+                  &started) != 2)
+    return false;
+  info.parent = pid_t(parent);
+  info.started = started;
+  return true;
 }
 
 unsigned long long TicksNow() {

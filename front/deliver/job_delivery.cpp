@@ -6,6 +6,7 @@
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
+#include "exchange/selection_summary.h"
 #include "front/deliver/file_names.h"
 #include "front/report/json_output.h"
 #include "front/report/progress_line.h"
@@ -97,6 +98,7 @@ sheafchoose::JobSummary Summary(const Options& o, const sheafexchange::JobReport
   summary.answer = report.answer;
   summary.alerts = report.alerts;
   summary.labels = document.labels;
+  if (o.dryRun) summary.selectionSummary = sheafexchange::SelectionSummary(document.select.size(), report.jobs, document.labels);
   for (size_t k = 0; k < report.jobs.size(); ++k) {
     const PrintedJob& j = report.jobs[k];
     sheafchoose::SummaryJob job;
@@ -200,10 +202,11 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   }
   if (o_.json)
     out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, "", {}, requests)));
-  else if (o_.dryRun)
+  else if (o_.dryRun) {
     PrintJobTable(out, jobs, document_.labels, jobTitles, "would be submitted to " + o_.printer + ":", "title",
                   delivered_.size() + 1);
-  else
+    PrintSelectionSummary(report, out);
+  } else
     PrintJobTable(out, jobs, document_.labels, requests, "submitted to " + o_.printer + ":", "request",
                   delivered_.size() + 1);
 }
@@ -229,9 +232,15 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
   }
   if (o_.json)
     out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, folderShown, shown, {})));
-  else
+  else {
     PrintJobTable(out, jobs, document_.labels, shown, std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":",
                   "file", delivered_.size() + 1);
+    if (o_.dryRun) PrintSelectionSummary(report, out);
+  }
+}
+
+void JobDelivery::PrintSelectionSummary(const sheafexchange::JobReport& report, std::ostream& out) const {
+  out << Printable(sheafexchange::SelectionSummary(document_.select.size(), report.jobs, document_.labels)) << "\n";
 }
 
 }  // namespace sheafcast

@@ -41,6 +41,8 @@ class JobDelivery {
   std::vector<std::string> NamesOf(const std::vector<sheafexchange::PrintedJob>& jobs) const;
   void ToPrinter(const sheafexchange::JobReport& report, const std::vector<std::string>& names, std::ostream& out);
   void ToFolder(const sheafexchange::JobReport& report, const std::vector<std::string>& names, std::ostream& out);
+  // A dry run's last line: what the selection would print, overlaps named.
+  void PrintSelectionSummary(const sheafexchange::JobReport& report, std::ostream& out) const;
 
   const Options& o_;
   OpenedPdf& opened_;

@@ -101,6 +101,7 @@ json JobSummaryJson(const JobSummary& summary) {
           {"dialog", TextOrNull(summary.dialog)},
           {"answer", summary.answer},
           {"alerts", summary.alerts},
+          {"summary", TextOrNull(summary.selectionSummary)},
           {"jobs", std::move(jobs)}};
 }
 

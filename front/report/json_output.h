@@ -75,6 +75,7 @@ struct JobSummary {
   std::vector<std::string> alerts;
   std::vector<SummaryJob> jobs;  // in job order; numbered from 1
   std::vector<std::string> labels;  // the pages' labels, one per page; empty: none
+  std::string selectionSummary;     // a dry run's one-line summary (exchange/selection_summary.h); else empty
 };
 
 nlohmann::json ListingJson(const Listing& listing);

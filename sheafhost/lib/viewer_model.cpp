@@ -178,6 +178,7 @@ bool ViewerModel::Choose(const std::string& itemName) { return IsEnabled(itemNam
 // ---- output ---------------------------------------------------------------------------
 
 void ViewerModel::Alert(const std::string& text) {
+  if (diverted_ != nullptr) return diverted_->alerts.push_back(text);
   alerts_.push_back(text);
   if (onAlert_) onAlert_(alerts_.back());
 }
@@ -188,6 +189,11 @@ void ViewerModel::NoteNextAskedOf(int index) {
 }
 
 void ViewerModel::Print(const PrintJob& job) {
+  if (diverted_ != nullptr) {
+    diverted_->jobs.push_back(job);
+    diverted_->jobs.back().bookmark = turn_;
+    return;
+  }
   jobs_.push_back(job);
   jobs_.back().bookmark = turn_;
   if (onPrint_) onPrint_(jobs_.back());

@@ -159,6 +159,13 @@ class ViewerModel {
     jobs_.clear();
     turn_ = parentGiven_ = -1;
   }
+  // While set, jobs and alerts go to `into` alone (a preview run): not to the
+  // record, not to the observers. Null: as usual.
+  struct Diverted {
+    std::vector<PrintJob> jobs;
+    std::vector<std::string> alerts;
+  };
+  void DivertOutput(Diverted* into) { diverted_ = into; }
   void OnAlert(std::function<void(const std::string&)> f) { onAlert_ = std::move(f); }
   void OnPrint(std::function<void(const PrintJob&)> f) { onPrint_ = std::move(f); }
 
@@ -184,6 +191,7 @@ class ViewerModel {
   std::vector<std::string> alerts_;
   std::vector<PrintJob> jobs_;
   int turn_ = -1, parentGiven_ = -1;
+  Diverted* diverted_ = nullptr;
   std::function<void(const std::string&)> onAlert_;
   std::function<void(const PrintJob&)> onPrint_;
 

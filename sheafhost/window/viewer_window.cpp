@@ -37,7 +37,29 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
                [this](const std::string& line) {
                  if (m_options.say) m_options.say(line);
                }),
+      m_preview(
+          PreviewHooks{m_options.preview.preview ? std::function<std::optional<sheafhost::Preview>()>([this] {
+                         return Unobserved<std::optional<sheafhost::Preview>>(m_options.preview.preview);
+                       })
+                                                 : nullptr,
+                       m_options.preview.alone ? std::function<sheafexchange::AloneRange(int)>([this](int b) {
+                         return Unobserved<sheafexchange::AloneRange>([&] { return m_options.preview.alone(b); });
+                       })
+                                               : nullptr},
+          m_options.pageLabels, [this](const std::string& text) { SetStatus(kSummaryPart, text); },
+          [this] { return m_recorder.Recording() || m_inAlert; }),
       m_paneWidth(kPaneWidth) {}
+
+// A preview's view moves are none of the window's: it looks away while it runs.
+template <typename Result>
+Result ViewerWindow::Unobserved(const std::function<Result()>& run) {
+  m_face.Observe(nullptr);
+  struct Again {
+    ViewerWindow& w;
+    ~Again() { w.m_face.Observe(&w); }
+  } again{*this};
+  return run();
+}
 
 ViewerWindow::~ViewerWindow() {
   m_face.Observe(nullptr);
@@ -71,12 +93,17 @@ bool ViewerWindow::Create(std::string* error) {
   }
   m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, m_window,
                              reinterpret_cast<HMENU>(INT_PTR(kStatusId)), instance, nullptr);
-  int parts[] = {200, -1};
-  SendMessageW(m_status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+  int parts[] = {200, 520, -1};
+  SendMessageW(m_status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
   m_pane.Create(
-      m_window, kPaneId, [this](const std::vector<int>& inOrder) { m_face.SetSelection(inOrder); },
+      m_window, kPaneId,
+      [this](const std::vector<int>& inOrder) {
+        m_face.SetSelection(inOrder);
+        m_preview.Changed();
+      },
       [this](int bookmark) { m_face.PerformAction(bookmark); });
   m_page.Create(m_window, kPageId, [this](PageView::Move move) { Page(move); });
+  m_preview.Attach(m_window, m_pane.Handle());
   m_pane.OnGoToPage([this] { Page(PageView::Move::Named); });
   if (m_pane.Handle() == nullptr || m_page.Handle() == nullptr || m_status == nullptr) {
     if (error) *error = "cannot create the viewer window's panes";
@@ -94,6 +121,7 @@ void ViewerWindow::Show() {
   SetForegroundWindow(m_window);
   SetFocus(m_pane.Handle());
   if (m_options.trace && m_trace == nullptr) ToggleTrace();
+  m_preview.Changed();  // the selection the document opened with
 }
 
 void ViewerWindow::Refresh() {
@@ -367,6 +395,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lp);
+      if (m_preview.OnNotify(header)) return 0;
       if (header->hwndFrom == m_pane.Handle()) return m_pane.OnNotify(header);
       break;
     }
@@ -375,6 +404,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_TIMER:
       if (wp == kPictureTimer && m_pictures.LookAgain()) ShowView();
+      if (wp == SelectionPreview::kTimer) m_preview.Settled(m_face.Selection().size());
       return 0;
     case WM_SIZE:
       Layout();
@@ -435,6 +465,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       KillTimer(m_window, kPictureTimer);
+      KillTimer(m_window, SelectionPreview::kTimer);
       m_menuBar.Detach();
       m_face.Observe(nullptr);
       if (m_quitOnDestroy) PostQuitMessage(0);

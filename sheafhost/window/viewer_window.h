@@ -19,6 +19,7 @@
 #include "sheafhost/window/menu_bar.h"
 #include "sheafhost/window/page_picture_cache.h"
 #include "sheafhost/window/page_view.h"
+#include "sheafhost/window/selection_preview.h"
 #include "sheafhost/window/viewer_face.h"
 
 namespace sheafwindow {
@@ -31,6 +32,7 @@ struct ViewerWindowOptions {
   bool trace = false;     // the trace pane open from the start
   std::vector<std::string> pageLabels;  // one per page (exchange/page_labels.h); empty: numbers only
   std::function<void(const std::string& line)> say;  // a line to the front (standard output)
+  PreviewHooks preview;  // what the selection would print; none: the status bar does not say
 };
 
 class ViewerWindow : private FaceEvents {
@@ -55,7 +57,9 @@ class ViewerWindow : private FaceEvents {
   PageView& Page() { return m_page; }
   HWND StatusBar() const { return m_status; }
   HWND TracePane() const { return m_trace; }
+  HWND SelectionTooltip() const { return m_preview.Tooltip(); }  // what a bookmark prints alone
   std::string StatusText(int part) const;
+  static constexpr int kSummaryPart = 2;  // the status bar's part that says what the selection prints
   int CommandsReported() const { return m_report.Reported(); }
 
  private:
@@ -75,6 +79,8 @@ class ViewerWindow : private FaceEvents {
   void ToggleTrace();
   void DockTrace();
   void SetStatus(int part, const std::string& text);
+  template <typename Result>
+  Result Unobserved(const std::function<Result()>& run);
 
   void ViewChanged() override;
   void Alert(const std::string& text) override;
@@ -89,6 +95,7 @@ class ViewerWindow : private FaceEvents {
   HWND m_window = nullptr, m_status = nullptr, m_trace = nullptr;
   BookmarkPane m_pane;
   PageView m_page;
+  SelectionPreview m_preview;
   bool m_paneShown = true;
   int m_paneWidth;              // the person may drag the edge between pane and page
   bool m_dragging = false;

@@ -29,6 +29,11 @@ int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindow
     };
   }
   ModelFace face(host.Viewer(), [&host](bool stop) { host.Tables().StopPrinting(stop); });
+  // The status bar's summary and the tooltips: the command run out of sight, once the module is loaded.
+  options.preview.preview = [&host, &module] { return sheafhost::RunPreview(host, GetModuleHandleA(module.c_str())); };
+  options.preview.alone = [&host, &module](int b) {
+    return sheafhost::PreviewAlone(host, GetModuleHandleA(module.c_str()), b);
+  };
   ViewerWindow window(face, options);
   if (!window.Create(error)) return 1;
   NoticeAfterEachCall noticing(face);

@@ -83,7 +83,7 @@ TEST(Json, JobSummaryParsesBack) {
   EXPECT_EQ(doc, json::parse(R"({
     "version": 1, "document": "report.pdf", "dryRun": false, "folder": "jobs", "printer": null,
     "dialog": "You are about to print pages attached 2 selected bookmarks.", "answer": "OK", "alerts": [],
-    "jobs": [
+    "summary": null, "jobs": [
       {"number": 1, "first": 1, "firstLabel": null, "last": 12, "lastLabel": null, "pages": 12, "file": "jobs/001-Part I.pdf", "request": null,
        "bookmark": {"position": "1", "title": "Part I"}},
       {"number": 2, "first": 16, "firstLabel": null, "last": 20, "lastLabel": null, "pages": 5, "file": "jobs/002-Appendix.pdf", "request": null,

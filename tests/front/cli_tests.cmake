@@ -4,7 +4,7 @@ set(cli_support
   ${CMAKE_CURRENT_LIST_DIR}/cli_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli_fixtures.cpp)
 foreach(t cli_jobs_test cli_list_test cli_bad_input_test cli_faults_test cli_printer_test cli_choose_test cli_help_test
-          cli_window_test cli_reliability_test cli_labels_test)
+          cli_window_test cli_reliability_test cli_labels_test cli_preview_test)
   sheaf_native_test(${t} ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp ${cli_support})
   target_link_libraries(${t} PRIVATE sheafpdfgen_fixtures PkgConfig::QPDF Threads::Threads)
   target_compile_definitions(${t} PRIVATE

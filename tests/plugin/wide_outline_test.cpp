@@ -2,7 +2,8 @@
 // the description parsed, the viewer's tree with each bookmark's next sibling
 // and parent, and the module's command over a selection spread across it
 // (each job's range and the bookmark whose turn printed it). Also the
-// listing's confirmation, answered before any window of it is made.
+// listing's confirmation, answered before any window of it is made, and its
+// trace viewer, answered absent without asking the window system.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "exchange/document_description.h"
+#include "sheafhost/lib/hidden_trace_viewer.h"
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/lib/unseen_confirmation.h"
 #include "test_support.h"
@@ -164,6 +166,49 @@ TEST_F(UnseenConfirmationTest, AnswersOkWithoutAWindowThenTheDialogIsBack) {
   v.SetCurrentPage(0);
   EXPECT_EQ(sheafhost::RunPrintCommand(*host, options).dialogsShown, 1);
   EXPECT_EQ(Jobs(), expected);
+}
+
+// With no trace viewer open, the module's look-ups are answered "none" here
+// and it prints the same; with one open, nothing is answered and the viewer
+// gets every line, as without the object.
+TEST_F(UnseenConfirmationTest, TraceViewerLookUpsAnsweredOnlyWhenNoneIsOpen) {
+  sheafhost::ViewerModel& v = host->Viewer();
+  v.Select({0, 2, 5});
+  sheafhost::CommandOptions options;
+  options.onlyWhenEnabled = false;
+  sheafhost::RunPrintCommand(*host, options);
+  const std::vector<std::pair<int, int>> expected = Jobs();
+  ASSERT_FALSE(expected.empty());
+  const HMODULE module = GetModuleHandleA(ModulePath().c_str());
+  {
+    v.ClearOutput();
+    v.SetCurrentPage(0);
+    const sheafhost::HiddenTraceViewer noViewer(module, sheafhost::HiddenTraceViewer::When::NoneIsOpen);
+    ASSERT_TRUE(noViewer.Active());
+    sheafhost::RunPrintCommand(*host, options);
+    EXPECT_GT(noViewer.Answered(), 0);
+    EXPECT_EQ(Jobs(), expected);
+  }
+  std::string withoutStandIn;
+  {
+    TestTraceViewer viewer(0);
+    v.ClearOutput();
+    v.SetCurrentPage(0);
+    sheafhost::RunPrintCommand(*host, options);
+    withoutStandIn = viewer.Text();
+  }
+  ASSERT_FALSE(withoutStandIn.empty());
+  {
+    TestTraceViewer viewer(0);
+    const sheafhost::HiddenTraceViewer noViewer(module, sheafhost::HiddenTraceViewer::When::NoneIsOpen);
+    EXPECT_FALSE(noViewer.Active());
+    v.ClearOutput();
+    v.SetCurrentPage(0);
+    sheafhost::RunPrintCommand(*host, options);
+    EXPECT_EQ(noViewer.Answered(), 0);
+    EXPECT_EQ(viewer.Text(), withoutStandIn);
+    EXPECT_EQ(Jobs(), expected);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "exchange/page_pictures.h"
+#include "sheafhost/lib/preview_run.h"
 #include "sheafhost/lib/program_paths.h"
 #include "tests/kit/windows.h"
 
@@ -134,6 +135,15 @@ void WindowTest::OpenWindow(const std::string& title, bool trace) {
   options.jobsWhere = "out/jobs";
   options.trace = trace;
   options.pageLabels = pageLabels;
+  if (preview) {
+    // The module is loaded by the time either is asked for.
+    options.preview.preview = [this] {
+      return sheafhost::RunPreview(*host, GetModuleHandleA(sheafhost::ModulePath().c_str()));
+    };
+    options.preview.alone = [this](int b) {
+      return sheafhost::PreviewAlone(*host, GetModuleHandleA(sheafhost::ModulePath().c_str()), b);
+    };
+  }
   options.say = [this](const std::string& line) {
     said.push_back(line);
     // The front's part: render the page asked for, as a file that appears whole.

@@ -1,0 +1,102 @@
+#include "sheafhost/window/selection_preview.h"
+
+#include "exchange/selection_summary.h"
+#include "sheafhost/window/text.h"
+
+namespace sheafwindow {
+namespace {
+
+constexpr UINT_PTR kTreeSubclassId = 0x5EAF;
+
+}  // namespace
+
+SelectionPreview::SelectionPreview(PreviewHooks hooks, std::vector<std::string> labels,
+                                   std::function<void(const std::string&)> say, std::function<bool()> busy)
+    : m_hooks(std::move(hooks)), m_labels(std::move(labels)), m_say(std::move(say)), m_busy(std::move(busy)) {}
+
+SelectionPreview::~SelectionPreview() {
+  if (m_tree != nullptr && IsWindow(m_tree)) RemoveWindowSubclass(m_tree, TreeProc, kTreeSubclassId);
+  if (m_tip != nullptr && IsWindow(m_tip)) DestroyWindow(m_tip);
+}
+
+void SelectionPreview::Attach(HWND window, HWND tree) {
+  m_window = window;
+  m_tree = tree;
+  if (!m_hooks.alone || tree == nullptr) return;
+  m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                          GetModuleHandleW(nullptr), nullptr);
+  if (m_tip == nullptr) return;
+  TOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window;
+  tool.uId = reinterpret_cast<UINT_PTR>(tree);
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SetWindowSubclass(tree, TreeProc, kTreeSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void SelectionPreview::Changed() {
+  if (!m_hooks.preview || m_window == nullptr) return;
+  SetTimer(m_window, kTimer, kSettleMs, nullptr);  // again: the wait starts anew at each change
+}
+
+void SelectionPreview::Settled(size_t selected) {
+  if (m_busy && m_busy()) return;  // the timer keeps running: tried again after the command
+  KillTimer(m_window, kTimer);
+  if (selected == 0) return m_say("");  // nothing selected: nothing run
+  const std::optional<sheafhost::Preview> p = m_hooks.preview();
+  if (!p) return m_say("");
+  std::vector<sheafexchange::PrintedJob> jobs;
+  jobs.reserve(p->jobs.size());
+  for (const sheafhost::PrintJob& j : p->jobs) {
+    sheafexchange::PrintedJob job;
+    job.first = j.first;
+    job.last = j.last;
+    jobs.push_back(job);
+  }
+  m_say(sheafexchange::SelectionSummary(selected, jobs, m_labels));
+}
+
+int SelectionPreview::BookmarkUnderPointer() const {
+  TVHITTESTINFO hit = {};
+  GetCursorPos(&hit.pt);
+  ScreenToClient(m_tree, &hit.pt);
+  HTREEITEM item = TreeView_HitTest(m_tree, &hit);
+  if (item == nullptr || (hit.flags & (TVHT_ONITEM | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT)) == 0) return -1;
+  TVITEMW tv = {};
+  tv.mask = TVIF_PARAM | TVIF_HANDLE;
+  tv.hItem = item;
+  if (!SendMessageW(m_tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv))) return -1;
+  return int(tv.lParam);
+}
+
+std::string SelectionPreview::AloneText(int bookmark) {
+  if (size_t(bookmark) >= m_alone.size()) m_alone.resize(size_t(bookmark) + 1);
+  if (!m_alone[size_t(bookmark)]) m_alone[size_t(bookmark)] = m_hooks.alone(bookmark);
+  return sheafexchange::AloneSummary(*m_alone[size_t(bookmark)], m_labels);
+}
+
+bool SelectionPreview::OnNotify(NMHDR* header) {
+  if (m_tip == nullptr || header->hwndFrom != m_tip || header->code != TTN_GETDISPINFOW) return false;
+  auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+  m_tipBookmark = BookmarkUnderPointer();
+  // No text, no tip: off the rows, or while a command runs (the module is busy).
+  m_tipText = m_tipBookmark < 0 || (m_busy && m_busy()) ? std::wstring() : Wide(AloneText(m_tipBookmark));
+  info->lpszText = const_cast<wchar_t*>(m_tipText.c_str());
+  return true;
+}
+
+// The pointer moved to another row: the tip goes, to come back with that row's text.
+LRESULT CALLBACK SelectionPreview::TreeProc(HWND tree, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  auto* self = reinterpret_cast<SelectionPreview*>(ref);
+  if (m == WM_MOUSEMOVE && self->m_tip != nullptr && self->BookmarkUnderPointer() != self->m_tipBookmark) {
+    self->m_tipBookmark = -2;  // asked again when it shows
+    SendMessageW(self->m_tip, TTM_POP, 0, 0);
+  }
+  if (m == WM_NCDESTROY) RemoveWindowSubclass(tree, TreeProc, kTreeSubclassId);
+  return DefSubclassProc(tree, m, wp, lp);
+}
+
+}  // namespace sheafwindow
