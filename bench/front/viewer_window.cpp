@@ -67,6 +67,13 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+// ": <the last line>" of a log, or nothing when it is empty (the work folder goes at the end).
+std::string LastLine(const std::string& path) {
+  std::string text = ReadAll(path);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text.empty() ? "" : ": " + text.substr(text.rfind('\n') + 1);
+}
+
 size_t JobFiles(const std::string& folder) {
   size_t n = 0;
   std::error_code ec;
@@ -200,7 +207,7 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   WindowedFront front({tools.front, pdf, "--out", out}, {"TMPDIR=" + tmp}, tools.work + "/window.log",
                       tools.work + "/window.err");
   const auto fail = [&](const std::string& step) {
-    if (f.failure.empty()) f.failure = step + " (see " + tools.work + "/window.err)";
+    if (f.failure.empty()) f.failure = step + LastLine(tools.work + "/window.err");
     return f;
   };
   const auto menu = [&](const char* key, const char* item) {
@@ -247,11 +254,19 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   f.jobs = JobFiles(out);
   WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s);
   // Going to bookmarks far down (the caret moved by keys, then Enter, as a
-  // click does): until the picture of a page not shown before is there.
+  // click does): until the picture of a page not shown before is there. The
+  // last bookmark's page is in view after the command; those above are not.
   keys.Press({"End"});
   for (int i = 0; i < 5; ++i) {
-    for (int up = 0; up < (i == 0 ? 0 : 97); ++up) keys.Press({"Up"});
-    const std::set<std::string> had = Pictures(pages);
+    for (int up = 0; up < 97; ++up) keys.Press({"Up"});
+    // A picture still coming for the page in view before must not count.
+    std::set<std::string> had = Pictures(pages);
+    for (auto quietSince = Clock::now(), end = quietSince + 10s; Clock::now() < end && Clock::now() - quietSince < 500ms;) {
+      std::this_thread::sleep_for(20ms);
+      std::set<std::string> now = Pictures(pages);
+      if (now != had) quietSince = Clock::now();
+      had = std::move(now);
+    }
     const Clock::time_point asked = Clock::now();
     keys.Press({"Return"});
     const bool came = WaitFor(
@@ -287,12 +302,23 @@ void ViewerWindowOnDisplay(const Tools& tools) {
     sheafpdfgen::WriteManual(pdf, kPages, kBookmarks);
     const double limit = std::max(RunLimit(), 300.0);
     const WindowFigures w = DriveWindow(tools, pdf, limit);
-    // The same jobs without the window: the front's whole run, start included.
+    // The same jobs without the window: the front's whole run, start
+    // included, median of 3 after a run that warms the scripted runs' Wine
+    // server; and its start alone (one bookmark).
     const std::string out = tools.work + "/cli-out";
-    fs::remove_all(out);
-    std::vector<std::string> env;
-    const Measured cli = sheafbench::Run(
-        {{tools.front, pdf, "--all", "--yes", "--out", out}, {}, tools.work + "/cli.log"}, limit);
+    const auto fresh = [&] { fs::remove_all(out); };
+    const auto cliRun = [&](const std::vector<std::string>& selection) {
+      std::vector<std::string> argv = {tools.front, pdf};
+      argv.insert(argv.end(), selection.begin(), selection.end());
+      for (const char* a : {"--yes", "--out"}) argv.push_back(a);
+      argv.push_back(out);
+      return Command{argv, {}, tools.work + "/cli.log"};
+    };
+    fresh();
+    sheafbench::Run(cliRun({"-s", "1"}), limit);
+    const Figure start = Measure(cliRun({"-s", "1"}), fresh);
+    const Figure all = Measure(cliRun({"--all"}), fresh);
+    const Measured cli = all.run;
     const size_t cliJobs = JobFiles(out);
     std::printf("\n### %s\n\n", kHeading);
     std::printf("| work | with the window | without (`--all --yes --out`) | ratio |\n|---|---|---|---|\n");
@@ -300,7 +326,8 @@ void ViewerWindowOnDisplay(const Tools& tools) {
                                                         : "failed: " + w.failure;
     const std::string without = cli.ok ? Seconds(cli.seconds) + ", " + std::to_string(cliJobs) + " jobs"
                                        : std::string(cli.stopped ? "stopped at the limit" : "failed") +
-                                             " (see " + tools.work + "/cli.log)";
+                                             LastLine(tools.work + "/cli.log");
+    const std::string startCell = start.run.ok ? Seconds(start.run.seconds) : "failed";
     std::string ratio = "-";
     if (w.commandSeconds > 0 && cli.ok && cli.seconds > 0) {
       char text[32];
@@ -309,6 +336,7 @@ void ViewerWindowOnDisplay(const Tools& tools) {
     }
     std::printf("| Ctrl+A, Extensions > Sheafcast, Enter: menu choice to the jobs line | %s | %s | %s |\n",
                 withWindow.c_str(), without.c_str(), ratio.c_str());
+    std::printf("| the front's start and one job (`-s 1`), for comparison | - | %s | - |\n", startCell.c_str());
     std::printf("\npicture folder's largest size during the session: %s (%zu pictures at most)\n",
                 Bytes(w.mostBytes).c_str(), w.mostPictures);
     if (!w.toPicture.empty()) {
