@@ -192,7 +192,8 @@ struct WindowFigures {
   size_t jobs = 0;
   std::uint64_t mostBytes = 0;
   size_t mostPictures = 0;
-  std::vector<double> toPicture;  // one per bookmark gone to
+  std::vector<double> toPicture;  // one per bookmark gone to whose picture came
+  int missed = 0;                 // bookmarks gone to whose picture did not come within the bound
   std::string failure;            // the first step that did not happen
 };
 
@@ -252,7 +253,8 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
     return fail("no jobs line within the limit");
   f.commandSeconds = Since(chosen);
   f.jobs = JobFiles(out);
-  WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s);
+  // The keys below go to the tree once the dialog is gone and the window has the focus again.
+  WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE) && keys.Focused("- Sheafhost"); }, 20s);
   // Going to bookmarks far down (the caret moved by keys, then Enter, as a
   // click does): until the picture of a page not shown before is there. The
   // last bookmark's page is in view after the command; those above are not.
@@ -276,11 +278,10 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
           return false;
         },
         20s);
-    if (!came) {
-      fail("no picture after going to a bookmark");
-      break;
-    }
-    f.toPicture.push_back(Since(asked));
+    if (came)
+      f.toPicture.push_back(Since(asked));
+    else
+      ++f.missed;
   }
   f.mostBytes = watch.Most();
   f.mostPictures = watch.MostFiles();
@@ -345,6 +346,7 @@ void ViewerWindowOnDisplay(const Tools& tools) {
       std::printf("bookmark gone to (Enter, as a click) to its page's picture: median %s of %zu (%s to %s)\n",
                   Seconds(t[t.size() / 2]).c_str(), t.size(), Seconds(t.front()).c_str(), Seconds(t.back()).c_str());
     }
+    if (w.missed > 0) std::printf("failed: %d bookmark(s) gone to showed no picture within 20 s\n", w.missed);
     if (!w.failure.empty()) std::printf("failed: %s\n", w.failure.c_str());
     if (w.commandSeconds > 0 && cli.ok && w.jobs != cliJobs)
       std::printf("note: the window wrote %zu jobs, the command line %zu\n", w.jobs, cliJobs);
