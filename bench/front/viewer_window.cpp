@@ -334,6 +334,11 @@ void ViewerWindowOnDisplay(const Tools& tools) {
       char text[32];
       std::snprintf(text, sizeof text, "%.2fx", w.commandSeconds / cli.seconds);
       ratio = text;
+      const double work = cli.seconds - start.run.seconds;  // the window's figure has no start in it
+      if (start.run.ok && work > 0) {
+        std::snprintf(text, sizeof text, "; %.2fx its run less the start", w.commandSeconds / work);
+        ratio += text;
+      }
     }
     std::printf("| Ctrl+A, Extensions > Sheafcast, Enter: menu choice to the jobs line | %s | %s | %s |\n",
                 withWindow.c_str(), without.c_str(), ratio.c_str());
