@@ -16,6 +16,7 @@
 #include "cases.h"
 #include "fixtures.h"
 #include "tree_meter.h"
+#include "viewer_window.h"
 
 namespace fs = std::filesystem;
 using namespace sheafbench;
@@ -134,19 +135,9 @@ void SampleStart(const Tools& tools, const std::string& sample, const std::strin
   fs::remove_all(copy + "-nodisplay");
 }
 
-// The viewer window's figures belong here: a command's time with and without
-// the window (the 708-bookmark pgfmanual selection, or a generated manual of
-// that size), the page-picture cache's largest size, and the time from a
-// bookmark click to its picture on a 1,500-page manual. They need the window
-// driven with real input on a virtual display, as tests/window does it.
-void ViewerWindow() {
-  PrintSkip("viewer window", "not measured yet: a command with and without the window, the picture cache's "
-                             "largest size, click to picture");
-}
-
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   AdoptOrphans();
   const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
   const char* tmp = std::getenv("TMPDIR");
@@ -159,6 +150,11 @@ int main() {
   tools.launcher = SHEAFCAST_SOURCE_DIR "/scripts/with_wine.sh";
   tools.work = (fs::path(tmp && *tmp ? tmp : "/tmp") / ("sheafcast-bench-" + std::to_string(getpid()))).string();
   fs::create_directories(tools.work);
+  if (argc > 1 && std::string(argv[1]) == kViewerWindowArg) {  // the viewer window's part, on its virtual display
+    ViewerWindowOnDisplay(tools);
+    fs::remove_all(tools.work);
+    return 0;
+  }
   const char* prefix = std::getenv("SHEAFCAST_WINEPREFIX");
   const std::string winePrefix = prefix && *prefix ? prefix : (bin.parent_path() / "wineprefix").string();
 
@@ -180,7 +176,7 @@ int main() {
   Case("generated, 50,000 pages", [&] { FiftyThousandPages(tools); });
   Case("sparse", [&] { SparsePadded(tools); });
   Case("start", [&] { SampleStart(tools, SHEAFCAST_SAMPLE, winePrefix); });
-  ViewerWindow();
+  Case("viewer window", [&] { ViewerWindow(tools, (bin / "sheafcast_front_bench").string()); });
   fs::remove_all(tools.work);
   return 0;
 }

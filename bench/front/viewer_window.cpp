@@ -1,0 +1,367 @@
+#include "viewer_window.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "figures.h"
+#include "fixtures.h"
+#include "tree_meter.h"
+
+#ifdef SHEAFBENCH_XTEST
+#include "plugin/ui/product.h"
+#include "tests/front/cli_x_keyboard.h"
+#endif
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace sheafbench {
+
+constexpr int kPages = 1500, kBookmarks = 1500;
+const char kHeading[] = "viewer window: generated manual, 1,500 pages, 1,500 bookmarks (Xvfb, real keys by XTest)";
+
+void ViewerWindow(const Tools& tools, const std::string& self) {
+  std::fflush(stdout);
+  const std::string command = "'" + tools.launcher + "' --headless '" + self + "' " + kViewerWindowArg;
+  if (std::system(command.c_str()) != 0) PrintSkip(kHeading, "failed: the run on the virtual display did not end well");
+}
+
+#ifndef SHEAFBENCH_XTEST
+
+void ViewerWindowOnDisplay(const Tools&) { PrintSkip(kHeading, "not built: libxtst-dev is missing"); }
+
+#else
+
+namespace {
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+template <typename Condition>
+bool WaitFor(Condition done, std::chrono::milliseconds limit) {
+  for (auto end = Clock::now() + limit; Clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return done();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// ": <the last line>" of a log, or nothing when it is empty (the work folder goes at the end).
+std::string LastLine(const std::string& path) {
+  std::string text = ReadAll(path);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text.empty() ? "" : ": " + text.substr(text.rfind('\n') + 1);
+}
+
+size_t JobFiles(const std::string& folder) {
+  size_t n = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    n += it->path().filename().string().front() != '.';
+  return n;
+}
+
+// The window's picture folder, made by the front under its TMPDIR ("pages").
+std::string FindPagesFolder(const std::string& tmp) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(tmp, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->path().filename() == "pages" && it->is_directory(ec)) return it->path().string();
+  return "";
+}
+
+std::set<std::string> Pictures(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    if (n.compare(0, 5, "page-") == 0 && n.size() > 4 && n.compare(n.size() - 4, 4, ".bmp") == 0) names.insert(n);
+  }
+  return names;
+}
+
+std::uint64_t FolderBytes(const std::string& folder) {
+  std::uint64_t bytes = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code sizeError;
+    const auto size = it->file_size(sizeError);
+    if (!sizeError) bytes += size;
+  }
+  return bytes;
+}
+
+// The front in window mode, its output to files; ended (and its group) when this goes.
+class WindowedFront {
+ public:
+  WindowedFront(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out,
+                const std::string& err) {
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("cannot start the front");
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int in = open("/dev/null", O_RDONLY);
+      if (o < 0 || e < 0 || in < 0) _exit(126);
+      dup2(in, 0);
+      dup2(o, 1);
+      dup2(e, 2);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    setpgid(pid_, pid_);
+  }
+  ~WindowedFront() {
+    if (pid_ <= 0) return;
+    if (!Ended(0ms)) {
+      kill(-pid_, SIGTERM);
+      if (!Ended(5s)) {
+        kill(-pid_, SIGKILL);
+        Ended(5s);
+      }
+    }
+  }
+  WindowedFront(const WindowedFront&) = delete;
+  WindowedFront& operator=(const WindowedFront&) = delete;
+
+  // Whether it has exited within `limit`.
+  bool Ended(std::chrono::milliseconds limit) {
+    if (done_) return true;
+    return WaitFor([&] { return done_ = waitpid(pid_, nullptr, WNOHANG) == pid_; }, limit);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool done_ = false;
+};
+
+// Polls the size of the picture folder until stopped.
+class FolderWatch {
+ public:
+  explicit FolderWatch(std::string folder)
+      : folder_(std::move(folder)), thread_([this] {
+          while (!stop_) {
+            most_ = std::max<std::uint64_t>(most_, FolderBytes(folder_));
+            mostFiles_ = std::max<size_t>(mostFiles_, Pictures(folder_).size());
+            std::this_thread::sleep_for(20ms);
+          }
+        }) {}
+  ~FolderWatch() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::uint64_t Most() const { return most_; }
+  size_t MostFiles() const { return mostFiles_; }
+
+ private:
+  std::string folder_;
+  std::atomic<bool> stop_{false};
+  std::atomic<std::uint64_t> most_{0};
+  std::atomic<size_t> mostFiles_{0};
+  std::thread thread_;
+};
+
+struct WindowFigures {
+  double commandSeconds = 0;
+  size_t jobs = 0;
+  std::uint64_t mostBytes = 0;
+  size_t mostPictures = 0;
+  std::vector<double> toPicture;  // one per bookmark gone to whose picture came
+  int missed = 0;                 // bookmarks gone to whose picture did not come within the bound
+  std::string failure;            // the first step that did not happen
+};
+
+WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double limit) {
+  WindowFigures f;
+  const std::string tmp = tools.work + "/window-tmp", out = tools.work + "/window-out";
+  fs::remove_all(tmp);
+  fs::remove_all(out);
+  fs::create_directories(tmp);
+  clitest::XKeyboard keys;
+  if (!keys.Ready()) throw std::runtime_error("no X display");
+  WindowedFront front({tools.front, pdf, "--out", out}, {"TMPDIR=" + tmp}, tools.work + "/window.log",
+                      tools.work + "/window.err");
+  const auto fail = [&](const std::string& step) {
+    if (f.failure.empty()) f.failure = step + LastLine(tools.work + "/window.err");
+    return f;
+  };
+  const auto menu = [&](const char* key, const char* item) {
+    const std::vector<unsigned long> before = keys.MappedWindows();
+    keys.Press({"Alt_L", key});
+    const bool opened = WaitFor(
+        [&] {
+          for (unsigned long w : keys.MappedWindows())
+            if (std::find(before.begin(), before.end(), w) == before.end()) return true;
+          return false;
+        },
+        20s);
+    keys.Press({item});
+    return opened;
+  };
+  if (!WaitFor([&] { return keys.Shows("- Sheafhost"); }, 120s)) return fail("no window");
+  std::string pages;
+  if (!WaitFor([&] { return !(pages = FindPagesFolder(tmp)).empty() && Pictures(pages).count("page-1.bmp") &&
+                            keys.Focused("- Sheafhost"); },
+               60s))
+    return fail("window not ready");
+  FolderWatch watch(pages);
+  // Every bookmark, in document order; Extensions > &Sheafcast; OK.
+  keys.Press({"Control_L", "a"});
+  const std::vector<unsigned long> before = keys.MappedWindows();
+  keys.Press({"Alt_L", "e"});
+  if (!WaitFor(
+          [&] {
+            for (unsigned long w : keys.MappedWindows())
+              if (std::find(before.begin(), before.end(), w) == before.end()) return true;
+            return false;
+          },
+          20s))
+    return fail("no Extensions menu");
+  const Clock::time_point chosen = Clock::now();
+  keys.Press({"s"});
+  if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 30s)) return fail("no dialog");
+  keys.Press({"Return"});
+  const std::string log = tools.work + "/window.log";
+  if (!WaitFor([&] { return ReadAll(log).find("written to") != std::string::npos; },
+               std::chrono::milliseconds(long(limit * 1000))))
+    return fail("no jobs line within the limit");
+  f.commandSeconds = Since(chosen);
+  f.jobs = JobFiles(out);
+  // The keys below go to the tree once the dialog is gone and the window has the focus again.
+  WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE) && keys.Focused("- Sheafhost"); }, 20s);
+  // Going to bookmarks far down (the caret moved by keys, then Enter, as a
+  // click does): until the picture of a page not shown before is there. The
+  // last bookmark's page is in view after the command; those above are not.
+  keys.Press({"End"});
+  for (int i = 0; i < 5; ++i) {
+    for (int up = 0; up < 97; ++up) keys.Press({"Up"});
+    // A picture still coming for the page in view before must not count.
+    std::set<std::string> had = Pictures(pages);
+    for (auto quietSince = Clock::now(), end = quietSince + 10s; Clock::now() < end && Clock::now() - quietSince < 500ms;) {
+      std::this_thread::sleep_for(20ms);
+      std::set<std::string> now = Pictures(pages);
+      if (now != had) quietSince = Clock::now();
+      had = std::move(now);
+    }
+    const Clock::time_point asked = Clock::now();
+    keys.Press({"Return"});
+    const bool came = WaitFor(
+        [&] {
+          for (const std::string& n : Pictures(pages))
+            if (!had.count(n)) return true;
+          return false;
+        },
+        20s);
+    if (came)
+      f.toPicture.push_back(Since(asked));
+    else
+      ++f.missed;
+  }
+  f.mostBytes = watch.Most();
+  f.mostPictures = watch.MostFiles();
+  if (!menu("f", "c") || !front.Ended(20s)) fail("the window did not close");
+  return f;
+}
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, s < 1 ? "%.3f s" : "%.1f s", s);
+  return text;
+}
+
+}  // namespace
+
+void ViewerWindowOnDisplay(const Tools& tools) {
+  try {
+    const std::string pdf = tools.work + "/manual-1500.pdf";
+    sheafpdfgen::WriteManual(pdf, kPages, kBookmarks);
+    const double limit = std::max(RunLimit(), 300.0);
+    const WindowFigures w = DriveWindow(tools, pdf, limit);
+    // The same jobs without the window: the front's whole run, start
+    // included, median of 3 after a run that warms the scripted runs' Wine
+    // server; and its start alone (one bookmark).
+    const std::string out = tools.work + "/cli-out";
+    const auto fresh = [&] { fs::remove_all(out); };
+    const auto cliRun = [&](const std::vector<std::string>& selection) {
+      std::vector<std::string> argv = {tools.front, pdf};
+      argv.insert(argv.end(), selection.begin(), selection.end());
+      for (const char* a : {"--yes", "--out"}) argv.push_back(a);
+      argv.push_back(out);
+      return Command{argv, {}, tools.work + "/cli.log"};
+    };
+    fresh();
+    sheafbench::Run(cliRun({"-s", "1"}), limit);
+    const Figure start = Measure(cliRun({"-s", "1"}), fresh);
+    const Figure all = Measure(cliRun({"--all"}), fresh);
+    const Measured cli = all.run;
+    const size_t cliJobs = JobFiles(out);
+    std::printf("\n### %s\n\n", kHeading);
+    std::printf("| work | with the window | without (`--all --yes --out`) | ratio |\n|---|---|---|---|\n");
+    const std::string withWindow = w.commandSeconds > 0 ? Seconds(w.commandSeconds) + ", " + std::to_string(w.jobs) + " jobs"
+                                                        : "failed: " + w.failure;
+    const std::string without = cli.ok ? Seconds(cli.seconds) + ", " + std::to_string(cliJobs) + " jobs"
+                                       : std::string(cli.stopped ? "stopped at the limit" : "failed") +
+                                             LastLine(tools.work + "/cli.log");
+    const std::string startCell = start.run.ok ? Seconds(start.run.seconds) : "failed";
+    std::string ratio = "-";
+    if (w.commandSeconds > 0 && cli.ok && cli.seconds > 0) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2fx", w.commandSeconds / cli.seconds);
+      ratio = text;
+      const double work = cli.seconds - start.run.seconds;  // the window's figure has no start in it
+      if (start.run.ok && work > 0) {
+        std::snprintf(text, sizeof text, "; %.2fx its run less the start", w.commandSeconds / work);
+        ratio += text;
+      }
+    }
+    std::printf("| Ctrl+A, Extensions > Sheafcast, Enter: menu choice to the jobs line | %s | %s | %s |\n",
+                withWindow.c_str(), without.c_str(), ratio.c_str());
+    std::printf("| the front's start and one job (`-s 1`), for comparison | - | %s | - |\n", startCell.c_str());
+    std::printf("\npicture folder's largest size during the session: %s (%zu pictures at most)\n",
+                Bytes(w.mostBytes).c_str(), w.mostPictures);
+    if (!w.toPicture.empty()) {
+      std::vector<double> t = w.toPicture;
+      std::sort(t.begin(), t.end());
+      std::printf("bookmark gone to (Enter, as a click) to its page's picture: median %s of %zu (%s to %s)\n",
+                  Seconds(t[t.size() / 2]).c_str(), t.size(), Seconds(t.front()).c_str(), Seconds(t.back()).c_str());
+    }
+    if (w.missed > 0) std::printf("failed: %d bookmark(s) gone to showed no picture within 20 s\n", w.missed);
+    if (!w.failure.empty()) std::printf("failed: %s\n", w.failure.c_str());
+    if (w.commandSeconds > 0 && cli.ok && w.jobs != cliJobs)
+      std::printf("note: the window wrote %zu jobs, the command line %zu\n", w.jobs, cliJobs);
+    std::fflush(stdout);
+    fs::remove(pdf);
+  } catch (const std::exception& e) {
+    PrintSkip(kHeading, std::string("failed: ") + e.what());
+  }
+}
+
+#endif
+
+}  // namespace sheafbench
