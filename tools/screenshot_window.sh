@@ -1,44 +1,32 @@
 #!/usr/bin/env bash
 # Shows the viewer window as a person uses it, on a virtual display, and
-# saves a screenshot: the project's host with the sample PDF's outline in its
-# bookmarks pane, three bookmarks selected, the page in view rendered by
-# poppler, the trace pane at its edge, and Extensions > &Sheafcast chosen
-# from the keyboard with its dialog over the window. The script plays the
-# front's part of the page-picture channel (exchange/page_pictures.h)
-# and types with XTest, as a person would.
-# Usage: tools/screenshot_window.sh [OUTPUT.png]   (default window.png, beside the README)
+# saves two screenshots of the front (build/bin/sheafcast) in window mode on
+# the generated 1,500-page manual with 1,500 bookmarks and roman front matter:
+#   window.png           seven bookmarks selected (a click, Shift+Down), the
+#                        window maximised (so the summary fits), the page view
+#                        paged to page vii: the status bar's page label and
+#                        its summary of what the selection would print;
+#   window-printing.png  all bookmarks selected (Ctrl+A) and printed
+#                        (Extensions > &Sheafcast, Enter), taken as soon as
+#                        the dialog has gone: "Printing: N jobs so far".
+# It types and clicks with XTest, as a person would.
+# Usage: tools/screenshot_window.sh [OUTPUT_FOLDER]   (default beside the README)
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
-out="$(realpath -m "${1:-$ROOT/window.png}")"
-mkdir -p "$(dirname "$out")"
+outdir="$(realpath -m "${1:-$ROOT}")"
+mkdir -p "$outdir"
 if ! ldconfig -p | grep -q 'libXtst\.so\.6'; then
   echo "screenshot_window.sh: needs libXtst to type on the display (apt-get install libxtst6)" >&2
   exit 1
 fi
 build_all
+prepare_wine
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-
-# The document description, from the PDF's own outline.
-pdf="$ROOT/samples/sample.pdf"
-qpdf --json --json-key=outlines --json-key=pages "$pdf" >"$work/outline.json"
-python3 - "$work/outline.json" >"$work/document.json" <<'PY'
-import json, sys
-d = json.load(open(sys.argv[1]))
-def entries(outlines):
-    out = []
-    for o in outlines:
-        e = {"title": o["title"], "children": entries(o["kids"])}
-        if o.get("destpageposfrom1") is not None:
-            e["page"] = o["destpageposfrom1"] - 1
-        out.append(e)
-    return out
-print(json.dumps({"pages": len(d["pages"]), "title": "sample.pdf", "bookmarks": entries(d["outlines"]),
-                  "select": ["3", "1.1", "2.1"]}))
-PY
+"$BUILD/bin/sheafpdfgen" manual --labels "$work/manual.pdf"
 
 # Presses each chord ("Alt_L+e") on the X display, as a keyboard would;
-# "drag:X1,Y1,X2,Y2" drags with the left button, as a mouse would.
+# "click:X,Y[,MODIFIER]" and "double-click:X,Y" click with the left button, as a mouse would.
 cat >"$work/press.py" <<'PY'
 import ctypes, sys, time
 x11, xtst = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
@@ -58,54 +46,69 @@ def move(x, y):
     xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
     x11.XFlush(display)
     time.sleep(0.1)
-def drag(x1, y1, x2, y2):
-    move(x1, y1)
+def click(x, y, modifier=None):
+    if modifier: key(modifier, 1)
+    move(x, y)
     xtst.XTestFakeButtonEvent(display, 1, 1, 0)
-    for step in range(1, 11):
-        move(x1 + (x2 - x1) * step // 10, y1 + (y2 - y1) * step // 10)
     xtst.XTestFakeButtonEvent(display, 1, 0, 0)
     x11.XFlush(display)
-for chord in sys.argv[1:]:
-    if chord.startswith("drag:"):
-        drag(*map(int, chord[5:].split(",")))
-        time.sleep(0.4)
+    if modifier: key(modifier, 0)
+for i, chord in enumerate(sys.argv[1:]):
+    if i: time.sleep(0.4)
+    if chord.startswith("double-click:"):
+        move(*map(int, chord[13:].split(",")))
+        for _ in range(2):
+            xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+            xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+            x11.XFlush(display)
+            time.sleep(0.05)
+        continue
+    if chord.startswith("click:"):  # click:X,Y or click:X,Y,Control_L
+        x, y, *modifier = chord[6:].split(",")
+        click(int(x), int(y), *modifier)
         continue
     keys = chord.split("+")
     for k in keys: key(k, 1)
     for k in reversed(keys): key(k, 0)
-    time.sleep(0.4)
 PY
 
-export OUT="$out" BIN="$BUILD/bin" WORK="$work" PDF="$pdf"
+
+export OUTDIR="$outdir" BIN="$BUILD/bin" WORK="$work"
 "$ROOT/scripts/with_wine.sh" --headless bash -c '
   set -euo pipefail
-  mkdir -p "$WORK/pages"
-  mkfifo "$WORK/lines"
-  wine "$BIN/sheafhost.exe" --window --trace --document "$WORK/document.json" \
-    --pages-dir "$(winepath -w "$WORK/pages")" --jobs-out "$(winepath -w "$WORK/jobs.json")" \
-    --jobs-where "sheafcast-jobs/" >"$WORK/lines" 2>"$WORK/host.err" &
-  host=$!
-  # The front: each "render N" becomes page-N.bmp, renamed into place whole.
-  while read -r -t 60 kind n rest; do
-    [ "$kind" = render ] || continue
-    pdftoppm -f "$n" -l "$n" -r 100 -singlefile "$PDF" "$WORK/pages/.render-$n"
-    convert "$WORK/pages/.render-$n.ppm" "BMP3:$WORK/pages/.render-$n.bmp"
-    mv "$WORK/pages/.render-$n.bmp" "$WORK/pages/page-$n.bmp"
-    rm -f "$WORK/pages/.render-$n.ppm"
-  done <"$WORK/lines" &
+  cd "$WORK"
+  windows() { xwininfo -root -tree | grep -c "^ *0x[0-9a-f]* \"" || true; }
+  shot() { import -window root "$1"; }
+  mkdir -p tmp
+  TMPDIR="$WORK/tmp" "$BIN/sheafcast" manual.pdf --out "$WORK/jobs" >front.out 2>front.err &
   front=$!
-  for _ in $(seq 100); do [ -f "$WORK/pages/page-1.bmp" ] && break; sleep 0.1; done
+  # The window is up once page 1 is rendered into it.
+  for _ in $(seq 300); do [ -n "$(find "$WORK/tmp" -name "page-1.bmp" 2>/dev/null)" ] && break; sleep 0.1; done
   sleep 1.5
-  # A wider pane, so that the page shows beside the dialog, not under it.
-  python3 "$WORK/press.py" drag:285,300,610,300 Alt_L+e s
-  sleep 2
-  import -window root "$OUT.full.png"
-  python3 "$WORK/press.py" Escape Alt_L+f c
-  for _ in $(seq 50); do kill -0 $host 2>/dev/null || break; sleep 0.1; done
-  kill $host $front 2>/dev/null || true
+  # Chapter 1, then six more down the outline: nested, so pages print twice.
+  python3 press.py click:80,81 Shift_L+Down Shift_L+Down Shift_L+Down Shift_L+Down Shift_L+Down Shift_L+Down
+  # Maximised (a double click on the caption), so the status bar has room.
+  python3 press.py double-click:400,43
+  sleep 1.5
+  # The page view pages on to a page of the front matter.
+  python3 press.py click:800,500 Next Next Next Next Next Next
+  sleep 2.5  # the summary comes a moment after the selection last changed
+  shot "$OUTDIR/window.png"
+  # Every bookmark: a click in the pane, then Ctrl+A.
+  python3 press.py click:45,47 Control_L+a
+  sleep 1
+  before=$(windows)
+  python3 press.py Alt_L+e s
+  for _ in $(seq 100); do [ "$(windows)" -gt "$before" ] && break; sleep 0.1; done
+  python3 press.py Return
+  for _ in $(seq 400); do [ "$(windows)" -le "$before" ] && break; done
+  shot "$OUTDIR/window-printing.png"
+  # Let the print end, then close the window; the front writes the jobs.
+  for _ in $(seq 600); do grep -q . front.out 2>/dev/null && break; sleep 0.1; done
+  python3 press.py Alt_L+F4
+  for _ in $(seq 300); do kill -0 $front 2>/dev/null || break; sleep 0.1; done
+  kill $front 2>/dev/null || true
   wineserver -k 2>/dev/null || true
+  cat front.err >&2
 '
-# Crop to the window and the trace pane beside it.
-convert "$out.full.png" -crop 1230x670+25+25 +repage "$out"
-rm -f "$out.full.png"
-echo "wrote $out"
+echo "wrote $outdir/window.png and $outdir/window-printing.png"

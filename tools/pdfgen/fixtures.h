@@ -41,7 +41,10 @@ std::vector<sheafexchange::BookmarkEntry> WriteMixedManual(const std::string& pa
 // bookmarks over three levels whose GoTo actions name destinations of a
 // /Names tree (values << /D [...] >>, also one per page), objects in object
 // streams, /Info and XMP metadata. Bookmark i goes to page ManualPage(i, ...).
-void WriteManual(const std::string& path, int pages, int bookmarks);
+// With labels, the first kManualFrontMatter pages are labelled i, ii, ... and
+// the rest 1, 2, ...
+constexpr int kManualFrontMatter = 12;
+void WriteManual(const std::string& path, int pages, int bookmarks, bool labels = false);
 int ManualPage(int bookmark, int pages, int bookmarks);
 
 // A page tree whose first page lies `levels` deep (the root is level 1),

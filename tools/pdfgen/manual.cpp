@@ -74,7 +74,7 @@ int ManualPage(int bookmark, int pages, int bookmarks) {
   return int((long long)(bookmark) * pages / std::max(bookmarks, 1));
 }
 
-void WriteManual(const std::string& path, int pages, int bookmarks) {
+void WriteManual(const std::string& path, int pages, int bookmarks, bool labels) {
   PdfBuilder pdf(pages, 10);
   std::vector<std::pair<std::string, H>> tree;
   const auto destination = [&](const std::string& name, int page) {
@@ -118,6 +118,18 @@ void WriteManual(const std::string& path, int pages, int bookmarks) {
     pdf.Bookmark(item).replaceKey("/A", action);
   }
   pdf.SetNameTree(std::move(tree), 32);
+  if (labels) {
+    // Front matter numbered i, ii, ... as a book's is; the body from 1.
+    const int front = std::min(kManualFrontMatter, pages - 1);
+    std::vector<H> nums{H::newInteger(0), H::parse("<< /S /r >>")};
+    if (front > 0) {
+      nums.push_back(H::newInteger(front));
+      nums.push_back(H::parse("<< /S /D >>"));
+    }
+    H pageLabels = H::newDictionary();
+    pageLabels.replaceKey("/Nums", H::newArray(nums));
+    pdf.Catalog().replaceKey("/PageLabels", pdf.Indirect(pageLabels));
+  }
   H info = pdf.Indirect(H::newDictionary());
   info.replaceKey("/Title", Bytes("Sheafcast Benchmark Manual"));
   info.replaceKey("/Producer", Bytes("sheafpdfgen"));
