@@ -15,7 +15,7 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 outdir="$(realpath -m "${1:-$ROOT}")"
 mkdir -p "$outdir"
-if ! ldconfig -p | grep -q 'libXtst\.so\.6'; then
+if ! ldconfig -p | grep 'libXtst\.so\.6' >/dev/null; then  # not -q: an early exit fails the pipe
   echo "screenshot_window.sh: needs libXtst to type on the display (apt-get install libxtst6)" >&2
   exit 1
 fi
