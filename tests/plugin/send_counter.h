@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "import_patch.h"
+#include "sheafhost/lib/import_stand_in.h"
 
 class SendTimeoutCounter {
  public:
@@ -14,13 +14,13 @@ class SendTimeoutCounter {
   SendTimeoutCounter(const SendTimeoutCounter&) = delete;
   SendTimeoutCounter& operator=(const SendTimeoutCounter&) = delete;
 
-  bool Installed() const { return m_patch.Installed(); }
+  bool Installed() const { return m_patch.Active(); }
   int Calls() const { return gCalls; }
   int Failures() const { return gFailures; }
 
  private:
   static LRESULT WINAPI Counting(HWND, UINT, WPARAM, LPARAM, UINT, UINT, PDWORD_PTR);
-  ImportPatch m_patch;
+  sheafhost::ImportStandIn m_patch;
   static void* gOriginal;
   static int gCalls, gFailures;
 };
@@ -34,12 +34,12 @@ class MovableClock {
   MovableClock(const MovableClock&) = delete;
   MovableClock& operator=(const MovableClock&) = delete;
 
-  bool Installed() const { return m_patch.Installed(); }
+  bool Installed() const { return m_patch.Active(); }
   void Advance(DWORD ms) { gAhead += ms; }
 
  private:
   static DWORD WINAPI Now();
-  ImportPatch m_patch;
+  sheafhost::ImportStandIn m_patch;
   static DWORD gAhead;
   static void* gReal;
 };
