@@ -8,17 +8,12 @@
 #include <memory>
 
 #include "cli_front_test.h"
+#include "cli_test_printer.h"
 
 namespace clitest {
 namespace {
 
 using ::testing::HasSubstr;
-
-constexpr char kPrinter[] = "SheafcastPDF";
-
-bool PrinterReady() {
-  return std::system((std::string("lpstat -p ") + kPrinter + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // The job's attributes as the server states them (Get-Job-Attributes), as text.
 std::map<std::string, std::string> JobAttributes(int job) {

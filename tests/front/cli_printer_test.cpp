@@ -9,17 +9,12 @@
 #include <thread>
 
 #include "cli_front_test.h"
+#include "cli_test_printer.h"
 
 namespace clitest {
 namespace {
 
 using ::testing::HasSubstr;
-
-constexpr char kPrinter[] = "SheafcastPDF";
-
-bool PrinterReady() {
-  return std::system((std::string("lpstat -p ") + kPrinter + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Where cups-pdf puts this user's jobs ("Out" in its configuration), and
 // where it puts anonymous ones.
