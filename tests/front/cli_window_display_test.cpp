@@ -90,6 +90,9 @@ class WindowDisplayTest : public FrontTest {
     return Run(args, setup);
   }
   void Menu(const char* key, const char* item) {
+    // A menu key goes where the focus is: after a dialog or a command the
+    // window takes it back a little later, more so on a loaded machine.
+    if (!WaitFor([&] { return keys.Focused("- Sheafhost"); }, 20s)) steps += std::string("no focus for menu ") + key + "; ";
     const std::vector<unsigned long> before = keys.MappedWindows();
     keys.Press({"Alt_L", key});
     const auto opened = [&] {
