@@ -92,7 +92,10 @@ class WindowDisplayTest : public FrontTest {
   void Menu(const char* key, const char* item) {
     // A menu key goes where the focus is: after a dialog or a command the
     // window takes it back a little later, more so on a loaded machine.
-    if (!WaitFor([&] { return keys.Focused("- Sheafhost"); }, 20s)) steps += std::string("no focus for menu ") + key + "; ";
+    // With no window manager on the display, Wine does not always give it
+    // back: the test then does what a window manager would.
+    if (!WaitFor([&] { return keys.Focused("- Sheafhost"); }, 5s)) keys.GiveFocus("- Sheafhost");
+    if (!WaitFor([&] { return keys.Focused("- Sheafhost"); }, 15s)) steps += std::string("no focus for menu ") + key + "; ";
     const std::vector<unsigned long> before = keys.MappedWindows();
     keys.Press({"Alt_L", key});
     const auto opened = [&] {

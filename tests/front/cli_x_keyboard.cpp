@@ -23,11 +23,11 @@ XKeyboard::~XKeyboard() {
   if (display_) XCloseDisplay(D(display_));
 }
 
-bool XKeyboard::Shows(const std::string& suffix) {
-  Display* display = D(display_);
+// The mapped top-level window whose name ends with `suffix`, 0 when none.
+static Window Named(Display* display, const std::string& suffix) {
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned count = 0;
-  bool found = false;
+  Window found = 0;
   if (XQueryTree(display, root, &root, &parent, &children, &count)) {
     for (unsigned i = 0; i < count && !found; ++i) {
       XWindowAttributes a;
@@ -35,13 +35,24 @@ bool XKeyboard::Shows(const std::string& suffix) {
       if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
           XFetchName(display, children[i], &name) && name != nullptr) {
         const std::string n(name);
-        found = n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+          found = children[i];
       }
       if (name) XFree(name);
     }
     if (children) XFree(children);
   }
   return found;
+}
+
+bool XKeyboard::Shows(const std::string& suffix) { return Named(D(display_), suffix) != 0; }
+
+bool XKeyboard::GiveFocus(const std::string& suffix) {
+  const Window w = Named(D(display_), suffix);
+  if (w == 0) return false;
+  XSetInputFocus(D(display_), w, RevertToParent, CurrentTime);
+  XSync(D(display_), False);
+  return true;
 }
 
 bool XKeyboard::Focused(const std::string& suffix) {

@@ -21,6 +21,9 @@ class XKeyboard {
   bool Shows(const std::string& suffix);
   // Whether the window with the input focus, or one it is inside, is named so.
   bool Focused(const std::string& suffix);
+  // Gives the window named so the input focus, as a window manager gives it
+  // back to a window whose dialog closed (the display has none).
+  bool GiveFocus(const std::string& suffix);
   // The top-level windows mapped now (a menu that opens is a new one).
   std::vector<unsigned long> MappedWindows();
   // Presses the keys of a chord (X key names: "Down", "Shift_L", "e")
