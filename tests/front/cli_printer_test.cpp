@@ -56,21 +56,21 @@ TEST_F(PrinterTest, JobsReachThePrinterWithTheirPagesOnly) {
   const std::vector<std::vector<int>> expected = {Span(3, 5), Span(13, 15)};
   std::vector<std::string> files;
   std::vector<std::vector<int>> pages;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  do {
-    files = WrittenSince(started, "sample");
-    pages.clear();
-    for (const std::string& f : files) {
-      try {
-        pages.push_back(PageNumbers(f));
-      } catch (const std::exception&) {  // not whole yet
-        pages.push_back({});
-      }
-    }
-    std::sort(pages.begin(), pages.end());
-    if (pages == expected) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  } while (std::chrono::steady_clock::now() < until);
+  WaitFor(
+      [&] {
+        files = WrittenSince(started, "sample");
+        pages.clear();
+        for (const std::string& f : files) {
+          try {
+            pages.push_back(PageNumbers(f));
+          } catch (const std::exception&) {  // not whole yet
+            pages.push_back({});
+          }
+        }
+        std::sort(pages.begin(), pages.end());
+        return pages == expected;
+      },
+      std::chrono::seconds(60), std::chrono::milliseconds(100));
   EXPECT_EQ(pages, expected) << "cups-pdf wrote " << ::testing::PrintToString(files);
   EXPECT_FALSE(Exists(out)) << "no job file is written when printing";
 }

@@ -47,11 +47,13 @@ class SmallFileSystem {
 
 // The staging folder appears in the output folder when writing begins.
 bool WaitForStaging(const std::string& out) {
-  for (auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2); std::chrono::steady_clock::now() < end;
-       std::this_thread::sleep_for(std::chrono::milliseconds(2)))
-    for (const std::string& name : NamesIn(out))
-      if (name.rfind(".sheafcast-staging-", 0) == 0) return true;
-  return false;
+  return WaitFor(
+      [&] {
+        for (const std::string& name : NamesIn(out))
+          if (name.rfind(".sheafcast-staging-", 0) == 0) return true;
+        return false;
+      },
+      std::chrono::minutes(2), std::chrono::milliseconds(2));
 }
 
 class ReliabilityTest : public FrontTest {
@@ -138,9 +140,13 @@ TEST_F(ReliabilityTest, ASignalWhileWritingEndsTheRun) {
 TEST_F(ReliabilityTest, TheTimeLimitBoundsTheWholeRun) {
   RunSetup setup = StandIn(Report(100, 50));
   setup.whileRunning = [this](pid_t front) {
+    // The front started before this was called: once a second has passed
+    // from here, its one-second limit has passed too.
+    const auto started = std::chrono::steady_clock::now();
     if (!WaitForStaging(out)) return;
     kill(front, SIGSTOP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the time to pass, not a wait for an event
+    WaitFor([&] { return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(1100); },
+            std::chrono::seconds(5));
     kill(front, SIGCONT);
   };
   const RunResult r = Run({Pdf(5000), "--all", "--yes", "--timeout", "1", "--out", out}, setup);

@@ -189,12 +189,7 @@ bool Gone(pid_t pid) {
 }
 
 bool WaitForFile(const std::string& path, int seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!Exists(path)) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
+  return WaitFor([&] { return Exists(path); }, std::chrono::seconds(seconds));
 }
 
 }  // namespace clitest

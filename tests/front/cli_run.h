@@ -2,6 +2,9 @@
 // left: its exit, its output, the files in a folder, the pages of a job.
 #pragma once
 
+#include <chrono>
+#include <thread>
+
 #include <sys/types.h>
 
 #include <functional>
@@ -57,6 +60,15 @@ std::vector<int> Span(int first, int last);
 
 // A process that is gone (or only a zombie).
 bool Gone(pid_t pid);
+// Polls `done` until it holds or `limit` has passed; whether it held.
+template <typename Condition>
+bool WaitFor(Condition done, std::chrono::milliseconds limit, std::chrono::milliseconds poll = std::chrono::milliseconds(50)) {
+  for (auto end = std::chrono::steady_clock::now() + limit;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(poll);
+  }
+}
 // Waits (bounded) until a file exists.
 bool WaitForFile(const std::string& path, int seconds);
 

@@ -27,11 +27,7 @@ using namespace std::chrono_literals;
 
 template <typename Condition>
 bool WaitFor(Condition done, std::chrono::seconds limit = 60s) {
-  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-    if (done()) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return false;
+  return clitest::WaitFor(done, limit, 100ms);
 }
 
 // The jobs' files in the folder, without the session's lock and staging folder.

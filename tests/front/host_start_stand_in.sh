@@ -14,6 +14,8 @@ done
 setsid bash -c '
   echo $$ >"$STAND_IN_DAEMON_PID.part" && mv "$STAND_IN_DAEMON_PID.part" "$STAND_IN_DAEMON_PID"
   for _ in $(seq 1 1200); do [ -e "$STAND_IN_RELEASE" ] && exit 0; sleep 0.1; done' </dev/null &
+# Polled, bounded: the host's report comes only once its daemon is there.
 for _ in $(seq 1 100); do [ -e "$STAND_IN_DAEMON_PID" ] && break; sleep 0.05; done
+[ -e "$STAND_IN_DAEMON_PID" ] || { echo "stand-in: its daemon did not start" >&2; exit 1; }
 echo "Loaded the stand-in."
 printf '%s\n' "$STAND_IN_REPORT" >"$jobs_out"
