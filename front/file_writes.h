@@ -13,12 +13,6 @@ namespace sheafcast {
 // the file is removed.
 void WriteFileWhole(const std::string& path, const std::string& bytes);
 
-// fsyncs a file written by a library, after checking it is whole: a PDF ends
-// with its "%%EOF" marker, which a write cut short (a full disk, a file size
-// limit) leaves out even when the library did not notice. Throws Failure
-// naming the file as `shownAs` (where it was to go) and the cause.
-void SyncWrittenPdf(const std::string& path, const std::string& shownAs);
-
 // fsyncs a folder, so that the names made in it last. Throws Failure.
 void SyncFolder(const std::string& folder);
 

@@ -49,33 +49,25 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 }
 
 // Writes the jobs' files, with a progress line on a terminal when it takes a
-// while, and stops within a tick of a signal or the run's deadline. Each file
-// is checked whole and made durable before it counts as written.
-// shown: each file as the user knows it (where it goes, or its name for a printer).
+// while, and stops within a tick of a signal or the run's deadline. The
+// writer checks each file whole (its pages read back) and makes it durable
+// before it counts as written.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
-                   const std::vector<std::string>& files, const std::vector<std::string>& shown,
-                   const SignalWatch& signals, const RunDeadline& deadline) {
+                   const std::vector<std::string>& files, const SignalWatch& signals, const RunDeadline& deadline) {
   if (jobs.empty()) return;
-  {
-    sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
-                                       int(jobs.size()), PagesOf(jobs));
-    progress.StartTicker();
-    std::vector<sheafpdf::PageRange> ranges;
-    for (const auto& j : jobs) ranges.push_back({j.first, j.last});
-    StopGuard guard(signals, deadline);
-    try {
-      pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
-    } catch (const sheafpdf::PdfError& e) {
-      guard.ThrowIfStopped();
-      throw Failure(std::string("cannot write ") + e.what());
-    }
+  sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
+                                     int(jobs.size()), PagesOf(jobs));
+  progress.StartTicker();
+  std::vector<sheafpdf::PageRange> ranges;
+  for (const auto& j : jobs) ranges.push_back({j.first, j.last});
+  StopGuard guard(signals, deadline);
+  try {
+    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
+  } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
+    throw Failure(std::string("cannot write ") + e.what());
   }
-  for (size_t k = 0; k < files.size(); ++k) {
-    signals.ThrowIfArrived();
-    if (deadline.Passed()) throw deadline.Exceeded();
-    SyncWrittenPdf(files[k], shown[k]);
-  }
+  guard.ThrowIfStopped();
 }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
@@ -187,7 +179,7 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(temp_.File(n));
-    WriteJobFiles(*opened_.pdf, jobs, files, names, signals_, deadline_);
+    WriteJobFiles(*opened_.pdf, jobs, files, signals_, deadline_);
     sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
@@ -223,7 +215,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
-    WriteJobFiles(*opened_.pdf, jobs, staged, shown, signals_, deadline_);
+    WriteJobFiles(*opened_.pdf, jobs, staged, signals_, deadline_);
     if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();
