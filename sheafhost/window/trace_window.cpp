@@ -91,6 +91,15 @@ HWND CreateTraceWindow(HINSTANCE instance, TraceWindowOptions options) {
   return window;
 }
 
+void HoldTraceDrawing(HWND window, bool held) {
+  HWND edit = GetDlgItem(window, kTraceViewerEditControl);
+  if (edit == nullptr) return;
+  SendMessageA(edit, WM_SETREDRAW, held ? FALSE : TRUE, 0);
+  if (held) return;
+  SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+  RedrawWindow(edit, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 std::string TraceWindowText(HWND window) {
   HWND edit = GetDlgItem(window, kTraceViewerEditControl);
   std::string text(GetWindowTextLengthA(edit) + 1, '\0');

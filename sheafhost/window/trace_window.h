@@ -28,6 +28,10 @@ struct TraceWindowOptions {
 // and did not end with a line break is handed to onLine when it closes.
 HWND CreateTraceWindow(HINSTANCE instance, TraceWindowOptions options);
 
+// While `held`, the window takes its lines without drawing each one (a long
+// print sends thousands); let go, it shows the last line and paints.
+void HoldTraceDrawing(HWND window, bool held);
+
 // Its text, as shown.
 std::string TraceWindowText(HWND window);
 

@@ -21,6 +21,11 @@ constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from th
 constexpr UINT_PTR kPictureTimer = 1;
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
 constexpr DWORD kProgressEveryMs = 100;  // how often the status bar tells the jobs so far
+constexpr char kCancellingText[] = "Cancelling...";
+
+std::string PrintingText(size_t jobs) {
+  return "Printing: " + std::to_string(jobs) + (jobs == 1 ? " job" : " jobs") + " so far";
+}
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
 
 }  // namespace
@@ -48,7 +53,8 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
                                                : nullptr},
           m_options.pageLabels, [this](const std::string& text) { SetStatus(kSummaryPart, text); },
           [this] { return m_recorder.Recording() || m_inAlert; }),
-      m_paneWidth(kPaneWidth) {}
+      m_paneWidth(kPaneWidth),
+      m_progress([this] { StopCommand(); }) {}
 
 // A preview's view moves are none of the window's: it looks away while it runs.
 template <typename Result>
@@ -149,10 +155,14 @@ void ViewerWindow::RunItem(const std::string& itemName) {
   if (m_recorder.Recording()) return;  // one command at a time
   m_recorder.Begin();
   m_progressShownAt = GetTickCount();
+  m_printingSince = 0;
   SetStatus(1, "");  // the last command's word goes as this one starts
   m_face.Choose(itemName);
   const CommandRecord command = m_recorder.End();
   m_face.StopPrinting(false);
+  m_progress.Close();
+  if (m_trace != nullptr) HoldTraceDrawing(m_trace, false);
+  TakeActivationBack();
   if (command.Reportable()) SetStatus(1, m_report.Report(command));
   m_face.Notice();
   ShowView();  // the page the command left in view, now rendered
@@ -164,16 +174,36 @@ void ViewerWindow::RunItem(const std::string& itemName) {
 // (Escape, Alt+F4, the close box); other input waits for the command's end.
 void ViewerWindow::WhilePrinting() {
   const DWORD now = GetTickCount();
-  if (now - m_progressShownAt >= kProgressEveryMs) {
+  if (m_printingSince == 0) {
+    m_printingSince = now | 1;  // (0 is "not yet")
+    TakeActivationBack();  // from a trace pane Wine may have given it when the dialog went
+    if (m_trace != nullptr) HoldTraceDrawing(m_trace, true);  // drawn at each progress step instead
+  }
+  if (now - m_progressShownAt >= kProgressEveryMs && !m_recorder.Cancelled()) {
     m_progressShownAt = now;
-    const size_t jobs = m_recorder.JobsSoFar();
-    SetStatus(1, "Printing: " + std::to_string(jobs) + (jobs == 1 ? " job" : " jobs") + " so far");
+    const std::string text = PrintingText(m_recorder.JobsSoFar());
+    SetStatus(1, text);
+    if (m_progress.Shown()) m_progress.Say(text);
+    else if (now - m_printingSince >= m_options.progressBoxAfterMs) m_progress.Show(m_window, text);
+    if (m_trace != nullptr) {
+      HoldTraceDrawing(m_trace, false);
+      HoldTraceDrawing(m_trace, true);
+    }
   }
   MSG msg;
   while (!m_recorder.Cancelled() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
       return;
+    }
+    // The progress box takes its own input: its Cancel button, and Escape.
+    if (m_progress.Holds(msg.hwnd)) {
+      if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) StopCommand();
+      else if (!IsDialogMessageW(m_progress.Handle(), &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      continue;
     }
     // The trace pane is the window's too (it may have the focus once the dialog goes).
     const bool ours = msg.hwnd == m_window || IsChild(m_window, msg.hwnd) ||
@@ -199,7 +229,17 @@ void ViewerWindow::StopCommand() {
   if (!m_recorder.Recording() || m_recorder.Cancelled()) return;
   m_face.StopPrinting(true);  // every further print returns at once
   m_recorder.Cancel();
-  SetStatus(1, "Cancelling...");
+  SetStatus(1, kCancellingText);
+  m_progress.Stopping(kCancellingText);
+}
+
+// The window is the one active when its command has the screen: not the
+// trace pane or the progress box, which Wine may activate when the dialog
+// over them goes.
+void ViewerWindow::TakeActivationBack() {
+  HWND active = GetActiveWindow();
+  if (active != m_window && (active == nullptr || active == m_trace || m_progress.Holds(active)))
+    SetActiveWindow(m_window);
 }
 
 // A window that took the activation from this one, or a modal dialog idling

@@ -134,6 +134,7 @@ void WindowTest::OpenWindow(const std::string& title, bool trace) {
   options.jobsOut = TempPath("jobs.json");
   options.jobsWhere = "out/jobs";
   options.trace = trace;
+  options.progressBoxAfterMs = progressBoxAfterMs;
   options.pageLabels = pageLabels;
   if (preview) {
     // The module is loaded by the time either is asked for.

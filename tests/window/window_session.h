@@ -58,6 +58,7 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> said;  // what the window told the front, line by line
   bool servePictures = true;
   std::vector<std::string> pageLabels;  // the document's page labels, set before Open; empty: none
+  DWORD progressBoxAfterMs = 250;  // set before Open
   bool preview = false;  // the status bar's selection summary and the tooltips, set before Open
 };
 
