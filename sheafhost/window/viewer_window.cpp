@@ -7,6 +7,7 @@
 #include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
 #include "plugin/abi/menu_names.h"
+#include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/go_to_page.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
@@ -280,7 +281,7 @@ void ViewerWindow::ViewChanged() {
 void ViewerWindow::Alert(const std::string& text) {
   m_recorder.Alerted(text);
   m_inAlert = true;
-  MessageBoxA(m_window, text.c_str(), kAppName, MB_OK | MB_ICONINFORMATION);
+  ShowAlert(m_window, kAppName, text);
   m_inAlert = false;
 }
 
