@@ -24,6 +24,7 @@ class MenuBar {
     kNextPageCommand = 102,
     kPreviousPageCommand = 103,
     kGoToPageCommand = 104,
+    kAloneColumnCommand = 105,
     kFirstItemCommand = 1000
   };
 
@@ -36,9 +37,15 @@ class MenuBar {
   void Build(HWND window);
   // Takes the bar back from the window (before it is destroyed).
   void Detach();
-  // Fills a popup as it opens (WM_INITMENUPOPUP); `traceShown` marks View >
-  // Trace, `paging` enables View's page items.
-  void Fill(HMENU popup, bool traceShown, bool paging);
+  // What the View menu marks and enables as it opens.
+  struct ViewState {
+    bool traceShown = false;   // View > Trace
+    bool paging = false;       // the page items
+    bool aloneColumn = false;  // View > Pages Alone, marked
+    bool aloneKnown = false;   // ... and enabled (the window can ask what a bookmark prints)
+  };
+  // Fills a popup as it opens (WM_INITMENUPOPUP).
+  void Fill(HMENU popup, const ViewState& view);
   // The host item a command identifier stands for, or "" for none.
   std::string ItemOf(UINT command) const;
 

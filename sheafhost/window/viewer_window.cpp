@@ -111,6 +111,7 @@ bool ViewerWindow::Create(std::string* error) {
       [this](int bookmark) { m_face.PerformAction(bookmark); });
   m_page.Create(m_window, kPageId, [this](PageView::Move move) { Page(move); });
   m_preview.Attach(m_window, m_pane.Handle());
+  m_preview.OnClippedTitle([this](int bookmark) { return m_pane.ClippedTitle(bookmark); });
   m_pane.OnGoToPage([this] { Page(PageView::Move::Named); });
   if (m_pane.Handle() == nullptr || m_page.Handle() == nullptr || m_status == nullptr) {
     if (error) *error = "cannot create the viewer window's panes";
@@ -305,6 +306,7 @@ void ViewerWindow::Layout() {
   if (pane > width - kMinPaneWidth) pane = std::max(0, width - kMinPaneWidth);
   ShowWindow(m_pane.Handle(), m_paneShown ? SW_SHOWNA : SW_HIDE);
   if (m_paneShown) MoveWindow(m_pane.Handle(), 0, 0, pane, height, TRUE);
+  if (m_paneShown && m_pane.AloneColumnShown()) InvalidateRect(m_pane.Handle(), nullptr, TRUE);  // it keeps to the edge
   const int left = m_paneShown ? pane + kGap : 0;
   MoveWindow(m_page.Handle(), left, 0, width - left, height, TRUE);
 }
@@ -387,6 +389,12 @@ void ViewerWindow::ToggleTrace() {
   ShowWindow(m_trace, SW_SHOWNOACTIVATE);
 }
 
+// View > Pages Alone: each row says what its bookmark prints alone.
+void ViewerWindow::ToggleAloneColumn() {
+  if (m_pane.AloneColumnShown() || !m_options.preview.alone) return m_pane.ShowAloneColumn(nullptr);
+  m_pane.ShowAloneColumn([this](int bookmark) { return m_preview.AloneColumnText(bookmark); });
+}
+
 // At the window's right edge; at its left when the screen ends there; and on
 // screen always, over the window if there is no room beside it.
 void ViewerWindow::DockTrace() {
@@ -416,12 +424,14 @@ LRESULT CALLBACK ViewerWindow::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITMENUPOPUP:
-      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0);
+      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), {m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0,
+                                                   m_pane.AloneColumnShown(), bool(m_options.preview.alone)});
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
       if (id == MenuBar::kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
       else if (id == MenuBar::kTraceCommand) ToggleTrace();
+      else if (id == MenuBar::kAloneColumnCommand) ToggleAloneColumn();
       else if (id == MenuBar::kNextPageCommand) Page(PageView::Move::Next);
       else if (id == MenuBar::kPreviousPageCommand) Page(PageView::Move::Previous);
       else if (id == MenuBar::kGoToPageCommand) Page(PageView::Move::Named);

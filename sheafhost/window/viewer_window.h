@@ -81,6 +81,7 @@ class ViewerWindow : private FaceEvents {
   void ShowView();
   void Page(PageView::Move move);
   void ToggleTrace();
+  void ToggleAloneColumn();
   void DockTrace();
   void SetStatus(int part, const std::string& text);
   template <typename Result>

@@ -65,7 +65,7 @@ class WindowTest : public ::testing::Test {
 // A picture of two colours, its upper and lower half, as the front writes it (page_pictures.h).
 void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour, COLORREF lowerHalf);
 
-// All the text in a window and its children, for reading a message box.
+// All the text in a window and its children (UTF-8), for reading a message box.
 std::string AllText(HWND window);
 
 // The centre of a window, in its own client coordinates.
