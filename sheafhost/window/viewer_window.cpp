@@ -163,7 +163,6 @@ void ViewerWindow::RunItem(const std::string& itemName) {
   const CommandRecord command = m_recorder.End();
   m_face.StopPrinting(false);
   m_progress.Close();
-  if (m_trace != nullptr) HoldTraceDrawing(m_trace, false);
   TakeActivationBack();
   if (command.Reportable()) SetStatus(1, m_report.Report(command));
   m_face.Notice();
@@ -179,7 +178,6 @@ void ViewerWindow::WhilePrinting() {
   if (m_printingSince == 0) {
     m_printingSince = now | 1;  // (0 is "not yet")
     TakeActivationBack();  // from a trace pane Wine may have given it when the dialog went
-    if (m_trace != nullptr) HoldTraceDrawing(m_trace, true);  // drawn at each progress step instead
   }
   if (now - m_progressShownAt >= kProgressEveryMs && !m_recorder.Cancelled()) {
     m_progressShownAt = now;
@@ -187,10 +185,6 @@ void ViewerWindow::WhilePrinting() {
     SetStatus(1, text);
     if (m_progress.Shown()) m_progress.Say(text);
     else if (now - m_printingSince >= m_options.progressBoxAfterMs) m_progress.Show(m_window, text);
-    if (m_trace != nullptr) {
-      HoldTraceDrawing(m_trace, false);
-      HoldTraceDrawing(m_trace, true);
-    }
   }
   MSG msg;
   while (!m_recorder.Cancelled() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
