@@ -4,11 +4,12 @@
 # the generated 1,500-page manual with 1,500 bookmarks and roman front matter:
 #   window.png           seven bookmarks selected (a click, Shift+Down), the
 #                        window maximised (so the summary fits), the page view
-#                        paged to page vii: the status bar's page label and
-#                        its summary of what the selection would print;
+#                        paged to page vii, View > Pages Alone: the status
+#                        bar's page label and its summary of what the
+#                        selection would print, each row's pages alone;
 #   window-printing.png  all bookmarks selected (Ctrl+A) and printed
 #                        (Extensions > &Sheafcast, Enter), taken as soon as
-#                        the dialog has gone: "Printing: N jobs so far".
+#                        the progress box is up: "Printing: N jobs so far".
 # It types and clicks with XTest, as a person would.
 # Usage: tools/screenshot_window.sh [OUTPUT_FOLDER]   (default beside the README)
 set -euo pipefail
@@ -90,8 +91,8 @@ export OUTDIR="$outdir" BIN="$BUILD/bin" WORK="$work"
   # Maximised (a double click on the caption), so the status bar has room.
   python3 press.py double-click:400,43
   sleep 1.5
-  # The page view pages on to a page of the front matter.
-  python3 press.py click:800,500 Next Next Next Next Next Next
+  # The page view pages on to a page of the front matter; View > Pages Alone.
+  python3 press.py click:800,500 Next Next Next Next Next Next Alt_L+v a
   sleep 2.5  # the summary comes a moment after the selection last changed
   shot "$OUTDIR/window.png"
   # Every bookmark: a click in the pane, then Ctrl+A.
@@ -101,7 +102,8 @@ export OUTDIR="$outdir" BIN="$BUILD/bin" WORK="$work"
   python3 press.py Alt_L+e s
   for _ in $(seq 100); do [ "$(windows)" -gt "$before" ] && break; sleep 0.1; done
   python3 press.py Return
-  for _ in $(seq 400); do [ "$(windows)" -le "$before" ] && break; done
+  # The dialog gone, the progress box comes a quarter of a second into the print.
+  for _ in $(seq 400); do xwininfo -root -tree | grep -q "\"Printing\"" && break; sleep 0.02; done
   shot "$OUTDIR/window-printing.png"
   # Let the print end, then close the window; the front writes the jobs.
   for _ in $(seq 600); do grep -q . front.out 2>/dev/null && break; sleep 0.1; done
