@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sheafhost/window/win_handles.h"
+#include "sheafhost/window/window_class.h"
 
 namespace sheafwindow {
 
@@ -28,16 +29,7 @@ RECT Fit(const RECT& area, double heightOverWidth) {
 HWND PageView::Create(HWND parent, int id, Paging paging) {
   m_paging = std::move(paging);
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSW wc = {};
-  if (!GetClassInfoW(instance, kClass, &wc)) {
-    wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = kClass;
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    RegisterClassW(&wc);
-  }
+  if (!RegisterWindowClass(instance, kClass, Proc, nullptr, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS)) return nullptr;
   m_window = CreateWindowExW(WS_EX_CLIENTEDGE, kClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent,
                              reinterpret_cast<HMENU>(INT_PTR(id)), instance, this);
   return m_window;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sheafhost/window/text.h"
+#include "sheafhost/window/window_class.h"
 
 namespace sheafwindow {
 namespace {
@@ -10,18 +11,6 @@ namespace {
 constexpr wchar_t kClass[] = L"SheafhostProgress";
 constexpr wchar_t kTitle[] = L"Printing";
 constexpr int kWidth = 300, kHeight = 120, kMargin = 12, kButtonWidth = 80, kButtonHeight = 26;
-
-bool Registered(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSW wc = {};
-  if (GetClassInfoW(instance, kClass, &wc)) return true;
-  wc = {};
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
-  wc.lpszClassName = kClass;
-  return RegisterClassW(&wc) != 0;
-}
 
 // The font the system gives message boxes.
 HFONT MessageFont() {
@@ -36,7 +25,7 @@ HFONT MessageFont() {
 void ProgressBox::Show(HWND owner, const std::string& text) {
   if (m_box != nullptr) return Say(text);
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (!Registered(instance, Proc)) return;
+  if (!RegisterWindowClass(instance, kClass, Proc, GetSysColorBrush(COLOR_3DFACE))) return;
   RECT frame = {0, 0, kWidth, kHeight};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_BORDER, exStyle = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW;
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);

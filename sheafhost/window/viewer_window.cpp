@@ -11,6 +11,7 @@
 #include "sheafhost/window/go_to_page.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
+#include "sheafhost/window/window_class.h"
 
 namespace sheafwindow {
 
@@ -77,18 +78,9 @@ bool ViewerWindow::Create(std::string* error) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSW wc = {};
-  if (!GetClassInfoW(instance, kClass, &wc)) {
-    wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
-    wc.lpszClassName = kClass;
-    if (!RegisterClassW(&wc)) {
-      if (error) *error = "cannot register the viewer window's class";
-      return false;
-    }
+  if (!RegisterWindowClass(instance, kClass, Proc, GetSysColorBrush(COLOR_3DFACE))) {
+    if (error) *error = "cannot register the viewer window's class";
+    return false;
   }
   const std::wstring title =
       (m_options.title.empty() ? std::wstring(L"No document") : Wide(m_options.title)) + L" - " + Wide(kAppName);
