@@ -19,6 +19,7 @@
 #include "sheafhost/lib/host.h"
 #include "sheafhost/lib/job_report.h"
 #include "sheafhost/lib/program_paths.h"
+#include "sheafhost/lib/preview_run.h"
 #include "sheafhost/lib/report.h"
 #include "sheafhost/lib/run_command.h"
 #include "sheafhost/lib/unseen_confirmation.h"
@@ -106,9 +107,8 @@ std::vector<sheafexchange::AloneRange> AloneRanges(Host& host, const std::string
     if (unseen.Active()) host.Execute(kPrintItemName);
     else sheafhost::RunPrintCommand(host, options);
     const std::vector<sheafhost::PrintJob>& jobs = viewer.Jobs();
-    sheafexchange::AloneRange r;
-    if (jobs.size() > before) r = {jobs[before].first, jobs.back().last};
-    ranges.push_back(r);
+    ranges.push_back(jobs.size() > before ? sheafhost::AloneRangeOf(&jobs[before], &jobs.back())
+                                          : sheafhost::AloneRangeOf(nullptr, nullptr));
   }
   return ranges;
 }

@@ -62,7 +62,7 @@ std::optional<Preview> RunPreview(Host& host, HMODULE module) {
 sheafexchange::AloneRange PreviewAlone(Host& host, HMODULE module, int bookmark) {
   const std::optional<Preview> p = RunUnseen(host, module, {bookmark}, true);
   if (!p || p->jobs.empty()) return {};
-  return {p->jobs.front().first, p->jobs.back().last};
+  return AloneRangeOf(&p->jobs.front(), &p->jobs.back());
 }
 
 }  // namespace sheafhost

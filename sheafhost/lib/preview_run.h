@@ -27,6 +27,14 @@ struct Preview {
 // module's handle.
 std::optional<Preview> RunPreview(Host& host, HMODULE module);
 
+// The pages a bookmark selected alone prints, from the jobs its command
+// printed: from the first job's first page to the last job's last; {-1, -1}
+// for none. The --alone listing and the window's previews both read it so.
+inline sheafexchange::AloneRange AloneRangeOf(const PrintJob* first, const PrintJob* last) {
+  if (first == nullptr || last == nullptr) return {};
+  return {first->first, last->last};
+}
+
 // What `bookmark` prints selected alone, from the view the document opened
 // with, as the host's --alone listing finds it; the selection and the view
 // are put back. {-1, -1} when it prints nothing or cannot be run unseen.
