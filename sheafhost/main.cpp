@@ -23,6 +23,7 @@
 #include "sheafhost/lib/report.h"
 #include "sheafhost/lib/run_command.h"
 #include "sheafhost/lib/unseen_confirmation.h"
+#include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/window_mode.h"
 
 namespace {
@@ -238,7 +239,7 @@ int Run(int argc, char** argv) {
 
   viewer.OnAlert([&](const std::string& text) {
     std::cout << "Alert: " << Printable(text) << "\n";
-    if (!scripted) MessageBoxA(GetActiveWindow(), text.c_str(), "sheafhost", MB_OK | MB_ICONINFORMATION);
+    if (!scripted) sheafwindow::ShowAlert(GetActiveWindow(), "sheafhost", text);
   });
 
   if (about) host.Choose(kAboutItemName);
