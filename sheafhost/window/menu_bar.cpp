@@ -58,7 +58,7 @@ std::string MenuBar::ItemOf(UINT command) const {
   return m_itemCommands[command - kFirstItemCommand];
 }
 
-void MenuBar::Fill(HMENU menu, bool traceShown, bool paging) {
+void MenuBar::Fill(HMENU menu, bool traceShown, bool paging, bool printSetup) {
   const Popup* popup = nullptr;
   for (const Popup& p : m_popups)
     if (p.menu == menu) popup = &p;
@@ -80,6 +80,8 @@ void MenuBar::Fill(HMENU menu, bool traceShown, bool paging) {
   switch (popup->kind) {
     case PopupKind::File:
       if (any) insert(MF_SEPARATOR, 0, nullptr);
+      insert(MF_STRING | (printSetup ? 0 : MF_GRAYED), kPrintSetupCommand, "Print Set&up...");
+      insert(MF_SEPARATOR, 0, nullptr);
       insert(MF_STRING, kCloseCommand, "&Close");
       break;
     case PopupKind::View:

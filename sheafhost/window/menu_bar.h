@@ -24,6 +24,7 @@ class MenuBar {
     kNextPageCommand = 102,
     kPreviousPageCommand = 103,
     kGoToPageCommand = 104,
+    kPrintSetupCommand = 105,
     kFirstItemCommand = 1000
   };
 
@@ -37,8 +38,8 @@ class MenuBar {
   // Takes the bar back from the window (before it is destroyed).
   void Detach();
   // Fills a popup as it opens (WM_INITMENUPOPUP); `traceShown` marks View >
-  // Trace, `paging` enables View's page items.
-  void Fill(HMENU popup, bool traceShown, bool paging);
+  // Trace, `paging` enables View's page items, `printSetup` File > Print Setup....
+  void Fill(HMENU popup, bool traceShown, bool paging, bool printSetup);
   // The host item a command identifier stands for, or "" for none.
   std::string ItemOf(UINT command) const;
 
