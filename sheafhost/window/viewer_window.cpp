@@ -235,6 +235,8 @@ void ViewerWindow::PrintSetupAnswered() {
   if (outcome.kind == PrintSetup::Outcome::Waiting) return;
   KillTimer(m_window, kPrintSetupTimer);
   if (outcome.kind == PrintSetup::Outcome::Accepted) {
+    // With no window manager Wine can leave no window active once the dialog goes.
+    if (GetActiveWindow() == nullptr && !IsIconic(m_window)) SetForegroundWindow(m_window);
     m_report.SetJobsWhere(outcome.where);
     SetStatus(1, outcome.text);
     return;
