@@ -197,7 +197,8 @@ struct WindowFigures {
   std::string failure;            // the first step that did not happen
 };
 
-WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double limit) {
+// With `trace`, the trace pane is open (--trace) and the run ends after the command.
+WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double limit, bool trace) {
   WindowFigures f;
   const std::string tmp = tools.work + "/window-tmp", out = tools.work + "/window-out";
   fs::remove_all(tmp);
@@ -205,8 +206,9 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   fs::create_directories(tmp);
   clitest::XKeyboard keys;
   if (!keys.Ready()) throw std::runtime_error("no X display");
-  WindowedFront front({tools.front, pdf, "--out", out}, {"TMPDIR=" + tmp}, tools.work + "/window.log",
-                      tools.work + "/window.err");
+  std::vector<std::string> argv = {tools.front, pdf, "--out", out};
+  if (trace) argv.push_back("--trace");
+  WindowedFront front(argv, {"TMPDIR=" + tmp}, tools.work + "/window.log", tools.work + "/window.err");
   const auto fail = [&](const std::string& step) {
     if (f.failure.empty()) f.failure = step + LastLine(tools.work + "/window.err");
     return f;
@@ -255,6 +257,10 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   f.jobs = JobFiles(out);
   // The keys below go to the tree once the dialog is gone and the window has the focus again.
   WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE) && keys.Focused("- Sheafhost"); }, 20s);
+  if (trace) {
+    if (!menu("f", "c") || !front.Ended(20s)) fail("the window did not close");
+    return f;
+  }
   // Going to bookmarks far down (the caret moved by keys, then Enter, as a
   // click does): until the picture of a page not shown before is there. The
   // last bookmark's page is in view after the command; those above are not.
@@ -302,7 +308,8 @@ void ViewerWindowOnDisplay(const Tools& tools) {
     const std::string pdf = tools.work + "/manual-1500.pdf";
     sheafpdfgen::WriteManual(pdf, kPages, kBookmarks);
     const double limit = std::max(RunLimit(), 300.0);
-    const WindowFigures w = DriveWindow(tools, pdf, limit);
+    const WindowFigures w = DriveWindow(tools, pdf, limit, false);
+    const WindowFigures traced = DriveWindow(tools, pdf, limit, true);
     // The same jobs without the window: the front's whole run, start
     // included, median of 3 after a run that warms the scripted runs' Wine
     // server; and its start alone (one bookmark).
@@ -342,6 +349,16 @@ void ViewerWindowOnDisplay(const Tools& tools) {
     }
     std::printf("| Ctrl+A, Extensions > Sheafcast, Enter: menu choice to the jobs line | %s | %s | %s |\n",
                 withWindow.c_str(), without.c_str(), ratio.c_str());
+    std::string tracedCell = traced.commandSeconds > 0 ? Seconds(traced.commandSeconds) + ", " + std::to_string(traced.jobs) + " jobs"
+                                                       : "failed: " + traced.failure;
+    std::string tracedRatio = "-";
+    if (traced.commandSeconds > 0 && cli.ok && cli.seconds > 0) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2fx", traced.commandSeconds / cli.seconds);
+      tracedRatio = text;
+    }
+    std::printf("| the same with the trace pane open (`--trace`, 3 lines a job) | %s | %s | %s |\n", tracedCell.c_str(),
+                without.c_str(), tracedRatio.c_str());
     std::printf("| the front's start and one job (`-s 1`), for comparison | - | %s | - |\n", startCell.c_str());
     std::printf("\npicture folder's largest size during the session: %s (%zu pictures at most)\n",
                 Bytes(w.mostBytes).c_str(), w.mostPictures);

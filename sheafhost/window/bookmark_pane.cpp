@@ -1,14 +1,17 @@
 #include "sheafhost/window/bookmark_pane.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "sheafhost/window/text.h"
+#include "sheafhost/window/win_handles.h"
 
 namespace sheafwindow {
 
 namespace {
 constexpr UINT_PTR kSubclassId = 1;
+constexpr int kColumnPadding = 8;  // between a title and the column, and at the edge
 
 bool Held(int key) { return GetKeyState(key) < 0; }
 }  // namespace
@@ -194,12 +197,77 @@ LRESULT BookmarkPane::OnNotify(NMHDR* header) {
         draw->nmcd.uItemState &= ~CDIS_SELECTED;
         draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
         draw->clrTextBk = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-        return CDRF_DODEFAULT;
+        return m_columnText ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
       }
+      if (draw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) DrawColumn(*draw);
       return CDRF_DODEFAULT;
     }
   }
   return 0;
+}
+
+void BookmarkPane::ShowAloneColumn(std::function<std::wstring(int bookmark)> text) {
+  m_columnText = std::move(text);
+  InvalidateRect(m_tree, nullptr, TRUE);
+}
+
+// The font the tree draws its titles in.
+HFONT BookmarkPane::TreeFont() const {
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_tree, WM_GETFONT, 0, 0));
+  return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int BookmarkPane::ColumnWidth(HDC dc, const std::wstring& text) const {
+  if (text.empty()) return 0;
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+  RECT client;
+  GetClientRect(m_tree, &client);
+  return std::min<int>(size.cx + 2 * kColumnPadding, client.right / 2);  // the title keeps half the pane
+}
+
+// The row's column: its end cleared and the text drawn there, right aligned.
+void BookmarkPane::DrawColumn(const NMTVCUSTOMDRAW& draw) {
+  const int b = int(draw.nmcd.lItemlParam);
+  const std::wstring text = m_columnText(b);
+  HDC dc = draw.nmcd.hdc;
+  ScopedSelection font(dc, TreeFont());
+  const int width = ColumnWidth(dc, text);
+  if (width == 0) return;
+  RECT row;
+  if (!TreeView_GetItemRect(m_tree, ItemOf(b), &row, FALSE)) return;
+  RECT client;
+  GetClientRect(m_tree, &client);
+  RECT column = {client.right - width, row.top, client.right, row.bottom};
+  FillRect(dc, &column, GetSysColorBrush(COLOR_WINDOW));
+  column.right -= kColumnPadding / 2;
+  const COLORREF was = SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  const int mode = SetBkMode(dc, TRANSPARENT);
+  DrawTextW(dc, text.c_str(), int(text.size()), &column,
+            DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SetBkMode(dc, mode);
+  SetTextColor(dc, was);
+}
+
+std::wstring BookmarkPane::ClippedTitle(int bookmark) const {
+  HTREEITEM item = ItemOf(bookmark);
+  RECT text, client;
+  if (item == nullptr || !TreeView_GetItemRect(m_tree, item, &text, TRUE)) return L"";
+  GetClientRect(m_tree, &client);
+  wchar_t title[1024] = {};
+  TVITEMW data = {};
+  data.mask = TVIF_TEXT | TVIF_HANDLE;
+  data.hItem = item;
+  data.pszText = title;
+  data.cchTextMax = int(std::size(title));
+  if (!SendMessageW(m_tree, TVM_GETITEMW, 0, LPARAM(&data))) return L"";
+  int edge = client.right;
+  if (m_columnText) {
+    ScopedWindowDc dc(m_tree);
+    ScopedSelection font(dc.Dc(), TreeFont());
+    edge -= ColumnWidth(dc.Dc(), m_columnText(bookmark));
+  }
+  return text.left < client.left || text.right > edge ? std::wstring(title) : std::wstring();
 }
 
 LRESULT BookmarkPane::OnTreeMessage(UINT m, WPARAM wp, LPARAM lp, bool* handled) {

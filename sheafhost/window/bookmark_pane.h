@@ -7,6 +7,8 @@
 // they move, Ctrl+arrows move the focus alone, Ctrl+Space adds or removes the
 // focused bookmark, Ctrl+A selects all in document order. Double-click or
 // Enter performs a bookmark's action. Each change costs what it changes.
+// On request each row also says, at the pane's right edge, what its
+// bookmark prints alone (a column of text over the row's end).
 #pragma once
 
 #include <windows.h>
@@ -39,6 +41,14 @@ class BookmarkPane {
   std::vector<int> Selection() const { return m_selected.InOrder(); }
   HTREEITEM ItemOf(int bookmark) const;
 
+  // The column of what each bookmark prints alone: `text` gives a row's
+  // ("" when it is not known yet); empty: no column.
+  void ShowAloneColumn(std::function<std::wstring(int bookmark)> text);
+  bool AloneColumnShown() const { return bool(m_columnText); }
+  // The bookmark's title when its row does not show it whole (past the
+  // pane's edge, or under the column); "" when it shows whole.
+  std::wstring ClippedTitle(int bookmark) const;
+
   // The tree's notifications, passed on by the parent.
   LRESULT OnNotify(NMHDR* header);
 
@@ -53,6 +63,9 @@ class BookmarkPane {
   void Changed();  // shows what changed and tells the owner
   void MoveCaret(int bookmark);
   void Redraw(int bookmark);
+  HFONT TreeFont() const;
+  int ColumnWidth(HDC dc, const std::wstring& text) const;  // 0: no column text
+  void DrawColumn(const NMTVCUSTOMDRAW& draw);
 
   HWND m_tree = nullptr;
   SelectionChanged m_onSelection;
@@ -63,6 +76,7 @@ class BookmarkPane {
   OrderedSelection m_selected;
   int m_anchor = -1;               // where a Shift+click's run starts
   bool m_movingCaret = false;      // the caret moves by our hand, not the tree's
+  std::function<std::wstring(int)> m_columnText;
 };
 
 }  // namespace sheafwindow

@@ -58,7 +58,7 @@ std::string MenuBar::ItemOf(UINT command) const {
   return m_itemCommands[command - kFirstItemCommand];
 }
 
-void MenuBar::Fill(HMENU menu, bool traceShown, bool paging, bool printSetup) {
+void MenuBar::Fill(HMENU menu, const ViewState& view) {
   const Popup* popup = nullptr;
   for (const Popup& p : m_popups)
     if (p.menu == menu) popup = &p;
@@ -80,17 +80,18 @@ void MenuBar::Fill(HMENU menu, bool traceShown, bool paging, bool printSetup) {
   switch (popup->kind) {
     case PopupKind::File:
       if (any) insert(MF_SEPARATOR, 0, nullptr);
-      insert(MF_STRING | (printSetup ? 0 : MF_GRAYED), kPrintSetupCommand, "Print Set&up...");
+      insert(MF_STRING | (view.printSetup ? 0 : MF_GRAYED), kPrintSetupCommand, "Print Set&up...");
       insert(MF_SEPARATOR, 0, nullptr);
       insert(MF_STRING, kCloseCommand, "&Close");
       break;
     case PopupKind::View:
       if (any) insert(MF_SEPARATOR, 0, nullptr);
-      insert(MF_STRING | (paging ? 0 : MF_GRAYED), kNextPageCommand, "&Next Page\tPgDn");
-      insert(MF_STRING | (paging ? 0 : MF_GRAYED), kPreviousPageCommand, "&Previous Page\tPgUp");
-      insert(MF_STRING | (paging ? 0 : MF_GRAYED), kGoToPageCommand, "&Go to Page...\tCtrl+G");
+      insert(MF_STRING | (view.paging ? 0 : MF_GRAYED), kNextPageCommand, "&Next Page\tPgDn");
+      insert(MF_STRING | (view.paging ? 0 : MF_GRAYED), kPreviousPageCommand, "&Previous Page\tPgUp");
+      insert(MF_STRING | (view.paging ? 0 : MF_GRAYED), kGoToPageCommand, "&Go to Page...\tCtrl+G");
       insert(MF_SEPARATOR, 0, nullptr);
-      insert(MF_STRING | (traceShown ? MF_CHECKED : 0), kTraceCommand, "&Trace");
+      insert(MF_STRING | (view.aloneColumn ? MF_CHECKED : 0) | (view.aloneKnown ? 0 : MF_GRAYED), kAloneColumnCommand, "Pages &Alone");
+      insert(MF_STRING | (view.traceShown ? MF_CHECKED : 0), kTraceCommand, "&Trace");
       break;
     case PopupKind::Help:
       if (any) insert(MF_SEPARATOR, 0, nullptr);

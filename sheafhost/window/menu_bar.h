@@ -24,7 +24,8 @@ class MenuBar {
     kNextPageCommand = 102,
     kPreviousPageCommand = 103,
     kGoToPageCommand = 104,
-    kPrintSetupCommand = 105,
+    kAloneColumnCommand = 105,
+    kPrintSetupCommand = 106,
     kFirstItemCommand = 1000
   };
 
@@ -37,9 +38,16 @@ class MenuBar {
   void Build(HWND window);
   // Takes the bar back from the window (before it is destroyed).
   void Detach();
-  // Fills a popup as it opens (WM_INITMENUPOPUP); `traceShown` marks View >
-  // Trace, `paging` enables View's page items, `printSetup` File > Print Setup....
-  void Fill(HMENU popup, bool traceShown, bool paging, bool printSetup);
+  // What the View and File menus mark and enable as they open.
+  struct ViewState {
+    bool traceShown = false;   // View > Trace
+    bool paging = false;       // the page items
+    bool aloneColumn = false;  // View > Pages Alone, marked
+    bool aloneKnown = false;   // ... and enabled (the window can ask what a bookmark prints)
+    bool printSetup = false;   // File > Print Setup..., enabled
+  };
+  // Fills a popup as it opens (WM_INITMENUPOPUP).
+  void Fill(HMENU popup, const ViewState& view);
   // The host item a command identifier stands for, or "" for none.
   std::string ItemOf(UINT command) const;
 

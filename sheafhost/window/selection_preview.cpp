@@ -34,6 +34,7 @@ void SelectionPreview::Attach(HWND window, HWND tree) {
   tool.uId = reinterpret_cast<UINT_PTR>(tree);
   tool.lpszText = LPSTR_TEXTCALLBACKW;
   SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, 600);  // a long title wraps, and the range goes on a line of its own
   SetWindowSubclass(tree, TreeProc, kTreeSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -78,12 +79,23 @@ std::string SelectionPreview::AloneText(int bookmark) {
   return sheafexchange::AloneSummary(*m_alone[size_t(bookmark)], m_labels);
 }
 
+std::wstring SelectionPreview::AloneColumnText(int bookmark) {
+  if (!m_hooks.alone || bookmark < 0) return L"";
+  const bool known = size_t(bookmark) < m_alone.size() && m_alone[size_t(bookmark)];
+  if (!known && m_busy && m_busy()) return L"";  // the module is in a command of its own
+  return Wide(AloneText(bookmark));
+}
+
 bool SelectionPreview::OnNotify(NMHDR* header) {
   if (m_tip == nullptr || header->hwndFrom != m_tip || header->code != TTN_GETDISPINFOW) return false;
   auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
   m_tipBookmark = BookmarkUnderPointer();
   // No text, no tip: off the rows, or while a command runs (the module is busy).
-  m_tipText = m_tipBookmark < 0 || (m_busy && m_busy()) ? std::wstring() : Wide(AloneText(m_tipBookmark));
+  m_tipText.clear();
+  if (m_tipBookmark >= 0 && !(m_busy && m_busy())) {
+    const std::wstring title = m_clippedTitle ? m_clippedTitle(m_tipBookmark) : std::wstring();
+    m_tipText = (title.empty() ? L"" : title + L"\n") + Wide(AloneText(m_tipBookmark));
+  }
   info->lpszText = const_cast<wchar_t*>(m_tipText.c_str());
   return true;
 }

@@ -2,7 +2,8 @@
 // selection has settled (a short while after its last change) the print
 // command is run out of sight (sheafhost/lib/preview_run.h) and its summary
 // shown; each bookmark's tooltip says what it prints alone, found the same
-// way the first time it is asked for. The tooltip is a control of its own
+// way the first time it is asked for (and its whole title, when its row
+// clips it). The tooltip is a control of its own
 // over the pane (a tree view's item tips are not there under Wine).
 #pragma once
 
@@ -45,6 +46,13 @@ class SelectionPreview {
   void Changed();
   // The timer fired.
   void Settled(size_t selected);
+  // What a bookmark prints alone, for the pane's column: found now unless a
+  // command runs (then "" until it is known).
+  std::wstring AloneColumnText(int bookmark);
+  // The tooltip also gives a row's title when the row shows it clipped.
+  void OnClippedTitle(std::function<std::wstring(int bookmark)> clippedTitle) {
+    m_clippedTitle = std::move(clippedTitle);
+  }
   // WM_NOTIFY at the window; answers whether it was the tooltip's and was handled.
   bool OnNotify(NMHDR* header);
   HWND Tooltip() const { return m_tip; }
@@ -58,6 +66,7 @@ class SelectionPreview {
   std::vector<std::string> m_labels;
   std::function<void(const std::string&)> m_say;
   std::function<bool()> m_busy;
+  std::function<std::wstring(int)> m_clippedTitle;
   HWND m_window = nullptr, m_tree = nullptr, m_tip = nullptr;
   int m_tipBookmark = -1;  // whose text the tooltip shows
   std::wstring m_tipText;  // the text handed to the tooltip, kept while it shows

@@ -1,7 +1,8 @@
 // A trace viewer's window, as the plug-in's trace channel finds and speaks
 // to it (plugin/abi/trace_viewer.h): class kTraceViewerClass, answering the accept
 // query, its lines in edit control kTraceViewerEditControl. Shared by the
-// trace viewer program and the viewer window's trace pane.
+// trace viewer program and the viewer window's trace pane. It shows what it
+// receives a moment later, in batches, and keeps the last lines only.
 #pragma once
 
 #include <windows.h>
@@ -28,7 +29,7 @@ struct TraceWindowOptions {
 // and did not end with a line break is handed to onLine when it closes.
 HWND CreateTraceWindow(HINSTANCE instance, TraceWindowOptions options);
 
-// Its text, as shown.
+// Its text, as shown (with what it received in the last moment).
 std::string TraceWindowText(HWND window);
 
 }  // namespace sheafwindow

@@ -7,6 +7,7 @@
 #include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
 #include "plugin/abi/menu_names.h"
+#include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/go_to_page.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
@@ -22,6 +23,11 @@ constexpr UINT_PTR kPictureTimer = 1;
 constexpr UINT_PTR kPrintSetupTimer = 3;  // beside SelectionPreview::kTimer
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
 constexpr DWORD kProgressEveryMs = 100;  // how often the status bar tells the jobs so far
+constexpr char kCancellingText[] = "Cancelling...";
+
+std::string PrintingText(size_t jobs) {
+  return "Printing: " + std::to_string(jobs) + (jobs == 1 ? " job" : " jobs") + " so far";
+}
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
 
 }  // namespace
@@ -50,7 +56,8 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
                                                : nullptr},
           m_options.pageLabels, [this](const std::string& text) { SetStatus(kSummaryPart, text); },
           [this] { return m_recorder.Recording() || m_inAlert; }),
-      m_paneWidth(kPaneWidth) {}
+      m_paneWidth(kPaneWidth),
+      m_progress([this] { StopCommand(); }) {}
 
 // A preview's view moves are none of the window's: it looks away while it runs.
 template <typename Result>
@@ -106,6 +113,7 @@ bool ViewerWindow::Create(std::string* error) {
       [this](int bookmark) { m_face.PerformAction(bookmark); });
   m_page.Create(m_window, kPageId, [this](PageView::Move move) { Page(move); });
   m_preview.Attach(m_window, m_pane.Handle());
+  m_preview.OnClippedTitle([this](int bookmark) { return m_pane.ClippedTitle(bookmark); });
   m_pane.OnGoToPage([this] { Page(PageView::Move::Named); });
   if (m_pane.Handle() == nullptr || m_page.Handle() == nullptr || m_status == nullptr) {
     if (error) *error = "cannot create the viewer window's panes";
@@ -151,10 +159,13 @@ void ViewerWindow::RunItem(const std::string& itemName) {
   if (m_recorder.Recording()) return;  // one command at a time
   m_recorder.Begin();
   m_progressShownAt = GetTickCount();
+  m_printingSince = 0;
   SetStatus(1, "");  // the last command's word goes as this one starts
   m_face.Choose(itemName);
   const CommandRecord command = m_recorder.End();
   m_face.StopPrinting(false);
+  m_progress.Close();
+  TakeActivationBack();
   if (command.Reportable()) SetStatus(1, m_report.Report(command));
   m_face.Notice();
   ShowView();  // the page the command left in view, now rendered
@@ -166,16 +177,31 @@ void ViewerWindow::RunItem(const std::string& itemName) {
 // (Escape, Alt+F4, the close box); other input waits for the command's end.
 void ViewerWindow::WhilePrinting() {
   const DWORD now = GetTickCount();
-  if (now - m_progressShownAt >= kProgressEveryMs) {
+  if (m_printingSince == 0) {
+    m_printingSince = now | 1;  // (0 is "not yet")
+    TakeActivationBack();  // from a trace pane Wine may have given it when the dialog went
+  }
+  if (now - m_progressShownAt >= kProgressEveryMs && !m_recorder.Cancelled()) {
     m_progressShownAt = now;
-    const size_t jobs = m_recorder.JobsSoFar();
-    SetStatus(1, "Printing: " + std::to_string(jobs) + (jobs == 1 ? " job" : " jobs") + " so far");
+    const std::string text = PrintingText(m_recorder.JobsSoFar());
+    SetStatus(1, text);
+    if (m_progress.Shown()) m_progress.Say(text);
+    else if (now - m_printingSince >= m_options.progressBoxAfterMs) m_progress.Show(m_window, text);
   }
   MSG msg;
   while (!m_recorder.Cancelled() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
       return;
+    }
+    // The progress box takes its own input: its Cancel button, and Escape.
+    if (m_progress.Holds(msg.hwnd)) {
+      if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) StopCommand();
+      else if (!IsDialogMessageW(m_progress.Handle(), &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      continue;
     }
     // The trace pane is the window's too (it may have the focus once the dialog goes).
     const bool ours = msg.hwnd == m_window || IsChild(m_window, msg.hwnd) ||
@@ -201,7 +227,17 @@ void ViewerWindow::StopCommand() {
   if (!m_recorder.Recording() || m_recorder.Cancelled()) return;
   m_face.StopPrinting(true);  // every further print returns at once
   m_recorder.Cancel();
-  SetStatus(1, "Cancelling...");
+  SetStatus(1, kCancellingText);
+  m_progress.Stopping(kCancellingText);
+}
+
+// The window is the one active when its command has the screen: not the
+// trace pane or the progress box, which Wine may activate when the dialog
+// over them goes.
+void ViewerWindow::TakeActivationBack() {
+  HWND active = GetActiveWindow();
+  if (active != m_window && (active == nullptr || active == m_trace || m_progress.Holds(active)))
+    SetActiveWindow(m_window);
 }
 
 // A window that took the activation from this one, or a modal dialog idling
@@ -242,7 +278,7 @@ void ViewerWindow::PrintSetupAnswered() {
     return;
   }
   m_inAlert = true;
-  MessageBoxW(m_window, Wide(outcome.text).c_str(), Wide(PrintSetup::kAlertTitle).c_str(), MB_OK | MB_ICONWARNING);
+  ShowAlert(m_window, PrintSetup::kAlertTitle, outcome.text);
   m_inAlert = false;
 }
 
@@ -261,7 +297,7 @@ void ViewerWindow::ViewChanged() {
 void ViewerWindow::Alert(const std::string& text) {
   m_recorder.Alerted(text);
   m_inAlert = true;
-  MessageBoxA(m_window, text.c_str(), kAppName, MB_OK | MB_ICONINFORMATION);
+  ShowAlert(m_window, kAppName, text);
   m_inAlert = false;
 }
 
@@ -285,6 +321,7 @@ void ViewerWindow::Layout() {
   if (pane > width - kMinPaneWidth) pane = std::max(0, width - kMinPaneWidth);
   ShowWindow(m_pane.Handle(), m_paneShown ? SW_SHOWNA : SW_HIDE);
   if (m_paneShown) MoveWindow(m_pane.Handle(), 0, 0, pane, height, TRUE);
+  if (m_paneShown && m_pane.AloneColumnShown()) InvalidateRect(m_pane.Handle(), nullptr, TRUE);  // it keeps to the edge
   const int left = m_paneShown ? pane + kGap : 0;
   MoveWindow(m_page.Handle(), left, 0, width - left, height, TRUE);
 }
@@ -367,6 +404,12 @@ void ViewerWindow::ToggleTrace() {
   ShowWindow(m_trace, SW_SHOWNOACTIVATE);
 }
 
+// View > Pages Alone: each row says what its bookmark prints alone.
+void ViewerWindow::ToggleAloneColumn() {
+  if (m_pane.AloneColumnShown() || !m_options.preview.alone) return m_pane.ShowAloneColumn(nullptr);
+  m_pane.ShowAloneColumn([this](int bookmark) { return m_preview.AloneColumnText(bookmark); });
+}
+
 // At the window's right edge; at its left when the screen ends there; and on
 // screen always, over the window if there is no room beside it.
 void ViewerWindow::DockTrace() {
@@ -396,13 +439,16 @@ LRESULT CALLBACK ViewerWindow::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITMENUPOPUP:
-      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0,
-                     m_printSetup.Offered() && !m_printSetup.Waiting() && !m_recorder.Recording());
+      m_menuBar.Fill(reinterpret_cast<HMENU>(wp),
+                     {m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0, m_pane.AloneColumnShown(),
+                      bool(m_options.preview.alone),
+                      m_printSetup.Offered() && !m_printSetup.Waiting() && !m_recorder.Recording()});
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
       if (id == MenuBar::kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
       else if (id == MenuBar::kTraceCommand) ToggleTrace();
+      else if (id == MenuBar::kAloneColumnCommand) ToggleAloneColumn();
       else if (id == MenuBar::kNextPageCommand) Page(PageView::Move::Next);
       else if (id == MenuBar::kPreviousPageCommand) Page(PageView::Move::Previous);
       else if (id == MenuBar::kGoToPageCommand) Page(PageView::Move::Named);

@@ -20,6 +20,7 @@
 #include "sheafhost/window/page_picture_cache.h"
 #include "sheafhost/window/page_view.h"
 #include "sheafhost/window/print_setup_dialog.h"
+#include "sheafhost/window/progress_box.h"
 #include "sheafhost/window/selection_preview.h"
 #include "sheafhost/window/viewer_face.h"
 
@@ -31,6 +32,7 @@ struct ViewerWindowOptions {
   std::string jobsOut;    // where each command's job report goes (exchange/job_lines.h); may be empty
   std::string jobsWhere;  // where the jobs end up, as the status bar says it
   bool trace = false;     // the trace pane open from the start
+  DWORD progressBoxAfterMs = 250;  // a print lasting this long shows the progress box (a short one does not flash it)
   std::vector<std::string> pageLabels;  // one per page (exchange/page_labels.h); empty: numbers only
   std::function<void(const std::string& line)> say;  // a line to the front (standard output)
   PreviewHooks preview;  // what the selection would print; none: the status bar does not say
@@ -59,6 +61,7 @@ class ViewerWindow : private FaceEvents {
   PageView& Page() { return m_page; }
   HWND StatusBar() const { return m_status; }
   HWND TracePane() const { return m_trace; }
+  const ProgressBox& Progress() const { return m_progress; }  // shown while a long print runs
   HWND SelectionTooltip() const { return m_preview.Tooltip(); }  // what a bookmark prints alone
   std::string StatusText(int part) const;
   static constexpr int kSummaryPart = 2;  // the status bar's part that says what the selection prints
@@ -71,6 +74,7 @@ class ViewerWindow : private FaceEvents {
   void RunItem(const std::string& itemName);
   void WhilePrinting();
   void StopCommand();
+  void TakeActivationBack();
   void SawWindow(HWND window);
   void CentreOverWindow(HWND box);
   void PrintSetupAnswered();
@@ -80,6 +84,7 @@ class ViewerWindow : private FaceEvents {
   void ShowView();
   void Page(PageView::Move move);
   void ToggleTrace();
+  void ToggleAloneColumn();
   void DockTrace();
   void SetStatus(int part, const std::string& text);
   template <typename Result>
@@ -108,6 +113,8 @@ class ViewerWindow : private FaceEvents {
   bool m_quitOnDestroy = false;
   bool m_closeAfterCommand = false;
   DWORD m_progressShownAt = 0;
+  DWORD m_printingSince = 0;  // the command's first job; 0: none yet
+  ProgressBox m_progress;
 };
 
 }  // namespace sheafwindow

@@ -2,7 +2,7 @@
 // sample.pdf` opens the viewer window under Wine, and the test types into it
 // as a person would (XTest): selects two bookmarks, chooses
 // Extensions > &Sheafcast, confirms, selects another and prints again, and
-// closes the window. The front writes each command's jobs as it returns,
+// closes the window, the trace pane open beside it. The front writes each command's jobs as it returns,
 // its table on standard output at once, numbered as the files are; and on a
 // big manual, names files after their bookmarks and stops a command on
 // Escape.
@@ -124,7 +124,8 @@ class WindowDisplayTest : public FrontTest {
 };
 
 TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
-  const RunResult r = RunWhile({kSample, "--out", out}, [&] {
+  // With --trace: the trace pane, whose lines also reach standard output.
+  const RunResult r = RunWhile({kSample, "--out", out, "--trace"}, [&] {
     // Chapter 1, then Shift+Down takes Chapter 2 too; Extensions > &Sheafcast; OK.
     keys.Press({"Down"});
     keys.Press({"Shift_L", "Down"});
@@ -149,6 +150,8 @@ TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
   EXPECT_EQ(PageNumbers(out + "/" + files[1]), Span(6, 12));
   // The second command's job is job 3 in its table, as its file is numbered.
   EXPECT_EQ(RowNumberOf(r.out, files[2]), "3") << r.out;
+  EXPECT_THAT(r.out, ::testing::HasSubstr("[trace] ups1\n[trace] ups2\n[trace] start=2 end=4\n"));
+  EXPECT_THAT(r.out, ::testing::HasSubstr("[trace] ups6\n"));
 }
 
 // On a manual of 1,500 chapters, with --name title: one chapter

@@ -1,5 +1,5 @@
-// A long print a person stops: Escape, or closing the window, while the
-// plug-in prints a selection of 1,500 bookmarks. From then on the host takes
+// A long print a person stops: Escape, Cancel in the progress box, or
+// closing the window, while the plug-in prints a selection of 1,500 bookmarks. From then on the host takes
 // no job, the plug-in's command runs to its end, and none of the command's
 // jobs is reported for delivery.
 #include <gmock/gmock.h>
@@ -19,10 +19,11 @@ constexpr size_t kJobsBeforeTheStop = 20;
 class CommandStopTest : public WindowTest {
  protected:
   // Prints the whole selection, answering OK; once kJobsBeforeTheStop jobs
-  // are printed, `stop` gives the person's input (a thread timer, which the
-  // window's loop runs while the plug-in prints).
-  void PrintAndStop(std::function<void()> stop) {
+  // are printed (and `ready` holds), `stop` gives the person's input (a
+  // thread timer, which the window's loop runs while the plug-in prints).
+  void PrintAndStop(std::function<void()> stop, std::function<bool()> ready = [] { return true; }) {
     gStop = std::move(stop);
+    gReady = std::move(ready);
     gModel = &Model();
     gStopped = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, WatchJobs);
@@ -32,7 +33,7 @@ class CommandStopTest : public WindowTest {
     KillTimer(nullptr, timer);
   }
   static void CALLBACK WatchJobs(HWND, UINT, UINT_PTR id, DWORD) {
-    if (gModel->Jobs().size() < kJobsBeforeTheStop) return;
+    if (gModel->Jobs().size() < kJobsBeforeTheStop || !gReady()) return;
     KillTimer(nullptr, id);
     gStopped = gModel->Jobs().size();
     gStoppedAt = GetTickCount();
@@ -57,6 +58,7 @@ class CommandStopTest : public WindowTest {
   }
 
   static inline std::function<void()> gStop;
+  static inline std::function<bool()> gReady;
   static inline sheafhost::ViewerModel* gModel = nullptr;
   static inline size_t gStopped = 0;
   static inline DWORD gStoppedAt = 0;
@@ -75,6 +77,28 @@ TEST_F(CommandStopTest, EscapeStopsThePrintAndNothingIsWritten) {
   EXPECT_EQ(window->StatusText(1), "Cancelled: nothing written");
   EXPECT_TRUE(IsWindow(window->Handle())) << "Escape stops the command, not the window";
   EXPECT_FALSE(host->Tables().PrintingStopped()) << "the next command prints again";
+}
+
+TEST_F(CommandStopTest, CancelInTheProgressBoxStopsThePrintAndTheBoxGoesWithTheCommand) {
+  progressBoxAfterMs = 0;  // this print is quick; a manual's takes seconds
+  OpenManual(kChapters);
+  std::string boxSaid;
+  PrintAndStop(
+      [&] {
+        boxSaid = AllText(window->Progress().Handle());
+        ClickAt(window->Progress().CancelButton(), CentreOf(window->Progress().CancelButton()));
+      },
+      [&] { return window->Progress().Shown() && IsWindowVisible(window->Progress().Handle()); });
+  SayHowLongAfterTheStop("Cancel");
+  EXPECT_THAT(boxSaid, ::testing::ContainsRegex("Printing: \\d+ jobs so far"));
+  EXPECT_THAT(boxSaid, ::testing::HasSubstr("Cancel"));
+  ExpectTheCommandRanToItsEndTakingNoJobAfterTheStop();
+  const sheafexchange::JobReport report = OnlyReport();
+  EXPECT_TRUE(report.jobs.empty());
+  EXPECT_TRUE(report.cancelled);
+  EXPECT_EQ(window->StatusText(1), "Cancelled: nothing written");
+  EXPECT_FALSE(window->Progress().Shown());
+  EXPECT_EQ(GetActiveWindow(), window->Handle()) << "the window, not the box, has the person's keys again";
 }
 
 TEST_F(CommandStopTest, ClosingTheWindowMidPrintStopsThePrintAndEndsTheLoop) {

@@ -11,6 +11,7 @@
 #include "tests/window/window_session.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -89,9 +90,22 @@ TEST_F(MenuBarTest, AboutExtensionsShowsThePlugInsAboutBoxOwnedByTheWindow) {
   std::string text;
   HWND owner = nullptr;
   POINT boxCentre = {};
+  RECT textBox = {}, textNeeds = {}, oneLine = {};
   sheafkit::DialogAnswerer answerer([&](HWND box) {
     text = AllText(box);
     owner = GetWindow(box, GW_OWNER);
+    // The text as its own font draws it, wrapped at the width it was given.
+    HWND label = GetDlgItem(box, 0xFFFF);
+    GetClientRect(label, &textBox);
+    textNeeds = {0, 0, textBox.right, 0};
+    HDC dc = GetDC(label);
+    HGDIOBJ was = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    wchar_t shown[512] = {};
+    GetWindowTextW(label, shown, 512);
+    DrawTextW(dc, shown, -1, &textNeeds, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
+    DrawTextW(dc, L"X", -1, &oneLine, DT_CALCRECT);
+    SelectObject(dc, was);
+    ReleaseDC(label, dc);
     RECT r;
     GetWindowRect(box, &r);
     boxCentre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -99,7 +113,12 @@ TEST_F(MenuBarTest, AboutExtensionsShowsThePlugInsAboutBoxOwnedByTheWindow) {
   });
   AltKeys('H', {'E', VK_RETURN});  // Help > About Extensions > its first item
   ASSERT_TRUE(PumpUntil([&] { return !Model().Alerts().empty() && answerer.DialogsSeen() == 1 && IsWindowEnabled(window->Handle()); }));
-  EXPECT_THAT(text, HasSubstr("Sheafcast. Allows to print pages only for selected bookmarks."));
+  EXPECT_THAT(text, HasSubstr("Sheafcast. Allows to print pages only for selected bookmarks.\nCopyright"))
+      << "the first line whole, the next beginning with no space";
+  EXPECT_THAT(text, Not(HasSubstr("\n ")));
+  EXPECT_LE(textNeeds.right, textBox.right) << "no line clipped";
+  EXPECT_LE(textNeeds.bottom, textBox.bottom) << "no line cut off";
+  EXPECT_EQ(textNeeds.bottom, 3 * oneLine.bottom) << "its three lines, none wrapped";
   EXPECT_EQ(owner, window->Handle());
   RECT main;
   GetWindowRect(window->Handle(), &main);

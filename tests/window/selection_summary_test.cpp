@@ -91,4 +91,48 @@ TEST_F(SelectionSummaryTest, ATooltipSaysWhatABookmarkPrintsAlone) {
   EXPECT_TRUE(Said("jobs").empty());
 }
 
+// View > Pages Alone: each row's end says what it prints alone; a title the
+// narrowed pane cuts short (by the column or the pane's edge) is given whole
+// in its tooltip.
+TEST_F(SelectionSummaryTest, ThePagesAloneColumnAndTheTooltipOfAClippedTitle) {
+  preview = true;
+  Open();
+  HWND tree = window->Pane().Handle();
+  HTREEITEM appendix = window->Pane().ItemOf(outline.appendix);
+  // Whether anything is drawn in the row's end, past its title.
+  auto drawnPastTheTitle = [&] {
+    RECT title, client;
+    TreeView_GetItemRect(tree, appendix, &title, TRUE);
+    GetClientRect(tree, &client);
+    UpdateWindow(tree);
+    HDC dc = GetDC(tree);
+    bool drawn = false;
+    for (int x = title.right + 4; x < client.right - 2 && !drawn; ++x)
+      for (int y = title.top + 1; y < title.bottom - 1 && !drawn; ++y)
+        drawn = GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW);
+    ReleaseDC(tree, dc);
+    return drawn;
+  };
+  ASSERT_FALSE(drawnPastTheTitle());
+  AltKeys('V', {'A'});
+  ASSERT_TRUE(PumpUntil([&] { return window->Pane().AloneColumnShown() && drawnPastTheTitle(); }));
+
+  RECT pane;
+  GetWindowRect(tree, &pane);
+  POINT edge = {pane.right + 2, (pane.top + pane.bottom) / 2};
+  ScreenToClient(window->Handle(), &edge);
+  Drag(window->Handle(), edge, {edge.x - (pane.right - pane.left) + 150, edge.y});
+  ASSERT_TRUE(PumpUntil([&] { return !window->Pane().ClippedTitle(outline.appendix).empty(); }));
+  EXPECT_TRUE(window->Pane().ClippedTitle(outline.partI).empty()) << "a short title shows whole";
+  RECT row;
+  ASSERT_TRUE(TreeView_GetItemRect(tree, appendix, &row, TRUE));
+  HWND tip = window->SelectionTooltip();
+  ClickAt(tree, POINT{row.left + 8, (row.top + row.bottom) / 2}, {}, 0);  // the pointer rests there
+  const std::string text = Model().BookmarkAt(outline.appendix).title + "\npages 19-20\n";
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip) && AllText(tip) == text; })) << "[" << AllText(tip) << "] for [" << text << "]";
+
+  AltKeys('V', {'A'});
+  EXPECT_TRUE(PumpUntil([&] { return !window->Pane().AloneColumnShown(); }));
+}
+
 }  // namespace

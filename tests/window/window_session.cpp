@@ -63,9 +63,11 @@ void WriteBitmapFile(const std::string& path, int width, int height, COLORREF co
 std::string AllText(HWND window) {
   std::string all;
   auto textOf = [](HWND w) {
-    char text[1024] = {};
-    GetWindowTextA(w, text, sizeof text);
-    return std::string(text) + "\n";
+    wchar_t text[1024] = {};
+    GetWindowTextW(w, text, 1024);
+    char utf8[4096] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    return std::string(utf8) + "\n";
   };
   all = textOf(window);
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
@@ -134,6 +136,7 @@ void WindowTest::OpenWindow(const std::string& title, bool trace) {
   options.jobsOut = TempPath("jobs.json");
   options.jobsWhere = "out/jobs";
   options.trace = trace;
+  options.progressBoxAfterMs = progressBoxAfterMs;
   options.pageLabels = pageLabels;
   if (preview) {
     // The module is loaded by the time either is asked for.

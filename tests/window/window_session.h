@@ -58,13 +58,14 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> said;  // what the window told the front, line by line
   bool servePictures = true;
   std::vector<std::string> pageLabels;  // the document's page labels, set before Open; empty: none
+  DWORD progressBoxAfterMs = 250;  // set before Open
   bool preview = false;  // the status bar's selection summary and the tooltips, set before Open
 };
 
 // A picture of two colours, its upper and lower half, as the front writes it (page_pictures.h).
 void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour, COLORREF lowerHalf);
 
-// All the text in a window and its children, for reading a message box.
+// All the text in a window and its children (UTF-8), for reading a message box.
 std::string AllText(HWND window);
 
 // The centre of a window, in its own client coordinates.

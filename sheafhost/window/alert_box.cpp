@@ -1,0 +1,129 @@
+#include "sheafhost/window/alert_box.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "sheafhost/window/text.h"
+#include "sheafhost/window/win_handles.h"
+
+namespace sheafwindow {
+namespace {
+
+constexpr int kMargin = 14, kGap = 12, kIconSide = 32, kButtonWidth = 80, kButtonHeight = 26;
+constexpr WORD kTextId = 0xFFFF;  // the static's id, as the system's message box has it
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL;
+
+struct AlertData {
+  std::wstring text;
+};
+
+// The box's controls, laid out around the text as its font draws it.
+void LayOut(HWND box, const std::wstring& text) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT measured = {0, 0, std::max<LONG>(200, (work.right - work.left) * 3 / 5), 0};
+  {
+    ScopedWindowDc dc(box);
+    ScopedSelection selected(dc.Dc(), font);
+    DrawTextW(dc.Dc(), text.c_str(), -1, &measured, kTextFormat | DT_CALCRECT);
+  }
+  const int textWidth = measured.right + 2, textHeight = std::max<int>(measured.bottom, 1);
+  const int top = kMargin, left = kMargin + kIconSide + kGap;
+  const int body = std::max(kIconSide, textHeight);
+  const int width = std::max(left + textWidth + kMargin, kButtonWidth + 2 * kMargin);
+  const int height = top + body + kGap + kButtonHeight + kMargin;
+
+  HWND icon = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, top, kIconSide,
+                              kIconSide, box, nullptr, instance, nullptr);
+  if (icon != nullptr)
+    SendMessageW(icon, STM_SETICON, WPARAM(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_INFORMATION))), 0);
+  const int textTop = top + (textHeight < kIconSide ? (kIconSide - textHeight) / 2 : 0);
+  HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL,
+                               left, textTop, textWidth, textHeight, box, reinterpret_cast<HMENU>(INT_PTR(kTextId)),
+                               instance, nullptr);
+  HWND ok = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                            (width - kButtonWidth) / 2, top + body + kGap, kButtonWidth, kButtonHeight, box,
+                            reinterpret_cast<HMENU>(INT_PTR(IDOK)), instance, nullptr);
+  for (HWND control : {label, ok})
+    if (control != nullptr) SendMessageW(control, WM_SETFONT, WPARAM(font), FALSE);
+  if (ok != nullptr) SetFocus(ok);
+
+  RECT frame = {0, 0, width, height};
+  AdjustWindowRectEx(&frame, DWORD(GetWindowLongW(box, GWL_STYLE)), FALSE, DWORD(GetWindowLongW(box, GWL_EXSTYLE)));
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  RECT over = work;
+  HWND owner = GetWindow(box, GW_OWNER);
+  if (owner != nullptr && !IsIconic(owner)) GetWindowRect(owner, &over);
+  const int x = std::max<int>(work.left, std::min<int>(work.right - w, (over.left + over.right - w) / 2));
+  const int y = std::max<int>(work.top, std::min<int>(work.bottom - h, (over.top + over.bottom - h) / 2));
+  SetWindowPos(box, nullptr, x, y, w, h, SWP_NOZORDER);
+}
+
+INT_PTR CALLBACK AlertProc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_INITDIALOG:
+      LayOut(box, reinterpret_cast<const AlertData*>(lp)->text);
+      return FALSE;  // the focus is set: on OK
+    case WM_COMMAND:
+      if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(box, IDOK);
+      return TRUE;
+    case WM_CLOSE:
+      EndDialog(box, IDOK);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// The plug-in's 8-bit text, in the system's code page, as Windows shows it.
+std::wstring FromAnsi(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+  std::wstring out(size_t(std::max(n, 0)), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &out[0], n);
+  return out;
+}
+
+void AppendWords(std::vector<WORD>& to, const std::wstring& text) {
+  to.insert(to.end(), text.begin(), text.end());
+  to.push_back(0);
+}
+
+}  // namespace
+
+std::string AlertLines(const std::string& text) {
+  std::string out, line;
+  auto flush = [&](bool last) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    const size_t end = line.find_last_not_of(" \t\r");
+    out += first == std::string::npos ? "" : line.substr(first, end - first + 1);
+    if (!last) out += "\n";
+    line.clear();
+  };
+  for (char c : text) {
+    if (c == '\n') flush(false);
+    else line += c;
+  }
+  flush(true);
+  return out;
+}
+
+void ShowAlert(HWND owner, const std::string& title, const std::string& text) {
+  // A template with no controls: they are made to the text's measure.
+  std::vector<WORD> tmpl(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
+  auto* head = reinterpret_cast<DLGTEMPLATE*>(tmpl.data());
+  head->style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  head->cx = 100;
+  head->cy = 40;
+  tmpl.push_back(0);  // no menu
+  tmpl.push_back(0);  // the dialog class
+  AppendWords(tmpl, Wide(title));
+  tmpl.push_back(8);  // points
+  AppendWords(tmpl, L"MS Shell Dlg");
+  AlertData data{FromAnsi(AlertLines(text))};
+  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(tmpl.data()), owner, AlertProc,
+                          reinterpret_cast<LPARAM>(&data));
+}
+
+}  // namespace sheafwindow
