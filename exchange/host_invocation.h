@@ -10,6 +10,7 @@
 //   --window           the viewer window, for a person (job_lines.h, page_pictures.h)
 //   --pages-dir DIR    with --window: the folder of page pictures
 //   --jobs-where TEXT  with --window: where the jobs go, as its status bar says
+//   --printers FILE    with --window: what File > Print Setup... offers (print_setup.h)
 //   --trace            a trace viewer for the run (in the window, its trace pane)
 //   --no-jobs-table    no table of jobs on standard output (the front prints its own)
 #pragma once
@@ -35,6 +36,7 @@ constexpr char kHostAlone[] = "--alone";
 constexpr char kHostWindow[] = "--window";
 constexpr char kHostPagesDir[] = "--pages-dir";
 constexpr char kHostJobsWhere[] = "--jobs-where";
+constexpr char kHostPrinters[] = "--printers";
 constexpr char kHostTrace[] = "--trace";
 constexpr char kHostNoJobsTable[] = "--no-jobs-table";
 
@@ -55,6 +57,7 @@ struct HostInvocation {
   bool jobsTable = false;  // the front prints its own
   std::string pagesDir;    // Window only: as the host sees it (a Windows path)
   std::string jobsTarget;  // Window only
+  std::string printers;    // Window only: the printers file (a Windows path)
 
   std::vector<std::string> Arguments() const {
     std::vector<std::string> args;
@@ -73,6 +76,7 @@ struct HostInvocation {
         args.push_back(kHostWindow);
         if (!pagesDir.empty()) args.insert(args.end(), {kHostPagesDir, pagesDir});
         if (!jobsTarget.empty()) args.insert(args.end(), {kHostJobsWhere, jobsTarget});
+        if (!printers.empty()) args.insert(args.end(), {kHostPrinters, printers});
         break;
     }
     if (trace) args.push_back(kHostTrace);

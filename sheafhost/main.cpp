@@ -208,6 +208,8 @@ int Run(int argc, char** argv) {
     options.trace = trace;
     options.pageLabels = description.labels;
     std::string error;
+    if (!windowMode.printers.empty() && !sheafwindow::ReadPrintersFile(windowMode.printers, &options.printers, &error))
+      return Fail(error);
     const int code = sheafwindow::RunWindowMode(host, module, options, &error);
     return code == sheafexchange::kHostExitSuccess ? code : Fail(error, code);
   }

@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+
 #include "exchange/printable.h"
 #include "front/failure.h"
 
@@ -12,6 +14,11 @@ constexpr int kConnectMs = 10000;
 // The server is asked again each second; a request that has waited this long in all is given up.
 constexpr double kTickSeconds = 1.0;
 constexpr double kBoundSeconds = 60.0;
+// The window's Print Setup asks before the window opens: a server that does not answer soon is taken for none.
+constexpr int kDescribeConnectMs = 3000;
+constexpr double kDescribeBoundSeconds = 5.0;
+// A setting chosen there is checked within this, so that the window has its answer while it waits.
+constexpr double kPromptCheckSeconds = 10.0;
 // What an error line shows of the values a printer takes.
 constexpr size_t kShownValues = 160;
 
@@ -47,8 +54,8 @@ std::string PwgMedia(const std::string& value) {
   return "";
 }
 
-http_t* Connect() {
-  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
+http_t* Connect(int connectMs = kConnectMs) {
+  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, nullptr);
 }
 
 }  // namespace
@@ -61,18 +68,23 @@ int CupsPrinter::KeepWaiting(http_t*, void* self) {
   CupsPrinter& p = *static_cast<CupsPrinter*>(self);
   if (p.interrupted_ == 0) p.interrupted_ = p.signals_.Take();
   p.waited_ += kTickSeconds;
-  return p.interrupted_ == 0 && p.waited_ < kBoundSeconds ? 1 : 0;
+  return p.interrupted_ == 0 && p.waited_ < p.bound_ ? 1 : 0;
 }
 
 void CupsPrinter::ThrowIfInterrupted() const {
   if (interrupted_ != 0) throw Interrupted{interrupted_};
 }
 
-CupsPrinter::CupsPrinter(const std::string& name, const PrinterSettings& settings, const SignalWatch& signals)
-    : name_(name), signals_(signals), http_(Connect()) {
+CupsPrinter::CupsPrinter(const std::string& name, const PrinterSettings& settings, const SignalWatch& signals,
+                         CheckPace pace)
+    : name_(name),
+      signals_(signals),
+      http_(Connect(pace == CheckPace::Prompt ? kDescribeConnectMs : kConnectMs)),
+      bound_(pace == CheckPace::Prompt ? kPromptCheckSeconds : kBoundSeconds) {
   if (!http_) throw Failure("no printer named " + name + " (the CUPS server " + cupsServer() + " does not answer)");
   httpSetTimeout(http_.get(), kTickSeconds, &CupsPrinter::KeepWaiting, this);
   CheckSettings(settings);
+  bound_ = kBoundSeconds;  // the jobs are worth the wait
 }
 
 void CupsPrinter::CheckSettings(const PrinterSettings& settings) {
@@ -131,25 +143,55 @@ std::string CupsPrinter::Submit(const std::string& file, const std::string& titl
   return name_ + "-" + std::to_string(id);
 }
 
+namespace {
+
+// A connection whose every wait is bounded in all and ends early on a signal.
+class BoundedServer {
+ public:
+  BoundedServer(const SignalWatch& signals, int connectMs, double boundSeconds)
+      : http_(Connect(connectMs)), signals_(signals), bound_(boundSeconds) {
+    if (http_) httpSetTimeout(http_, kTickSeconds, &BoundedServer::KeepWaiting, this);
+  }
+  ~BoundedServer() { httpClose(http_); }
+  BoundedServer(const BoundedServer&) = delete;
+  BoundedServer& operator=(const BoundedServer&) = delete;
+
+  http_t* Http() const { return http_; }
+  bool GaveUp() const { return waited_ >= bound_; }
+  void ThrowIfInterrupted() const {
+    if (interrupted_ != 0) throw Interrupted{interrupted_};
+  }
+  void Again() { waited_ = 0; }
+
+ private:
+  static int KeepWaiting(http_t*, void* data) {
+    BoundedServer& b = *static_cast<BoundedServer*>(data);
+    if (b.interrupted_ == 0) b.interrupted_ = b.signals_.Take();
+    b.waited_ += kTickSeconds;
+    return b.interrupted_ == 0 && b.waited_ < b.bound_ ? 1 : 0;
+  }
+  http_t* http_;
+  const SignalWatch& signals_;
+  double bound_;
+  double waited_ = 0;
+  int interrupted_ = 0;
+};
+
+// What a destination says of one job option: set for it, else its default.
+std::string DefaultOf(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char* option) {
+  if (const char* set = cupsGetOption(option, dest->num_options, dest->options)) return set;
+  if (info == nullptr) return "";
+  return AttributeText(cupsFindDestDefault(http, dest, info, option));
+}
+
+}  // namespace
+
 void ListPrinters(std::ostream& out, const SignalWatch& signals) {
-  const std::unique_ptr<http_t, void (*)(http_t*)> http(Connect(), [](http_t* h) { httpClose(h); });
-  if (!http) throw Failure(std::string("the CUPS server ") + cupsServer() + " does not answer");
-  struct Bound {
-    const SignalWatch& signals;
-    int interrupted = 0;
-    double waited = 0;
-  } bound{signals};
-  httpSetTimeout(http.get(), kTickSeconds,
-                 [](http_t*, void* data) {
-                   Bound& b = *static_cast<Bound*>(data);
-                   if (b.interrupted == 0) b.interrupted = b.signals.Take();
-                   b.waited += kTickSeconds;
-                   return b.interrupted == 0 && b.waited < kBoundSeconds ? 1 : 0;
-                 },
-                 &bound);
+  BoundedServer server(signals, kConnectMs, kBoundSeconds);
+  if (!server.Http()) throw Failure(std::string("the CUPS server ") + cupsServer() + " does not answer");
   DestsFree all{0, nullptr};
-  all.count = cupsGetDests2(http.get(), &all.dests);
-  if (bound.interrupted != 0) throw Interrupted{bound.interrupted};
+  all.count = cupsGetDests2(server.Http(), &all.dests);
+  server.ThrowIfInterrupted();
   if (all.count == 0) {
     out << "no CUPS printers\n";
     return;
@@ -160,18 +202,63 @@ void ListPrinters(std::ostream& out, const SignalWatch& signals) {
     const char* model = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
     out << sheafexchange::Printable(dest->name) << (dest->is_default ? " (default)" : "")
         << (model != nullptr && *model ? std::string(": ") + sheafexchange::Printable(model) : "") << "\n";
-    bound.waited = 0;
-    const DestInfo info(cupsCopyDestInfo(http.get(), dest));
-    if (bound.interrupted != 0) throw Interrupted{bound.interrupted};
+    server.Again();
+    const DestInfo info(cupsCopyDestInfo(server.Http(), dest));
+    server.ThrowIfInterrupted();
     std::string line;
     for (const char* option : kListedOptions) {
-      std::string value;
-      if (const char* set = cupsGetOption(option, dest->num_options, dest->options)) value = set;
-      else if (info) value = AttributeText(cupsFindDestDefault(http.get(), dest, info.get(), option));
+      const std::string value = DefaultOf(server.Http(), dest, info.get(), option);
       if (!value.empty()) line += std::string(line.empty() ? "" : " ") + option + "=" + value;
     }
     out << "  " << (line.empty() ? "(it states no default options)" : sheafexchange::Printable(line)) << "\n";
   }
+}
+
+std::vector<sheafexchange::PrinterChoice> DescribePrinters(const SignalWatch& signals, std::string* none) {
+  BoundedServer server(signals, kDescribeConnectMs, kDescribeBoundSeconds);
+  const std::string silent = std::string("the CUPS server ") + cupsServer() + " does not answer";
+  if (!server.Http()) {
+    *none = silent;
+    return {};
+  }
+  DestsFree all{0, nullptr};
+  all.count = cupsGetDests2(server.Http(), &all.dests);
+  server.ThrowIfInterrupted();
+  if (server.GaveUp()) {
+    *none = silent;
+    return {};
+  }
+  std::vector<sheafexchange::PrinterChoice> printers;
+  for (int d = 0; d < all.count; ++d) {
+    cups_dest_t* dest = &all.dests[d];
+    if (dest->instance != nullptr) continue;
+    sheafexchange::PrinterChoice p;
+    p.name = dest->name;
+    p.isDefault = dest->is_default != 0;
+    server.Again();
+    const DestInfo info(cupsCopyDestInfo(server.Http(), dest));
+    server.ThrowIfInterrupted();
+    if (info) {
+      ipp_attribute_t* copies = cupsFindDestSupported(server.Http(), dest, info.get(), CUPS_COPIES);
+      if (copies != nullptr && ippGetValueTag(copies) == IPP_TAG_RANGE) {
+        int upper = 1;
+        p.minCopies = std::max(1, ippGetRange(copies, 0, &upper));
+        p.maxCopies = std::max(p.minCopies, std::min(upper, sheafexchange::kMaxCopies));
+      }
+      for (const char* option :
+           {sheafexchange::kSidesOption, sheafexchange::kMediaOption, sheafexchange::kColourOption}) {
+        ipp_attribute_t* supported = cupsFindDestSupported(server.Http(), dest, info.get(), option);
+        if (supported == nullptr) continue;
+        sheafexchange::PrinterOption o{option, DefaultOf(server.Http(), dest, info.get(), option), {}};
+        for (int i = 0; i < ippGetCount(supported); ++i)
+          if (const char* value = ippGetString(supported, i, nullptr)) o.supported.push_back(value);
+        if (!o.supported.empty()) p.options.push_back(std::move(o));
+      }
+    }
+    printers.push_back(std::move(p));
+  }
+  if (printers.empty()) *none = "CUPS lists no printers";
+  return printers;
 }
 
 }  // namespace sheafcast

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/print_setup.h"
 #include "front/host/signal_watch.h"
 
 typedef struct _http_s http_t;
@@ -23,11 +24,16 @@ struct PrinterSettings {
   std::vector<std::pair<std::string, std::string>> options;  // NAME=VALUE, as given
 };
 
+// How long the check may wait on the server: a run's start may wait long;
+// a person at the window's Print Setup is answered within seconds.
+enum class CheckPace { Patient, Prompt };
+
 class CupsPrinter {
  public:
   // Throws Failure when the server has no such printer or does not answer,
   // or when the printer does not take one of the settings (named).
-  CupsPrinter(const std::string& name, const PrinterSettings& settings, const SignalWatch& signals);
+  CupsPrinter(const std::string& name, const PrinterSettings& settings, const SignalWatch& signals,
+              CheckPace pace = CheckPace::Patient);
   // Cancels the jobs submitted so far unless Keep() was called: a run that
   // fails half way leaves no jobs of its own queued.
   ~CupsPrinter();
@@ -57,6 +63,7 @@ class CupsPrinter {
   const SignalWatch& signals_;
   std::unique_ptr<http_t, HttpClose> http_;
   JobOptions jobOptions_;
+  double bound_;
   double waited_ = 0;
   int interrupted_ = 0;
   std::vector<int> submitted_;
@@ -66,5 +73,11 @@ class CupsPrinter {
 // --list-printers: each destination, the default marked, with its default
 // job options as -o takes them. Throws Failure when the server does not answer.
 void ListPrinters(std::ostream& out, const SignalWatch& signals);
+
+// What the window's Print Setup offers: each destination, the default marked,
+// with the copies and the sides, media and print-color-mode values it takes.
+// Waits on the server a few seconds at most; when it does not answer (or
+// lists none) *none says so and the list is empty. Throws Interrupted.
+std::vector<sheafexchange::PrinterChoice> DescribePrinters(const SignalWatch& signals, std::string* none);
 
 }  // namespace sheafcast

@@ -77,7 +77,7 @@ std::string TitleOf(const PrintedJob& j, const sheafexchange::DocumentDescriptio
 }
 
 // The summary of a command for --json.
-sheafchoose::JobSummary Summary(const Options& o, const sheafexchange::JobReport& report,
+sheafchoose::JobSummary Summary(const Options& o, const std::string& printer, const sheafexchange::JobReport& report,
                                 const sheafexchange::DocumentDescription& document, const std::string& folder,
                                 const std::vector<std::string>& files, const std::vector<std::string>& requests) {
   const sheafexchange::BookmarkTree tree(document.bookmarks);
@@ -85,7 +85,7 @@ sheafchoose::JobSummary Summary(const Options& o, const sheafexchange::JobReport
   summary.document = o.pdf;
   summary.dryRun = o.dryRun;
   summary.folder = folder;
-  summary.printer = o.printer;
+  summary.printer = printer;
   summary.dialog = report.dialog;
   summary.answer = report.answer;
   summary.alerts = report.alerts;
@@ -116,11 +116,32 @@ JobDelivery::JobDelivery(const Options& options, OpenedPdf& opened, const sheafe
       deadline_(deadline),
       outPath_(options.out) {
   while (outPath_.size() > 1 && outPath_.back() == '/') outPath_.pop_back();
-  if (!o_.printer.empty()) printer_.emplace(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals);
+  current_ = sheafexchange::PrintSettings{o_.printer, o_.copies, o_.printerOptions};
+  if (!o_.printer.empty())
+    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals);
   else if (!o_.dryRun) folder_.emplace(o_.out);
 }
 
-std::string JobDelivery::Where() const { return o_.printer.empty() ? Shown(outPath_) : "printer " + o_.printer; }
+std::string JobDelivery::Where() const {
+  return current_.printer.empty() ? Shown(outPath_) : "printer " + current_.printer;
+}
+
+std::string JobDelivery::StartFolder() const { return o_.printer.empty() ? Shown(outPath_) : ""; }
+
+void JobDelivery::Redirect(const sheafexchange::PrintSettings& settings) {
+  if (settings.printer.empty()) {
+    if (!o_.printer.empty())
+      throw Failure("this run has no output folder to go back to (it was started with --printer " + o_.printer + ")");
+    printer_.reset();
+    current_ = settings;
+    return;
+  }
+  // Checked in full before anything changes; the printer it replaces has kept its jobs.
+  auto printer = std::make_unique<CupsPrinter>(settings.printer, PrinterSettings{settings.copies, settings.options},
+                                               signals_, CheckPace::Prompt);
+  printer_ = std::move(printer);
+  current_ = settings;
+}
 
 void JobDelivery::Check(const std::vector<PrintedJob>& jobs) const {
   for (const auto& j : jobs) {
@@ -159,7 +180,7 @@ void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& 
   Check(report.jobs);
   signals_.ThrowIfArrived();
   const std::vector<std::string> names = NamesOf(report.jobs);
-  if (!o_.printer.empty()) ToPrinter(report, names, out);
+  if (!current_.printer.empty()) ToPrinter(report, names, out);
   else ToFolder(report, names, out);
   delivered_.insert(delivered_.end(), report.jobs.begin(), report.jobs.end());
 }
@@ -193,13 +214,13 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     printer_->Keep();
   }
   if (o_.json)
-    out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, "", {}, requests)));
+    out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, current_.printer, report, document_, "", {}, requests)));
   else if (o_.dryRun) {
-    PrintJobTable(out, jobs, document_.labels, jobTitles, "would be submitted to " + o_.printer + ":", "title",
+    PrintJobTable(out, jobs, document_.labels, jobTitles, "would be submitted to " + current_.printer + ":", "title",
                   delivered_.size() + 1);
     PrintSelectionSummary(report, out);
   } else
-    PrintJobTable(out, jobs, document_.labels, requests, "submitted to " + o_.printer + ":", "request",
+    PrintJobTable(out, jobs, document_.labels, requests, "submitted to " + current_.printer + ":", "request",
                   delivered_.size() + 1);
 }
 
@@ -223,7 +244,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     SyncFolder(outPath_);
   }
   if (o_.json)
-    out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, report, document_, folderShown, shown, {})));
+    out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, current_.printer, report, document_, folderShown, shown, {})));
   else {
     PrintJobTable(out, jobs, document_.labels, shown, std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":",
                   "file", delivered_.size() + 1);

@@ -5,12 +5,14 @@
 // on across commands so that no command's files meet another's.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "exchange/document_description.h"
+#include "exchange/print_setup.h"
 #include "front/deliver/cups_printer.h"
 #include "front/options/options.h"
 #include "front/deliver/output_folder.h"
@@ -36,6 +38,15 @@ class JobDelivery {
   // The folder as the user knows it, or the printer's name.
   std::string Where() const;
 
+  // Where every later command's jobs go and with what (the window's Print
+  // Setup), checked as the command line is: the printer is there and takes
+  // each setting; a folder only the one the run was started with. Throws
+  // Failure, and then nothing changes. Jobs are numbered on as before.
+  void Redirect(const sheafexchange::PrintSettings& settings);
+  // The folder the run was started with, as the user knows it; "" when it has none.
+  std::string StartFolder() const;
+  sheafexchange::PrintSettings Current() const { return current_; }
+
  private:
   void Check(const std::vector<sheafexchange::PrintedJob>& jobs) const;
   std::vector<std::string> NamesOf(const std::vector<sheafexchange::PrintedJob>& jobs) const;
@@ -50,7 +61,8 @@ class JobDelivery {
   const TempFolder& temp_;
   const SignalWatch& signals_;
   const RunDeadline& deadline_;
-  std::optional<CupsPrinter> printer_;
+  sheafexchange::PrintSettings current_;  // current_.printer empty: the folder
+  std::unique_ptr<CupsPrinter> printer_;
   std::optional<OutputFolder> folder_;
   std::string outPath_;
   // Every job delivered so far, for the names and numbers of the next ones.

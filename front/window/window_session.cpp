@@ -3,20 +3,62 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 
 #include "exchange/job_lines.h"
 #include "exchange/page_pictures.h"
+#include "exchange/print_setup.h"
 #include "exchange/printable.h"
 #include "front/failure.h"
+#include "front/file_writes.h"
 #include "front/host/host_command.h"
 #include "front/deliver/job_report_file.h"
 #include "front/window/page_renderer.h"
 #include "front/host/wine_paths.h"
 
 namespace sheafcast {
+namespace {
+
+// What File > Print Setup... offers, written for the host before it starts.
+std::string WritePrintersFile(const PreparedRun& run, const JobDelivery& delivery, const SignalWatch& signals) {
+  sheafexchange::PrintersFile file;
+  file.printers = DescribePrinters(signals, &file.noPrinters);
+  file.folder = delivery.StartFolder();
+  file.current = delivery.Current();
+  const std::string path = run.temp.File("printers.json");
+  WriteFileWhole(path, sheafexchange::PrintersFileJson(file).dump() + "\n");
+  return path;
+}
+
+// The window's choice, checked as the command line is, and answered in the
+// pages folder, where the window looks for it. A refusal changes nothing.
+void AnswerPrintSetup(const sheafexchange::PrintSetupRequest& request, JobDelivery& delivery, const std::string& pages) {
+  sheafexchange::PrintSetupAnswer answer;
+  try {
+    delivery.Redirect(request.settings);
+    answer = {true, delivery.Where()};
+    std::cout << "Print Setup: jobs go to " << sheafexchange::Printable(SettingsInWords(answer.text, request.settings))
+              << std::endl;
+  } catch (const Failure& f) {
+    answer = {false, f.what()};
+    std::cerr << "sheafcast: " << sheafexchange::Printable(f.what()) << std::endl;
+  }
+  const std::string name = sheafexchange::PrintSetupAnswerFileName(request.number);
+  const std::string partial = pages + "/." + name + ".partial", whole = pages + "/" + name;
+  try {
+    WriteFileWhole(partial, sheafexchange::PrintSetupAnswerText(answer));
+    if (std::rename(partial.c_str(), whole.c_str()) != 0)
+      throw Failure("cannot put " + whole + " in place (" + std::strerror(errno) + ")");
+  } catch (const Failure& f) {  // the window gives up waiting and says so
+    std::remove(partial.c_str());
+    std::cerr << "sheafcast: no answer to the window's Print Setup: " << sheafexchange::Printable(f.what()) << std::endl;
+  }
+}
+
+}  // namespace
 
 bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals) {
   const std::string pages = run.temp.File("pages");
@@ -28,11 +70,22 @@ bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery,
   run.host.pagesDir = WindowsPath(pages);
   run.host.jobsTarget = delivery.Where();
   run.host.trace = o.trace;  // the window's trace pane, open from the start
+  run.host.printers = WindowsPath(WritePrintersFile(run, delivery, signals));
   bool delivered = true;
   HostLimits unbounded;  // a person is at the window: it stays as long as they like; Ctrl+C ends it
   RunHost(HostCommand(run.host), signals, unbounded, [&](const std::string& line) {
     if (const int page = sheafexchange::ParseRenderRequest(line)) {
       renderer.Render(page);
+      return;
+    }
+    if (const auto request = sheafexchange::ParsePrintSetupLine(line)) {
+      AnswerPrintSetup(*request, delivery, pages);
+      return;
+    }
+    if (line.compare(0, std::strlen(sheafexchange::kPrintSetupRequest) + 1,
+                     std::string(sheafexchange::kPrintSetupRequest) + " ") == 0) {
+      std::cerr << "sheafcast: the window's Print Setup line cannot be read: " << sheafexchange::Printable(line)
+                << std::endl;
       return;
     }
     std::string file;

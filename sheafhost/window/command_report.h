@@ -20,6 +20,8 @@ class CommandReport {
   // Reports a command that is worth it; answers the status bar's text.
   std::string Report(const CommandRecord& command);
   int Reported() const { return m_commands; }
+  // Where the jobs of later commands go (File > Print Setup...).
+  void SetJobsWhere(std::string jobsWhere) { m_jobsWhere = std::move(jobsWhere); }
 
  private:
   std::string m_jobsOut, m_jobsWhere;

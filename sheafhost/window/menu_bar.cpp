@@ -80,6 +80,8 @@ void MenuBar::Fill(HMENU menu, const ViewState& view) {
   switch (popup->kind) {
     case PopupKind::File:
       if (any) insert(MF_SEPARATOR, 0, nullptr);
+      insert(MF_STRING | (view.printSetup ? 0 : MF_GRAYED), kPrintSetupCommand, "Print Set&up...");
+      insert(MF_SEPARATOR, 0, nullptr);
       insert(MF_STRING, kCloseCommand, "&Close");
       break;
     case PopupKind::View:

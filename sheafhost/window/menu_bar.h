@@ -25,6 +25,7 @@ class MenuBar {
     kPreviousPageCommand = 103,
     kGoToPageCommand = 104,
     kAloneColumnCommand = 105,
+    kPrintSetupCommand = 106,
     kFirstItemCommand = 1000
   };
 
@@ -37,12 +38,13 @@ class MenuBar {
   void Build(HWND window);
   // Takes the bar back from the window (before it is destroyed).
   void Detach();
-  // What the View menu marks and enables as it opens.
+  // What the View and File menus mark and enable as they open.
   struct ViewState {
     bool traceShown = false;   // View > Trace
     bool paging = false;       // the page items
     bool aloneColumn = false;  // View > Pages Alone, marked
     bool aloneKnown = false;   // ... and enabled (the window can ask what a bookmark prints)
+    bool printSetup = false;   // File > Print Setup..., enabled
   };
   // Fills a popup as it opens (WM_INITMENUPOPUP).
   void Fill(HMENU popup, const ViewState& view);

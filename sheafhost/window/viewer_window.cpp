@@ -21,6 +21,7 @@ constexpr wchar_t kClass[] = L"SheafhostViewer";
 constexpr char kAppName[] = "Sheafhost";
 constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from the loop that runs
 constexpr UINT_PTR kPictureTimer = 1;
+constexpr UINT_PTR kPrintSetupTimer = 3;  // beside SelectionPreview::kTimer
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
 constexpr DWORD kProgressEveryMs = 100;  // how often the status bar tells the jobs so far
 constexpr char kCancellingText[] = "Cancelling...";
@@ -44,6 +45,7 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
                [this](const std::string& line) {
                  if (m_options.say) m_options.say(line);
                }),
+      m_printSetup(m_options.printers, m_options.pagesDir, m_options.jobsWhere, m_options.say),
       m_preview(
           PreviewHooks{m_options.preview.preview ? std::function<std::optional<sheafhost::Preview>()>([this] {
                          return Unobserved<std::optional<sheafhost::Preview>>(m_options.preview.preview);
@@ -253,6 +255,25 @@ void ViewerWindow::CentreOverWindow(HWND box) {
   SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The front's word on a Print Setup: the status bar says where the jobs go
+// now, or an alert says why nothing changed.
+void ViewerWindow::PrintSetupAnswered() {
+  if (m_recorder.Recording()) return;  // the answer waits for the command's end
+  const PrintSetup::Outcome outcome = m_printSetup.LookForAnswer();
+  if (outcome.kind == PrintSetup::Outcome::Waiting) return;
+  KillTimer(m_window, kPrintSetupTimer);
+  if (outcome.kind == PrintSetup::Outcome::Accepted) {
+    // With no window manager Wine can leave no window active once the dialog goes.
+    if (GetActiveWindow() == nullptr && !IsIconic(m_window)) SetForegroundWindow(m_window);
+    m_report.SetJobsWhere(outcome.where);
+    SetStatus(1, outcome.text);
+    return;
+  }
+  m_inAlert = true;
+  ShowAlert(m_window, PrintSetup::kAlertTitle, outcome.text);
+  m_inAlert = false;
+}
+
 // ---------------------------------------------------------------------------
 // What the plug-in did
 
@@ -410,8 +431,10 @@ LRESULT CALLBACK ViewerWindow::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITMENUPOPUP:
-      m_menuBar.Fill(reinterpret_cast<HMENU>(wp), {m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0,
-                                                   m_pane.AloneColumnShown(), bool(m_options.preview.alone)});
+      m_menuBar.Fill(reinterpret_cast<HMENU>(wp),
+                     {m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0, m_pane.AloneColumnShown(),
+                      bool(m_options.preview.alone),
+                      m_printSetup.Offered() && !m_printSetup.Waiting() && !m_recorder.Recording()});
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
@@ -421,6 +444,12 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       else if (id == MenuBar::kNextPageCommand) Page(PageView::Move::Next);
       else if (id == MenuBar::kPreviousPageCommand) Page(PageView::Move::Previous);
       else if (id == MenuBar::kGoToPageCommand) Page(PageView::Move::Named);
+      else if (id == MenuBar::kPrintSetupCommand && !m_recorder.Recording()) {
+        m_inAlert = true;  // centred over the window as an alert is
+        const bool sent = m_printSetup.Ask(m_window);
+        m_inAlert = false;
+        if (sent) SetTimer(m_window, kPrintSetupTimer, sheafexchange::kPrintSetupPollMs, nullptr);
+      }
       else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) RunItem(item);
       return 0;
     }
@@ -442,6 +471,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kPictureTimer && m_pictures.LookAgain()) ShowView();
       if (wp == SelectionPreview::kTimer) m_preview.Settled(m_face.Selection().size());
+      if (wp == kPrintSetupTimer) PrintSetupAnswered();
       return 0;
     case WM_SIZE:
       Layout();
@@ -503,6 +533,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       KillTimer(m_window, kPictureTimer);
       KillTimer(m_window, SelectionPreview::kTimer);
+      KillTimer(m_window, kPrintSetupTimer);
       m_menuBar.Detach();
       m_face.Observe(nullptr);
       if (m_quitOnDestroy) PostQuitMessage(0);

@@ -19,6 +19,7 @@
 #include "sheafhost/window/menu_bar.h"
 #include "sheafhost/window/page_picture_cache.h"
 #include "sheafhost/window/page_view.h"
+#include "sheafhost/window/print_setup_dialog.h"
 #include "sheafhost/window/progress_box.h"
 #include "sheafhost/window/selection_preview.h"
 #include "sheafhost/window/viewer_face.h"
@@ -35,6 +36,7 @@ struct ViewerWindowOptions {
   std::vector<std::string> pageLabels;  // one per page (exchange/page_labels.h); empty: numbers only
   std::function<void(const std::string& line)> say;  // a line to the front (standard output)
   PreviewHooks preview;  // what the selection would print; none: the status bar does not say
+  std::optional<sheafexchange::PrintersFile> printers;  // what File > Print Setup... offers; none: nothing
 };
 
 class ViewerWindow : private FaceEvents {
@@ -75,6 +77,7 @@ class ViewerWindow : private FaceEvents {
   void TakeActivationBack();
   void SawWindow(HWND window);
   void CentreOverWindow(HWND box);
+  void PrintSetupAnswered();
 
   void Layout();
   bool OnSplitter(LPARAM point) const;
@@ -97,6 +100,7 @@ class ViewerWindow : private FaceEvents {
   MenuBar m_menuBar;
   CommandRecorder m_recorder;
   CommandReport m_report;
+  PrintSetup m_printSetup;
   HWND m_window = nullptr, m_status = nullptr, m_trace = nullptr;
   BookmarkPane m_pane;
   PageView m_page;

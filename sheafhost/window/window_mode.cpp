@@ -4,6 +4,8 @@
 #include <io.h>
 
 #include <cstdio>
+#include <fstream>
+#include <stdexcept>
 
 #include "exchange/host_invocation.h"
 #include "sheafhost/window/model_face.h"
@@ -17,6 +19,22 @@ void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options) {
   app.add_option(sheafexchange::kHostPagesDir, options.pagesDir,
                  "with --window: folder of page pictures page-N.bmp, each asked for once by a \"render N\" line");
   app.add_option(sheafexchange::kHostJobsWhere, options.jobsWhere, "with --window: where the jobs go, as its status bar says it");
+  app.add_option(sheafexchange::kHostPrinters, options.printers,
+                 "with --window: the printers file File > Print Setup... offers; each choice is a \"print-setup\" line, "
+                 "answered in --pages-dir");
+}
+
+bool ReadPrintersFile(const std::string& path, std::optional<sheafexchange::PrintersFile>* printers,
+                      std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  try {
+    if (!in) throw std::runtime_error("cannot open it");
+    *printers = sheafexchange::PrintersFileFromJson(nlohmann::json::parse(in));
+    return true;
+  } catch (const std::exception& e) {
+    if (error) *error = "cannot read the printers file " + path + " (" + e.what() + ")";
+    return false;
+  }
 }
 
 int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options,

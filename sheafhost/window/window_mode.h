@@ -4,7 +4,10 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
+
+#include "exchange/print_setup.h"
 
 #include "sheafhost/lib/host.h"
 #include "sheafhost/window/viewer_window.h"
@@ -14,9 +17,14 @@ namespace sheafwindow {
 // The options that only --window takes.
 struct WindowModeOptions {
   bool window = false;
-  std::string pagesDir, jobsWhere;
+  std::string pagesDir, jobsWhere, printers;
 };
 void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options);
+
+// The printers file for File > Print Setup... (exchange/print_setup.h);
+// false with *error when it cannot be read as one.
+bool ReadPrintersFile(const std::string& path, std::optional<sheafexchange::PrintersFile>* printers,
+                      std::string* error);
 
 // Answers the program's exit code; on failure *error says why in one line.
 // Lines for the front (exchange/page_pictures.h, exchange/job_lines.h) go to standard output.

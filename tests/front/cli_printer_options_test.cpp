@@ -2,46 +2,14 @@
 // scripts/start_cups.sh adds: they reach each job's attributes as the server
 // keeps them; one the printer does not take stops the run before the dialog,
 // in one line naming it. --list-printers shows the printers' defaults.
-#include <cups/cups.h>
-
-#include <map>
-#include <memory>
-
 #include "cli_front_test.h"
+#include "cli_job_attributes.h"
 #include "cli_test_printer.h"
 
 namespace clitest {
 namespace {
 
 using ::testing::HasSubstr;
-
-// The job's attributes as the server states them (Get-Job-Attributes), as text.
-std::map<std::string, std::string> JobAttributes(int job) {
-  std::map<std::string, std::string> found;
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  const std::unique_ptr<ipp_t, void (*)(ipp_t*)> response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/"),
-                                                         [](ipp_t* r) { ippDelete(r); });
-  if (!response) return found;
-  for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr; a = ippNextAttribute(response.get())) {
-    if (ippGetName(a) == nullptr) continue;
-    char text[1024];
-    ippAttributeString(a, text, sizeof text);
-    found[ippGetName(a)] = text;
-  }
-  return found;
-}
-
-// The job numbers of the request ids ("SheafcastPDF-12") in the job table.
-std::vector<int> JobsIn(const std::string& out) {
-  std::vector<int> jobs;
-  const std::regex id(std::string(kPrinter) + "-([0-9]+)");
-  for (auto m = std::sregex_iterator(out.begin(), out.end(), id); m != std::sregex_iterator(); ++m)
-    jobs.push_back(std::stoi((*m)[1]));
-  return jobs;
-}
 
 class PrinterOptionsTest : public FrontTest {
  protected:
@@ -55,7 +23,7 @@ TEST_F(PrinterOptionsTest, CopiesAndOptionsReachEveryJobsAttributes) {
   const RunResult r = Run({pdf, "--all", "--yes", "--printer", kPrinter, "--copies", "2", "-o", "media=A4", "-o",
                            "print-color-mode=monochrome", "-o", "number-up=2"});
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::vector<int> jobs = JobsIn(r.out);
+  const std::vector<int> jobs = JobsIn(r.out, kPrinter);
   ASSERT_EQ(jobs.size(), 2u) << r.out;
   for (int job : jobs) {
     const std::map<std::string, std::string> attributes = JobAttributes(job);
