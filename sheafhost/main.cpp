@@ -24,6 +24,7 @@
 #include "sheafhost/lib/run_command.h"
 #include "sheafhost/lib/unseen_confirmation.h"
 #include "sheafhost/window/alert_box.h"
+#include "sheafhost/window/text.h"
 #include "sheafhost/window/window_mode.h"
 
 namespace {
@@ -241,7 +242,7 @@ int Run(int argc, char** argv) {
 
   viewer.OnAlert([&](const std::string& text) {
     std::cout << "Alert: " << Printable(text) << "\n";
-    if (!scripted) sheafwindow::ShowAlert(GetActiveWindow(), "sheafhost", text);
+    if (!scripted) sheafwindow::ShowAlert(GetActiveWindow(), "sheafhost", sheafwindow::FromSystemCodePage(text));
   });
 
   if (about) host.Choose(kAboutItemName);

@@ -76,15 +76,6 @@ INT_PTR CALLBACK AlertProc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-// The plug-in's 8-bit text, in the system's code page, as Windows shows it.
-std::wstring FromAnsi(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-  std::wstring out(size_t(std::max(n, 0)), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &out[0], n);
-  return out;
-}
-
 void AppendWords(std::vector<WORD>& to, const std::wstring& text) {
   to.insert(to.end(), text.begin(), text.end());
   to.push_back(0);
@@ -92,24 +83,24 @@ void AppendWords(std::vector<WORD>& to, const std::wstring& text) {
 
 }  // namespace
 
-std::string AlertLines(const std::string& text) {
-  std::string out, line;
+std::wstring AlertLines(const std::wstring& text) {
+  std::wstring out, line;
   auto flush = [&](bool last) {
-    const size_t first = line.find_first_not_of(" \t\r");
-    const size_t end = line.find_last_not_of(" \t\r");
-    out += first == std::string::npos ? "" : line.substr(first, end - first + 1);
-    if (!last) out += "\n";
+    const size_t first = line.find_first_not_of(L" \t\r");
+    const size_t end = line.find_last_not_of(L" \t\r");
+    out += first == std::wstring::npos ? L"" : line.substr(first, end - first + 1);
+    if (!last) out += L"\n";
     line.clear();
   };
-  for (char c : text) {
-    if (c == '\n') flush(false);
+  for (wchar_t c : text) {
+    if (c == L'\n') flush(false);
     else line += c;
   }
   flush(true);
   return out;
 }
 
-void ShowAlert(HWND owner, const std::string& title, const std::string& text) {
+void ShowAlert(HWND owner, const std::string& title, const std::wstring& text) {
   // A template with no controls: they are made to the text's measure.
   std::vector<WORD> tmpl(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
   auto* head = reinterpret_cast<DLGTEMPLATE*>(tmpl.data());
@@ -121,7 +112,7 @@ void ShowAlert(HWND owner, const std::string& title, const std::string& text) {
   AppendWords(tmpl, Wide(title));
   tmpl.push_back(8);  // points
   AppendWords(tmpl, L"MS Shell Dlg");
-  AlertData data{FromAnsi(AlertLines(text))};
+  AlertData data{AlertLines(text)};
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(tmpl.data()), owner, AlertProc,
                           reinterpret_cast<LPARAM>(&data));
 }

@@ -11,12 +11,12 @@
 
 namespace sheafwindow {
 
-// `text` is 8-bit, in the system's code page, as a plug-in gives an alert;
-// `title` is UTF-8. Returns when the person has answered (OK, Enter, Escape
-// or the close box).
-void ShowAlert(HWND owner, const std::string& title, const std::string& text);
+// `title` is UTF-8; `text` as Windows shows it (FromSystemCodePage for a
+// plug-in's, Wide for the window's own). Returns when the person has
+// answered (OK, Enter, Escape or the close box).
+void ShowAlert(HWND owner, const std::string& title, const std::wstring& text);
 
 // The text as the box shows it: each line trimmed of spaces at its ends.
-std::string AlertLines(const std::string& text);
+std::wstring AlertLines(const std::wstring& text);
 
 }  // namespace sheafwindow

@@ -1,4 +1,4 @@
-// UTF-8 text of the model as the wide text Windows shows.
+// Text of the model as the wide text Windows shows.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,16 @@ inline std::wstring Wide(const std::string& utf8) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
   std::wstring out(n, L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &out[0], n);
+  return out;
+}
+
+// 8-bit text in the system's code page (a plug-in's alert) as Windows shows it.
+inline std::wstring FromSystemCodePage(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring out(size_t(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &out[0], n);
   return out;
 }
 

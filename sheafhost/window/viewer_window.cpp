@@ -223,13 +223,15 @@ void ViewerWindow::StopCommand() {
   m_progress.Stopping(kCancellingText);
 }
 
-// The window is the one active when its command has the screen: not the
-// trace pane or the progress box, which Wine may activate when the dialog
-// over them goes.
+// The window is the one active when it has the screen again: not the trace
+// pane or the progress box, which Wine may activate when a dialog over them
+// goes.
 void ViewerWindow::TakeActivationBack() {
+  if (m_window == nullptr || IsIconic(m_window)) return;
   HWND active = GetActiveWindow();
-  if (active != m_window && (active == nullptr || active == m_trace || m_progress.Holds(active)))
-    SetActiveWindow(m_window);
+  // With no window manager Wine can also leave none active once a dialog goes.
+  if (active == nullptr) SetForegroundWindow(m_window);
+  else if (active == m_trace || m_progress.Holds(active)) SetActiveWindow(m_window);
 }
 
 // A window that took the activation from this one, or a modal dialog idling
@@ -263,14 +265,13 @@ void ViewerWindow::PrintSetupAnswered() {
   if (outcome.kind == PrintSetup::Outcome::Waiting) return;
   KillTimer(m_window, kPrintSetupTimer);
   if (outcome.kind == PrintSetup::Outcome::Accepted) {
-    // With no window manager Wine can leave no window active once the dialog goes.
-    if (GetActiveWindow() == nullptr && !IsIconic(m_window)) SetForegroundWindow(m_window);
+    TakeActivationBack();  // after the Print Setup dialog
     m_report.SetJobsWhere(outcome.where);
     SetStatus(1, outcome.text);
     return;
   }
   m_inAlert = true;
-  ShowAlert(m_window, PrintSetup::kAlertTitle, outcome.text);
+  ShowAlert(m_window, PrintSetup::kAlertTitle, Wide(outcome.text));
   m_inAlert = false;
 }
 
@@ -289,7 +290,7 @@ void ViewerWindow::ViewChanged() {
 void ViewerWindow::Alert(const std::string& text) {
   m_recorder.Alerted(text);
   m_inAlert = true;
-  ShowAlert(m_window, kAppName, text);
+  ShowAlert(m_window, kAppName, FromSystemCodePage(text));
   m_inAlert = false;
 }
 
