@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "sheafhost/window/dialog_template.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/win_handles.h"
 
@@ -76,11 +77,6 @@ INT_PTR CALLBACK AlertProc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-void AppendWords(std::vector<WORD>& to, const std::wstring& text) {
-  to.insert(to.end(), text.begin(), text.end());
-  to.push_back(0);
-}
-
 }  // namespace
 
 std::wstring AlertLines(const std::wstring& text) {
@@ -102,18 +98,9 @@ std::wstring AlertLines(const std::wstring& text) {
 
 void ShowAlert(HWND owner, const std::string& title, const std::wstring& text) {
   // A template with no controls: they are made to the text's measure.
-  std::vector<WORD> tmpl(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
-  auto* head = reinterpret_cast<DLGTEMPLATE*>(tmpl.data());
-  head->style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  head->cx = 100;
-  head->cy = 40;
-  tmpl.push_back(0);  // no menu
-  tmpl.push_back(0);  // the dialog class
-  AppendWords(tmpl, Wide(title));
-  tmpl.push_back(8);  // points
-  AppendWords(tmpl, L"MS Shell Dlg");
+  const DialogTemplate box(Wide(title).c_str(), 100, 40);
   AlertData data{AlertLines(text)};
-  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(tmpl.data()), owner, AlertProc,
+  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Get(), owner, AlertProc,
                           reinterpret_cast<LPARAM>(&data));
 }
 
