@@ -11,8 +11,8 @@ namespace sheafwindow {
 
 class DialogTemplate {
  public:
-  DialogTemplate(const wchar_t* title, short width, short height) {
-    Put(DWORD(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  DialogTemplate(const wchar_t* title, short width, short height, DWORD extraStyle = 0) {
+    Put(DWORD(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU) | extraStyle);
     Put(DWORD(0));
     m_count = m_words.size();
     m_words.push_back(0);  // the controls, counted as they come

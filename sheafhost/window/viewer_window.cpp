@@ -367,9 +367,7 @@ std::string ViewerWindow::StatusText(int part) const {
   wchar_t text[512] = {};
   if (LOWORD(SendMessageW(m_status, SB_GETTEXTLENGTHW, part, 0)) >= 512) return "";
   SendMessageW(m_status, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text));
-  char utf8[1024] = {};
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-  return utf8;
+  return Utf8(text);
 }
 
 // The trace pane is a top-level window, as the plug-in's channel finds only
