@@ -2,48 +2,19 @@
 // sample.pdf` opens the viewer window under Wine, and the test types into it
 // as a person would (XTest): selects two bookmarks, chooses
 // Extensions > &Sheafcast, confirms, selects another and prints again, and
-// closes the window, the trace pane open beside it. The front writes each command's jobs as it returns,
-// its table on standard output at once, numbered as the files are; and on a
-// big manual, names files after their bookmarks and stops a command on
-// Escape.
+// closes the window, the trace pane open beside it. The front writes each
+// command's jobs as it returns, its table on standard output at once,
+// numbered as the files are; and on a big manual, names files after their
+// bookmarks and stops a command on Escape.
 #include <chrono>
-#include <signal.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <sstream>
-#include <thread>
 
-#include "cli_front_test.h"
-#include "cli_x_keyboard.h"
-#include "plugin/ui/product.h"
+#include "cli_window_person.h"
 
 namespace clitest {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <typename Condition>
-bool WaitFor(Condition done, std::chrono::seconds limit = 60s) {
-  return clitest::WaitFor(done, limit, 100ms);
-}
-
-// The jobs' files in the folder, without the session's lock and staging folder.
-size_t JobFiles(const std::string& folder) {
-  size_t n = 0;
-  for (const std::string& name : NamesIn(folder)) n += name.front() != '.';
-  return n;
-}
-
-// Whether the front has made the picture of page 1 for the window (in its temp folder under tmp).
-bool PageOneShown(const std::string& tmp) {
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(tmp, ec); !ec && it != decltype(it)(); it.increment(ec))
-    if (it->path().filename() == "page-1.bmp") return true;
-  return false;
-}
 
 // The number a job's row of the table gives the job whose file is `file`; "" when no row names it.
 std::string RowNumberOf(const std::string& table, const std::string& file) {
@@ -58,69 +29,12 @@ std::string RowNumberOf(const std::string& table, const std::string& file) {
   return "";
 }
 
-// A person at the window through the front, each key given once what it acts
-// on is there: the window laid out and focused, a menu open, the dialog shown.
-// A step that did not happen is added to `steps`, and ends the run.
-class WindowDisplayTest : public FrontTest {
+class WindowDisplayTest : public WindowPersonTest {
  protected:
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(keys.Ready());
-    setup.outFile = scratch / "stdout.txt";
-  }
-  // Runs sheafcast with args while `person` types, ending the run if a step failed.
-  RunResult RunWhile(const std::vector<std::string>& args, std::function<void()> person) {
-    setup.whileRunning = [&](pid_t front) {
-      struct EndOnFailure {
-        const std::string& steps;
-        pid_t front;
-        ~EndOnFailure() {
-          if (!steps.empty()) kill(front, SIGTERM);
-        }
-      } endOnFailure{steps, front};
-      if (!WaitFor([&] { return keys.Shows("- Sheafhost"); })) return void(steps += "no window; ");
-      // The first page's picture is asked for once the module is loaded and the window paints.
-      if (!WaitFor([&] { return PageOneShown(tmp) && keys.Focused("- Sheafhost"); })) steps += "window not ready; ";
-      person();
-    };
-    return Run(args, setup);
-  }
-  void Menu(const char* key, const char* item) {
-    // A menu key goes where the focus is: after a dialog or a command the
-    // window takes it back a little later, more so on a loaded machine.
-    // With no window manager on the display, Wine does not always give it
-    // back: the test then does what a window manager would.
-    if (!WaitFor([&] { return keys.Focused("- Sheafhost"); }, 5s)) keys.GiveFocus("- Sheafhost");
-    if (!WaitFor([&] { return keys.Focused("- Sheafhost"); }, 15s)) steps += std::string("no focus for menu ") + key + "; ";
-    const std::vector<unsigned long> before = keys.MappedWindows();
-    keys.Press({"Alt_L", key});
-    const auto opened = [&] {
-      for (unsigned long w : keys.MappedWindows())
-        if (std::find(before.begin(), before.end(), w) == before.end()) return true;
-      return false;
-    };
-    if (!WaitFor(opened, 20s)) steps += std::string("no menu ") + key + "; ";
-    keys.Press({item});
-  }
-  // OK in the dialog, then the dialog gone.
-  void Confirm() {
-    if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
-    keys.Press({"Return"});
-    if (!WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "dialog stays; ";
-  }
   void ConfirmAndWaitForJobs(size_t jobsAfter) {
     Confirm();
-    if (!WaitFor([&] { return JobFiles(out) == jobsAfter; })) steps += "jobs missing; ";
+    if (!WaitForStep([&] { return JobFiles(out) == jobsAfter; })) steps += "jobs missing; ";
   }
-  // Standard output (a file) holds `text` while the window is still open.
-  void WaitForOutput(const std::string& text) {
-    if (!WaitFor([&] { return ReadWhole(setup.outFile).find(text) != std::string::npos; }, 20s))
-      steps += "no \"" + text + "\" on standard output; ";
-  }
-
-  XKeyboard keys;
-  RunSetup setup;
-  std::string steps;
 };
 
 TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {

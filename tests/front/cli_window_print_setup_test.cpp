@@ -3,19 +3,13 @@
 // copies and long-edge binding, prints a selection, and the server's job
 // holds those settings; a choice the front cannot take (the printer went
 // away while the dialog was open) gives an alert and changes nothing.
-#include <signal.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 
-#include "cli_front_test.h"
 #include "cli_job_attributes.h"
 #include "cli_test_printer.h"
-#include "cli_x_keyboard.h"
-#include "plugin/ui/product.h"
+#include "cli_window_person.h"
 
 namespace clitest {
 namespace {
@@ -24,12 +18,6 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
 constexpr char kDialog[] = "Print Setup";
-constexpr char kWindow[] = "- Sheafhost";
-
-template <typename Condition>
-bool WaitFor(Condition done, std::chrono::seconds limit = 60s) {
-  return clitest::WaitFor(done, limit, 100ms);
-}
 
 // A queue of the test's own on the cups-pdf backend, with a driver that
 // prints on both sides (the shared test printer prints on one only).
@@ -41,26 +29,12 @@ bool AddPrinter(const std::string& name) {
 }
 void RemovePrinter(const std::string& name) { std::system(("lpadmin -x " + name + " >/dev/null 2>&1").c_str()); }
 
-size_t JobFiles(const std::string& folder) {
-  size_t n = 0;
-  for (const std::string& name : NamesIn(folder)) n += name.front() != '.';
-  return n;
-}
-
-bool PageOneShown(const std::string& tmp) {
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(tmp, ec); !ec && it != decltype(it)(); it.increment(ec))
-    if (it->path().filename() == "page-1.bmp") return true;
-  return false;
-}
-
-class WindowPrintSetupTest : public FrontTest {
+class WindowPrintSetupTest : public WindowPersonTest {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+    WindowPersonTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     if (!PrinterReady()) GTEST_SKIP() << "no CUPS printer " << kPrinter << " (scripts/start_cups.sh makes it)";
-    ASSERT_TRUE(keys.Ready());
-    setup.outFile = scratch / "stdout.txt";
   }
   void TearDown() override {
     for (const std::string& p : added) RemovePrinter(p);
@@ -70,66 +44,22 @@ class WindowPrintSetupTest : public FrontTest {
     added.push_back(printer);
     return AddPrinter(printer);
   }
-  RunResult RunWhile(const std::vector<std::string>& args, std::function<void()> person) {
-    setup.whileRunning = [&](pid_t front) {
-      struct EndOnFailure {
-        const std::string& steps;
-        pid_t front;
-        ~EndOnFailure() {
-          if (!steps.empty()) kill(front, SIGTERM);
-        }
-      } endOnFailure{steps, front};
-      if (!WaitFor([&] { return keys.Shows(kWindow); })) return void(steps += "no window; ");
-      if (!WaitFor([&] { return PageOneShown(tmp) && keys.Focused(kWindow); })) steps += "window not ready; ";
-      person();
-    };
-    return Run(args, setup);
-  }
-  // The window has the focus (given it as a window manager would, when Wine
-  // does not give it back after a dialog).
-  void FocusWindow() {
-    if (!WaitFor([&] { return keys.Focused(kWindow); }, 5s)) keys.GiveFocus(kWindow);
-    if (!WaitFor([&] { return keys.Focused(kWindow); }, 15s)) steps += "no focus; ";
-  }
   void DialogGone() {
-    if (!WaitFor([&] { return !keys.Shows(kDialog); }, 20s)) steps += "dialog stays; ";
-  }
-  // Presses `chord` and waits for a top-level window that was not there before (a menu, an alert).
-  void PressForNewWindow(std::initializer_list<const char*> chord, const std::string& what) {
-    const std::vector<unsigned long> before = keys.MappedWindows();
-    keys.Press(chord);
-    const auto opened = [&] {
-      for (unsigned long w : keys.MappedWindows())
-        if (std::find(before.begin(), before.end(), w) == before.end()) return true;
-      return false;
-    };
-    if (!WaitFor(opened, 20s)) steps += "no " + what + "; ";
-  }
-  void Menu(const char* key, const char* item) {
-    FocusWindow();
-    PressForNewWindow({"Alt_L", key}, std::string("menu ") + key);
-    keys.Press({item});
+    if (!WaitForStep([&] { return !keys.Shows(kDialog); }, 20s)) steps += "dialog stays; ";
   }
   void OpenPrintSetup() {
     Menu("f", "u");
-    if (!WaitFor([&] { return keys.Shows(kDialog); }, 20s)) steps += "no Print Setup dialog; ";
+    if (!WaitForStep([&] { return keys.Shows(kDialog); }, 20s)) steps += "no Print Setup dialog; ";
   }
   // Prints the bookmark below the focused one: Extensions > &Sheafcast, OK.
   void PrintNext() {
     FocusWindow();
     keys.Press({"Down"});
     Menu("e", "s");
-    if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
+    if (!WaitForStep([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
     keys.Press({"Return"});
   }
-  void WaitForOutput(const std::string& text) {
-    if (!WaitFor([&] { return ReadWhole(setup.outFile).find(text) != std::string::npos; }, 30s))
-      steps += "no \"" + text + "\" on standard output; ";
-  }
 
-  XKeyboard keys;
-  RunSetup setup;
-  std::string steps;
   std::vector<std::string> added;
 };
 
@@ -174,7 +104,7 @@ TEST_F(WindowPrintSetupTest, APrinterGoneBeforeOkIsRefusedWithAnAlertAndNothingC
     keys.Press({"Return"});  // the alert read
     DialogGone();
     PrintNext();  // still to the folder
-    if (!WaitFor([&] { return Exists(out) && JobFiles(out) == 1; })) steps += "no job in the folder; ";
+    if (!WaitForStep([&] { return Exists(out) && JobFiles(out) == 1; })) steps += "no job in the folder; ";
     Menu("f", "c");
   });
   EXPECT_EQ(steps, "") << r.out << r.err;
