@@ -92,7 +92,7 @@ bool ViewerWindow::Create(std::string* error) {
     if (error) *error = "cannot create the viewer window";
     return false;
   }
-  m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, m_window,
+  m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | SBARS_TOOLTIPS, 0, 0, 0, 0, m_window,
                              reinterpret_cast<HMENU>(INT_PTR(kStatusId)), instance, nullptr);
   int parts[] = {200, 520, -1};
   SendMessageW(m_status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
@@ -360,6 +360,7 @@ void ViewerWindow::Page(PageView::Move move) {
 void ViewerWindow::SetStatus(int part, const std::string& text) {
   const std::wstring wide = Wide(text);
   SendMessageW(m_status, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(wide.c_str()));
+  SendMessageW(m_status, SB_SETTIPTEXTW, part, reinterpret_cast<LPARAM>(wide.c_str()));  // read whole when cut short
   UpdateWindow(m_status);
 }
 
