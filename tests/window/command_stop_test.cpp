@@ -90,7 +90,7 @@ TEST_F(CommandStopTest, CancelInTheProgressBoxStopsThePrintAndTheBoxGoesWithTheC
       },
       [&] { return window->Progress().Shown() && IsWindowVisible(window->Progress().Handle()); });
   SayHowLongAfterTheStop("Cancel");
-  EXPECT_THAT(boxSaid, ::testing::ContainsRegex("Printing: \\d+ jobs so far"));
+  EXPECT_THAT(boxSaid, ::testing::ContainsRegex("Printing: \\d+ jobs? so far"));
   EXPECT_THAT(boxSaid, ::testing::HasSubstr("Cancel"));
   ExpectTheCommandRanToItsEndTakingNoJobAfterTheStop();
   const sheafexchange::JobReport report = OnlyReport();
