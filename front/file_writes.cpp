@@ -37,7 +37,7 @@ class Fd {
 
 }  // namespace
 
-void WriteFileWhole(const std::string& path, const std::string& bytes) {
+void WriteFileWhole(const std::string& path, const std::string& bytes, Lasting lasting) {
   Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (fd.Get() < 0) throw CannotWrite(path, errno);
   int error = 0;
@@ -47,7 +47,7 @@ void WriteFileWhole(const std::string& path, const std::string& bytes) {
     else if (n == 0) error = EIO;
     else if (errno != EINTR) error = errno;
   }
-  if (error == 0 && fsync(fd.Get()) != 0) error = errno;
+  if (error == 0 && lasting == Lasting::Durable && fsync(fd.Get()) != 0) error = errno;
   if (fd.Close() != 0 && error == 0) error = errno;
   if (error != 0) {
     unlink(path.c_str());

@@ -8,10 +8,17 @@
 
 namespace sheafcast {
 
-// Writes `bytes` as the whole of `path` (made or replaced, mode 0600) and
-// fsyncs it. Throws Failure "cannot write PATH (cause)"; what was begun of
+// How long a written file is to last.
+enum class Lasting {
+  Durable,  // fsynced: it outlives the run, or is renamed into place for good
+  Scratch,  // another program of this run reads it, then the temp folder goes:
+            // every write and the close checked, no fsync to wait for
+};
+
+// Writes `bytes` as the whole of `path` (made or replaced, mode 0600), fsynced
+// when Durable. Throws Failure "cannot write PATH (cause)"; what was begun of
 // the file is removed.
-void WriteFileWhole(const std::string& path, const std::string& bytes);
+void WriteFileWhole(const std::string& path, const std::string& bytes, Lasting lasting = Lasting::Durable);
 
 // fsyncs a folder, so that the names made in it last. Throws Failure.
 void SyncFolder(const std::string& folder);

@@ -49,7 +49,7 @@ PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& sign
 
   host.document = temp.File("document.json");
   host.jobsOut = temp.File("jobs.json");
-  WriteFileWhole(host.document, sheafexchange::ToJson(document));
+  WriteFileWhole(host.document, sheafexchange::ToJson(document), Lasting::Scratch);
   // The host's own temporary files (xvfb-run's, Wine's) go with ours, even when it is killed.
   const std::string hostTemp = temp.File("host");
   if (mkdir(hostTemp.c_str(), 0700) != 0)

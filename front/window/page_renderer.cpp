@@ -63,7 +63,7 @@ void PageRenderer::Render(int page) {
   }
   if (why.empty()) {
     try {
-      WriteFileWhole(partial, sheafexchange::BitmapFromPixmap(ReadWhole(pixmap)));
+      WriteFileWhole(partial, sheafexchange::BitmapFromPixmap(ReadWhole(pixmap)), Lasting::Scratch);
     } catch (const std::invalid_argument& e) {
       why = e.what();
     } catch (const Failure& f) {  // a full disk, say

@@ -29,7 +29,7 @@ std::string WritePrintersFile(const PreparedRun& run, const JobDelivery& deliver
   file.folder = delivery.StartFolder();
   file.current = delivery.Current();
   const std::string path = run.temp.File("printers.json");
-  WriteFileWhole(path, sheafexchange::PrintersFileJson(file).dump() + "\n");
+  WriteFileWhole(path, sheafexchange::PrintersFileJson(file).dump() + "\n", Lasting::Scratch);
   return path;
 }
 
@@ -49,7 +49,7 @@ void AnswerPrintSetup(const sheafexchange::PrintSetupRequest& request, JobDelive
   const std::string name = sheafexchange::PrintSetupAnswerFileName(request.number);
   const std::string partial = pages + "/." + name + ".partial", whole = pages + "/" + name;
   try {
-    WriteFileWhole(partial, sheafexchange::PrintSetupAnswerText(answer));
+    WriteFileWhole(partial, sheafexchange::PrintSetupAnswerText(answer), Lasting::Scratch);
     if (std::rename(partial.c_str(), whole.c_str()) != 0)
       throw Failure("cannot put " + whole + " in place (" + std::strerror(errno) + ")");
   } catch (const Failure& f) {  // the window gives up waiting and says so

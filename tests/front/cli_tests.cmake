@@ -29,6 +29,8 @@ if(XTEST_FOUND)
     CLI_STAND_IN_HOST="${CMAKE_CURRENT_LIST_DIR}/cli_stand_in_host.sh"
     SHEAFCAST_BIN_DIR="${SHEAFCAST_BIN}")
   add_dependencies(cli_window_display_test sheafcast)
+  # It types into the one test display: never beside another test that does.
+  set_tests_properties(cli_window_display_test PROPERTIES RESOURCE_LOCK x_display)
 else()
   message(STATUS "libxtst-dev missing: the window test through the front is left out")
 endif()

@@ -16,4 +16,6 @@ if(XTEST_FOUND)
     CLI_STAND_IN_HOST="${CMAKE_CURRENT_LIST_DIR}/cli_stand_in_host.sh"
     SHEAFCAST_BIN_DIR="${SHEAFCAST_BIN}")
   add_dependencies(cli_window_print_setup_test sheafcast)
+  # It types into the one test display: never beside another test that does.
+  set_tests_properties(cli_window_print_setup_test PROPERTIES RESOURCE_LOCK x_display)
 endif()
