@@ -1,7 +1,6 @@
 #include "sheafhost/window/alert_box.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "sheafhost/window/dialog_template.h"
 #include "sheafhost/window/text.h"
@@ -13,10 +12,6 @@ namespace {
 constexpr int kMargin = 14, kGap = 12, kIconSide = 32, kButtonWidth = 80, kButtonHeight = 26;
 constexpr WORD kTextId = 0xFFFF;  // the static's id, as the system's message box has it
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL;
-
-struct AlertData {
-  std::wstring text;
-};
 
 // The box's controls, laid out around the text as its font draws it.
 void LayOut(HWND box, const std::wstring& text) {
@@ -53,32 +48,11 @@ void LayOut(HWND box, const std::wstring& text) {
 
   RECT frame = {0, 0, width, height};
   AdjustWindowRectEx(&frame, DWORD(GetWindowLongW(box, GWL_STYLE)), FALSE, DWORD(GetWindowLongW(box, GWL_EXSTYLE)));
-  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  RECT over = work;
-  HWND owner = GetWindow(box, GW_OWNER);
-  if (owner != nullptr && !IsIconic(owner)) GetWindowRect(owner, &over);
-  const int x = std::max<int>(work.left, std::min<int>(work.right - w, (over.left + over.right - w) / 2));
-  const int y = std::max<int>(work.top, std::min<int>(work.bottom - h, (over.top + over.bottom - h) / 2));
-  SetWindowPos(box, nullptr, x, y, w, h, SWP_NOZORDER);
+  SetWindowPos(box, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+  CentreOverOwner(box);
 }
 
-INT_PTR CALLBACK AlertProc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
-  switch (m) {
-    case WM_INITDIALOG:
-      LayOut(box, reinterpret_cast<const AlertData*>(lp)->text);
-      return FALSE;  // the focus is set: on OK
-    case WM_COMMAND:
-      if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(box, IDOK);
-      return TRUE;
-    case WM_CLOSE:
-      EndDialog(box, IDOK);
-      return TRUE;
-  }
-  return FALSE;
-}
-
-}  // namespace
-
+// The text as the box shows it: each line trimmed of spaces at its ends.
 std::wstring AlertLines(const std::wstring& text) {
   std::wstring out, line;
   auto flush = [&](bool last) {
@@ -96,12 +70,29 @@ std::wstring AlertLines(const std::wstring& text) {
   return out;
 }
 
+INT_PTR CALLBACK AlertProc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_INITDIALOG:
+      LayOut(box, *reinterpret_cast<const std::wstring*>(lp));
+      return FALSE;  // the focus is set: on OK
+    case WM_COMMAND:
+      if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(box, IDOK);
+      return TRUE;
+    case WM_CLOSE:
+      EndDialog(box, IDOK);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
 void ShowAlert(HWND owner, const std::string& title, const std::wstring& text) {
   // A template with no controls: they are made to the text's measure.
   const DialogTemplate box(Wide(title).c_str(), 100, 40);
-  AlertData data{AlertLines(text)};
+  const std::wstring shown = AlertLines(text);
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Get(), owner, AlertProc,
-                          reinterpret_cast<LPARAM>(&data));
+                          reinterpret_cast<LPARAM>(&shown));
 }
 
 }  // namespace sheafwindow

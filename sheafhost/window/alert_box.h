@@ -16,7 +16,4 @@ namespace sheafwindow {
 // answered (OK, Enter, Escape or the close box).
 void ShowAlert(HWND owner, const std::string& title, const std::wstring& text);
 
-// The text as the box shows it: each line trimmed of spaces at its ends.
-std::wstring AlertLines(const std::wstring& text);
-
 }  // namespace sheafwindow

@@ -1,6 +1,6 @@
-// A dialog's template made in memory, for the window's own dialogs: a
-// modal frame with a caption and the dialog font, then its controls, each
-// item aligned to a DWORD as DLGTEMPLATE wants.
+// The window's own dialogs: a template made in memory (a modal frame with a
+// caption and the dialog font, then its controls, each item aligned to a
+// DWORD as DLGTEMPLATE wants), and their place over the window.
 #pragma once
 
 #include <windows.h>
@@ -11,8 +11,8 @@ namespace sheafwindow {
 
 class DialogTemplate {
  public:
-  DialogTemplate(const wchar_t* title, short width, short height, DWORD extraStyle = 0) {
-    Put(DWORD(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU) | extraStyle);
+  DialogTemplate(const wchar_t* title, short width, short height) {
+    Put(DWORD(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU));
     Put(DWORD(0));
     m_count = m_words.size();
     m_words.push_back(0);  // the controls, counted as they come
@@ -48,5 +48,21 @@ class DialogTemplate {
   std::vector<WORD> m_words;
   size_t m_count;
 };
+
+// Puts a dialog in the middle of its owner (not of the screen, where Wine
+// puts it), kept inside the work area.
+inline void CentreOverOwner(HWND box) {
+  RECT work, r;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT over = work;
+  HWND owner = GetWindow(box, GW_OWNER);
+  if (owner != nullptr && !IsIconic(owner)) GetWindowRect(owner, &over);
+  GetWindowRect(box, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int x = (over.left + over.right - w) / 2, y = (over.top + over.bottom - h) / 2;
+  SetWindowPos(box, nullptr, x < work.left ? work.left : (x + w > work.right ? work.right - w : x),
+               y < work.top ? work.top : (y + h > work.bottom ? work.bottom - h : y), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 }  // namespace sheafwindow

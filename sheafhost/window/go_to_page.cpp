@@ -37,6 +37,7 @@ INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
       const std::wstring range = L"of " + std::to_wstring(asked->pages);
       SetDlgItemTextW(box, kRangeId, range.c_str());
       SendDlgItemMessageW(box, kNumberId, EM_SETSEL, 0, -1);
+      CentreOverOwner(box);
       return TRUE;
     }
     case WM_COMMAND:
@@ -65,7 +66,7 @@ INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
 
 int AskForPage(HWND owner, int current, int pages, const std::vector<std::string>& labels) {
   if (!labels.empty() && labels.size() != size_t(pages)) return AskForPage(owner, current, pages);
-  DialogTemplate t(L"Go to Page", 150, 50, DS_CENTER);
+  DialogTemplate t(L"Go to Page", 150, 50);
   t.Control(L"STATIC", SS_LEFT, 7, 9, 30, 10, -1, L"&Page:");
   t.Control(L"EDIT", (labels.empty() ? ES_NUMBER : 0) | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 40, 7, 40, 12,
             kNumberId, L"");

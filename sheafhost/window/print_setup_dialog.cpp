@@ -188,6 +188,7 @@ INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
     case WM_INITDIALOG:
       SetWindowLongPtrW(box, DWLP_USER, lp);
       Init(box, *reinterpret_cast<Dialog*>(lp));
+      CentreOverOwner(box);
       SetFocus(GetDlgItem(box, kPrinterId));
       return FALSE;  // the focus is set
     case WM_COMMAND:

@@ -238,23 +238,9 @@ void ViewerWindow::TakeActivationBack() {
 // over it: the plug-in's dialog, read for the record, and for the view to
 // catch up before the person reads it.
 void ViewerWindow::SawWindow(HWND window) {
-  if (m_inAlert) {
-    CentreOverWindow(window);  // the alert, which Wine puts in the middle of the screen
-    return;
-  }
+  if (m_inAlert) return;  // the window's own dialog or an alert: no command's
   if (!m_recorder.Saw(window)) return;
   PostMessageW(m_window, kNoticeMessage, 0, 0);
-}
-
-void ViewerWindow::CentreOverWindow(HWND box) {
-  if (box == nullptr || GetWindow(box, GW_OWNER) != m_window || IsIconic(m_window)) return;
-  RECT main, r;
-  GetWindowRect(m_window, &main);
-  GetWindowRect(box, &r);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  const int x = std::max<int>(0, (main.left + main.right - w) / 2);
-  const int y = std::max<int>(0, (main.top + main.bottom - h) / 2);
-  SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The front's word on a Print Setup: the status bar says where the jobs go
@@ -445,7 +431,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       else if (id == MenuBar::kPreviousPageCommand) Page(PageView::Move::Previous);
       else if (id == MenuBar::kGoToPageCommand) Page(PageView::Move::Named);
       else if (id == MenuBar::kPrintSetupCommand && !m_recorder.Recording()) {
-        m_inAlert = true;  // centred over the window as an alert is
+        m_inAlert = true;  // a dialog of the window's own, as an alert is
         const bool sent = m_printSetup.Ask(m_window);
         m_inAlert = false;
         if (sent) SetTimer(m_window, kPrintSetupTimer, sheafexchange::kPrintSetupPollMs, nullptr);

@@ -76,7 +76,6 @@ class ViewerWindow : private FaceEvents {
   void StopCommand();
   void TakeActivationBack();
   void SawWindow(HWND window);
-  void CentreOverWindow(HWND box);
   void PrintSetupAnswered();
 
   void Layout();
