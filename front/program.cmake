@@ -16,6 +16,7 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/file_writes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stop_guard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_reading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/password/password_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/display_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/process_group.cpp
