@@ -6,7 +6,7 @@
 #include <string>
 
 #include "exchange/document_description.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 #include "front/pdf/pdf_document.h"
 
 namespace sheafcast {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "front/host/signal_watch.h"
-#include "front/pdf_reading.h"
-#include "front/stop_guard.h"
+#include "front/run/signal_watch.h"
+#include "front/run/pdf_reading.h"
+#include "front/run/stop_guard.h"
 
 namespace sheafcast {
 
