@@ -67,6 +67,9 @@ bool WriteAll(int fd, const std::string& text) {
 
 std::optional<std::string> AskTerminal(const std::string& prompt, const SignalWatch& signals,
                                        const RunDeadline& deadline) {
+  // Only a person at the terminal the run reads from is asked: a run whose
+  // input is a file or a pipe is a script's.
+  if (!isatty(STDIN_FILENO)) return std::nullopt;
   const Descriptor tty(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (tty.Get() < 0) return std::nullopt;
   // A job in the background would be stopped by reading its terminal.

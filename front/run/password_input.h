@@ -34,8 +34,9 @@ OpenedPdf OpenProtected(const std::string& path, const std::string& passwordFile
                         const PasswordAsker& ask);
 
 // Asks on the controlling terminal, which does not show what is typed, and
-// is restored however the wait ends. Nothing when there is no terminal or
-// this process is not in its foreground. A signal while it waits throws
+// is restored however the wait ends. Nothing when standard input is not a
+// terminal, there is no controlling terminal, or this process is not in its
+// foreground. A signal while it waits throws
 // Interrupted, the deadline's passing its Failure.
 PasswordAsker TerminalAsker(const SignalWatch& signals, const RunDeadline& deadline);
 
