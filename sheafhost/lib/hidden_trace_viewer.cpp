@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "plugin/abi/trace_viewer.h"
+#include "sheafhost/lib/runs_trace_viewer.h"
 
 namespace sheafhost {
 namespace {
@@ -11,17 +12,12 @@ namespace {
 HiddenTraceViewer* gCurrent = nullptr;
 using FindWindowProc = HWND(WINAPI*)(LPCSTR, LPCSTR);
 
-// A class named by its string, not by an atom.
-bool IsTraceViewerClass(LPCSTR windowClass) {
-  return windowClass != nullptr && !IS_INTRESOURCE(windowClass) && std::strcmp(windowClass, kTraceViewerClass) == 0;
-}
-
 }  // namespace
 
 HiddenTraceViewer::HiddenTraceViewer(HMODULE module, When when) {
   if (gCurrent != nullptr) throw std::logic_error("one hidden trace viewer at a time");
   gCurrent = this;
-  if (when == When::Always || FindWindowA(kTraceViewerClass, nullptr) == nullptr)
+  if (when == When::Always || FindRunsTraceViewer() == nullptr)
     standIn_ = std::make_unique<ImportStandIn>(module, "USER32.dll", "FindWindowA", reinterpret_cast<void*>(&LookUp));
 }
 

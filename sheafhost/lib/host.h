@@ -4,6 +4,7 @@
 // each part through its accessor; what they may switch is in one record.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "sheafhost/lib/abi_tables.h"
@@ -11,6 +12,7 @@
 #include "sheafhost/lib/callback_registry.h"
 #include "sheafhost/lib/host_switches.h"
 #include "sheafhost/lib/loader.h"
+#include "sheafhost/lib/runs_trace_viewer.h"
 #include "sheafhost/lib/viewer_model.h"
 
 namespace sheafhost {
@@ -32,7 +34,8 @@ class Host {
   CallbackRegistry& Callbacks() { return callbacks_; }
 
   // The usual way through: load, run the protocol, use the menus.
-  bool LoadModule(const std::string& path, std::string* error) { return loader_.Load(path, error); }
+  // The module loaded sees only this run's trace viewer (runs_trace_viewer.h).
+  bool LoadModule(const std::string& path, std::string* error);
   bool RunLoading(std::string* failedStep = nullptr) { return loader_.RunLoading(failedStep); }
   bool IsEnabled(const std::string& item) { return viewer_.IsEnabled(item); }
   bool Choose(const std::string& item) { return viewer_.Choose(item); }
@@ -46,6 +49,7 @@ class Host {
   ViewerModel viewer_{switches_};
   AbiTables tables_{viewer_, log_, callbacks_};
   Loader loader_{tables_};
+  std::unique_ptr<RunsTraceViewer> traceViewer_;  // put back before the module is freed
 };
 
 }  // namespace sheafhost

@@ -21,6 +21,7 @@ class Loader {
   bool Load(const std::string& path, std::string* error);
   void Unload();
   bool IsLoaded() const { return module_ != nullptr; }
+  void* Handle() const { return module_; }  // the module's HMODULE
 
   // The viewer's main window, handed to PlugInMain with the program's instance.
   void SetMainWindow(void* window) { windowsData_[0] = ASUns32(reinterpret_cast<uintptr_t>(window)); }

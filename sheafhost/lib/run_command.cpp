@@ -39,7 +39,11 @@ class ActivationAnswerer {
     const bool first = m_outcome.dialogsShown++ == 0;
     if (first) m_outcome.dialog = {true, DialogMessage(window), 0};
     if (m_options.onShown) m_options.onShown(window);
-    ClickButton(window, m_options.answer);  // posted: taken by the dialog's own loop
+    // Sent, here in the dialog's own thread while it is being activated: the
+    // click is over before any other window (another run's, on the same
+    // desktop) can take the activation, the focus or the capture from it, as
+    // a posted click's could, leaving the dialog unanswered.
+    SendMessageA(GetDlgItem(window, m_options.answer), BM_CLICK, 0, 0);
     if (first) m_outcome.dialog.answer = m_options.answer;
   }
 

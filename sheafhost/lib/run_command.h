@@ -1,6 +1,7 @@
 // "Choose Extensions > &Sheafcast and answer its dialog" as one call: the
 // confirmation is answered the moment it is activated (a CBT hook on this
-// thread), by a click on the button as a user would, and the call tells what
+// thread), by a click sent to the button (BM_CLICK, which goes through the
+// dialog's own procedure as a user's click does), and the call tells what
 // showed, what it said and which jobs the command printed.
 #pragma once
 
