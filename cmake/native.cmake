@@ -15,7 +15,6 @@ add_subdirectory(front)
 add_subdirectory(tools/pdfgen)
 
 enable_testing()
-set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+find_package(GTest REQUIRED)
 add_subdirectory(tests/front)
 add_subdirectory(bench/front)

@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${SHEAFCAST_BUILD:-$ROOT/build}"
 
 PACKAGES=(
-  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 cmake make googletest
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 cmake make googletest libgtest-dev libgmock-dev
   g++ pkg-config libqpdf-dev libcups2-dev   # the native front
   llvm clang            # llvm-rc, and the preprocessor it runs
   wine wine32:i386 xvfb xauth

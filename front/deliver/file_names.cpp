@@ -5,6 +5,7 @@
 #include <set>
 
 #include "exchange/utf8.h"
+#include "front/run/path_names.h"
 
 namespace sheafcast {
 
@@ -78,7 +79,7 @@ std::u32string FoldedCase(const std::string& name) {
 }  // namespace
 
 std::string StemOf(const std::string& path) {
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  std::string name = BaseName(path);
   const size_t dot = name.rfind('.');
   const size_t firstNonDot = name.find_first_not_of('.');
   if (dot != std::string::npos && firstNonDot != std::string::npos && dot > firstNonDot) name.erase(dot);

@@ -13,6 +13,7 @@
 #include "front/run/failure.h"
 #include "front/deliver/job_table.h"
 #include "front/run/file_writes.h"
+#include "front/run/path_names.h"
 
 namespace sheafcast {
 namespace {
@@ -74,7 +75,6 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
   guard.ThrowIfStopped();
 }
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 std::string TitleOf(const PrintedJob& j, const sheafexchange::DocumentDescription& document) {
   return j.bookmark >= 0 ? document.bookmarks[size_t(j.bookmark)].title : "";
@@ -118,8 +118,7 @@ JobDelivery::JobDelivery(const Options& options, OpenedPdf& document, const Temp
       temp_(temp),
       signals_(signals),
       deadline_(deadline),
-      outPath_(options.out) {
-  while (outPath_.size() > 1 && outPath_.back() == '/') outPath_.pop_back();
+      outPath_(WithoutTrailingSlashes(options.out)) {
   current_ = sheafexchange::PrintSettings{o_.printer, o_.copies, o_.printerOptions};
   if (!o_.printer.empty())
     printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals);
@@ -192,7 +191,7 @@ void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& 
 void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::vector<std::string>& names,
                             std::ostream& out) {
   const std::vector<PrintedJob>& jobs = report.jobs;
-  const std::string documentName = o_.pdf.substr(o_.pdf.rfind('/') == std::string::npos ? 0 : o_.pdf.rfind('/') + 1);
+  const std::string documentName = BaseName(o_.pdf);
   std::vector<std::string> jobTitles;
   for (size_t i = 0; i < jobs.size(); ++i)
     jobTitles.push_back(Printable(documentName) + " job " + std::to_string(delivered_.size() + i + 1) +

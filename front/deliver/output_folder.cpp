@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "front/run/failure.h"
+#include "front/run/path_names.h"
 
 namespace sheafcast {
 namespace {
@@ -35,8 +36,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-OutputFolder::OutputFolder(const std::string& path) : path_(path) {
-  while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
+OutputFolder::OutputFolder(const std::string& path) : path_(WithoutTrailingSlashes(path)) {
   try {
     MakeLevels();
     Lock();
@@ -122,9 +122,9 @@ void OutputFolder::Release() {
   made_.clear();
 }
 
-void CheckJobFilesFree(std::string folder, const std::vector<std::string>& names, bool force) {
+void CheckJobFilesFree(const std::string& outFolder, const std::vector<std::string>& names, bool force) {
   if (force) return;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string folder = WithoutTrailingSlashes(outFolder);
   for (const std::string& name : names)
     if (Exists(folder + "/" + name))
       throw Failure(folder + "/" + name + " is there already (--force replaces it)");

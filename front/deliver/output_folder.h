@@ -16,7 +16,7 @@ constexpr char kLockFileName[] = ".sheafcast.lock";
 
 // Throws Failure naming the first of `names` already in `folder`, unless
 // force; touches nothing (a dry run asks it of a folder it does not lock).
-void CheckJobFilesFree(std::string folder, const std::vector<std::string>& names, bool force);
+void CheckJobFilesFree(const std::string& folder, const std::vector<std::string>& names, bool force);
 
 class OutputFolder {
  public:

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "front/run/failure.h"
+#include "front/run/path_names.h"
 
 namespace sheafcast {
 namespace {
@@ -57,10 +58,8 @@ void WriteFileWhole(const std::string& path, const std::string& bytes, Lasting l
 }
 
 void PutFileInPlace(const std::string& path, const std::string& bytes, Lasting lasting) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string partial = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." + name + ".partial";
+  const std::string folder = FolderOf(path);
+  const std::string partial = folder + "/." + BaseName(path) + ".partial";
   WriteFileWhole(partial, bytes, lasting);
   if (std::rename(partial.c_str(), path.c_str()) != 0) {
     const int error = errno;

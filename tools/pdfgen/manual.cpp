@@ -11,13 +11,14 @@ namespace sheafpdfgen {
 using H = QPDFObjectHandle;
 
 std::vector<sheafexchange::BookmarkEntry> WriteMixedManual(const std::string& path) {
-  struct Spec {
+  // One bookmark of the outline: its level (1 is the top), title and destination.
+  struct OutlineRow {
     int level;
     const char* title;
     DestKind kind;
     int page;
   };
-  static const Spec specs[] = {
+  static const OutlineRow rows[] = {
       {1, "Preface", DestKind::PageObject, 0},
       {1, "Part I", DestKind::StringInNameTreeDict, 1},
       {2, "Chapter 1", DestKind::PageIndex, 2},
@@ -51,7 +52,7 @@ std::vector<sheafexchange::BookmarkEntry> WriteMixedManual(const std::string& pa
   NamedDestinations names;
   std::vector<sheafexchange::BookmarkEntry> expected;
   std::vector<int> open;  // the item and entry index open on each level
-  for (const Spec& s : specs) {
+  for (const OutlineRow& s : rows) {
     open.resize(size_t(s.level - 1));
     const int item = pdf.AddBookmark(open.empty() ? -1 : open.back(), s.title);
     ApplyDestination(pdf, item, s.kind, s.page, names);
