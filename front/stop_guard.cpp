@@ -34,9 +34,15 @@ Failure RunDeadline::Exceeded() const {
                  " seconds and was ended (--timeout sets the limit)");
 }
 
-StopGuard::StopGuard(const SignalWatch& signals, const RunDeadline& deadline) : deadline_(deadline) {
+StopGuard::StopGuard(const SignalWatch& signals, const RunDeadline& deadline, std::function<bool()> asked)
+    : deadline_(deadline), asked_(std::move(asked)) {
   watcher_ = std::thread([this, &signals] {
     while (!done_) {
+      if (asked_ && asked_()) {
+        asked_stop_ = true;
+        stop_ = true;
+        return;
+      }
       if (const int s = SignalWithinTick(signals)) {
         signal_ = s;
         stop_ = true;
@@ -61,6 +67,7 @@ void StopGuard::ThrowIfStopped() {
   Finish();
   if (!stop_) return;
   if (signal_ != 0) throw Interrupted{signal_};
+  if (asked_stop_) return;
   throw deadline_.Exceeded();
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -34,10 +35,11 @@ class RunDeadline {
 };
 
 // Raises a flag that the guarded call checks between its steps (objects,
-// pages, files) when a signal comes or the deadline passes, within a tick.
+// pages, files) when a signal comes, the deadline passes or, when given,
+// `asked` says so (looked at each tick, on the guard's thread), within a tick.
 class StopGuard {
  public:
-  StopGuard(const SignalWatch& signals, const RunDeadline& deadline);
+  StopGuard(const SignalWatch& signals, const RunDeadline& deadline, std::function<bool()> asked = nullptr);
   ~StopGuard();
   StopGuard(const StopGuard&) = delete;
   StopGuard& operator=(const StopGuard&) = delete;
@@ -46,12 +48,15 @@ class StopGuard {
   // Once the call has returned or thrown: throws Interrupted, or the
   // deadline's Failure, when either stopped it.
   void ThrowIfStopped();
+  // Whether `asked` stopped the call (after ThrowIfStopped).
+  bool Asked() const { return asked_stop_; }
 
  private:
   void Finish();
 
   const RunDeadline& deadline_;
-  std::atomic<bool> stop_{false}, done_{false};
+  std::function<bool()> asked_;
+  std::atomic<bool> stop_{false}, done_{false}, asked_stop_{false};
   std::atomic<int> signal_{0};
   std::thread watcher_;
 };

@@ -206,6 +206,7 @@ int Run(int argc, char** argv) {
     options.pagesDir = windowMode.pagesDir;
     options.jobsOut = jobsOut;
     options.jobsWhere = windowMode.jobsWhere;
+    options.deliveryAnswers = windowMode.deliveryAnswers;
     options.trace = trace;
     options.pageLabels = description.labels;
     std::string error;

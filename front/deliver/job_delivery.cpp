@@ -49,26 +49,35 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 }
 
 // Writes the jobs' files, with a progress line on a terminal when it takes a
-// while, and stops within a tick of a signal or the run's deadline. The
-// writer checks each file whole (its pages read back) and makes it durable
-// before it counts as written.
+// while, and stops within a tick of a signal, the run's deadline or the
+// watch's word. The writer checks each file whole (its pages read back) and
+// makes it durable before it counts as written.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
-                   const std::vector<std::string>& files, const SignalWatch& signals, const RunDeadline& deadline) {
+                   const std::vector<std::string>& files, const SignalWatch& signals, const RunDeadline& deadline,
+                   const DeliveryWatch* watch) {
   if (jobs.empty()) return;
   sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
   progress.StartTicker();
   std::vector<sheafpdf::PageRange> ranges;
   for (const auto& j : jobs) ranges.push_back({j.first, j.last});
-  StopGuard guard(signals, deadline);
+  StopGuard guard(signals, deadline, watch != nullptr ? watch->stopAsked : nullptr);
+  size_t written = 0;
   try {
-    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
+    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) {
+      progress.JobDone(PagesOf(jobs[k]));
+      if (watch != nullptr && watch->progress) watch->progress(++written, jobs.size());
+    }, guard.Flag());
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
+    if (guard.Asked()) throw DeliveryStopped{};
     throw Failure(std::string("cannot write ") + e.what());
   }
   guard.ThrowIfStopped();
+  if (guard.Asked()) throw DeliveryStopped{};
 }
+
+bool StopAsked(const DeliveryWatch* watch) { return watch != nullptr && watch->stopAsked && watch->stopAsked(); }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
@@ -171,7 +180,11 @@ std::vector<std::string> JobDelivery::NamesOf(const std::vector<PrintedJob>& job
   return names;
 }
 
-void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& out) {
+void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& out, const DeliveryWatch* watch) {
+  struct Watching {
+    const DeliveryWatch*& during;
+    ~Watching() { during = nullptr; }
+  } watching{watch_ = watch};
   if (report.cancelled) {
     // Nothing of a stopped command is delivered, whatever its report holds.
     (o_.json ? std::cerr : out) << kCancelledLine << "\n";
@@ -200,14 +213,23 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(temp_.File(n));
-    WriteJobFiles(*opened_.pdf, jobs, files, signals_, deadline_);
+    // Written first, then sent: the progress counts the jobs sent.
+    DeliveryWatch writing;
+    if (watch_ != nullptr) writing.stopAsked = watch_->stopAsked;
+    WriteJobFiles(*opened_.pdf, jobs, files, signals_, deadline_, watch_ != nullptr ? &writing : nullptr);
     sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {
       signals_.ThrowIfArrived();
+      if (StopAsked(watch_)) {
+        printer_->Keep();  // those sent are the printer's now, and said so
+        delivered_.insert(delivered_.end(), jobs.begin(), jobs.begin() + long(i));
+        throw DeliveryStopped{i};
+      }
       requests.push_back(printer_->Submit(files[i], jobTitles[i]));
       progress.JobDone(PagesOf(jobs[i]));
+      if (watch_ != nullptr && watch_->progress) watch_->progress(i + 1, files.size());
     }
     progress.Finish();
     signals_.ThrowIfArrived();
@@ -236,7 +258,13 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
-    WriteJobFiles(*opened_.pdf, jobs, staged, signals_, deadline_);
+    try {
+      WriteJobFiles(*opened_.pdf, jobs, staged, signals_, deadline_, watch_);
+      if (StopAsked(watch_)) throw DeliveryStopped{};
+    } catch (const DeliveryStopped&) {
+      folder_->DiscardStaged();  // nothing of a stopped command stays
+      throw;
+    }
     if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();
