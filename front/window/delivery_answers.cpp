@@ -2,16 +2,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <thread>
 
 #include "exchange/printable.h"
-#include "front/failure.h"
-#include "front/file_writes.h"
+#include "front/run/failure.h"
+#include "front/run/file_writes.h"
 
 namespace sheafcast {
 namespace {
@@ -57,16 +54,7 @@ void DeliveryAnswers::Last(sheafexchange::DeliveryAnswer::Kind kind, size_t done
 }
 
 void DeliveryAnswers::Put(const std::string& line) const {
-  const std::string name = sheafexchange::DeliveryAnswerFileName(command_);
-  const std::string partial = dir_ + "/." + name + ".partial", whole = dir_ + "/" + name;
-  try {
-    WriteFileWhole(partial, line, Lasting::Scratch);
-    if (std::rename(partial.c_str(), whole.c_str()) != 0)
-      throw Failure("cannot put " + whole + " in place (" + std::strerror(errno) + ")");
-  } catch (const Failure&) {
-    std::remove(partial.c_str());
-    throw;
-  }
+  PutFileInPlace(dir_ + "/" + sheafexchange::DeliveryAnswerFileName(command_), line, Lasting::Scratch);
 }
 
 }  // namespace sheafcast
