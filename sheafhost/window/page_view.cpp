@@ -89,6 +89,10 @@ LRESULT CALLBACK PageView::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       InvalidateRect(w, nullptr, FALSE);  // the focus frame comes or goes
       return 0;
     case WM_KEYDOWN:
+      if (self && (wp == VK_TAB || wp == VK_F6) && self->m_switchPane) {
+        self->m_switchPane();
+        return 0;
+      }
       if (self && self->m_paging) {
         switch (wp) {
           case VK_NEXT: case VK_DOWN: case VK_RIGHT: case VK_SPACE: self->m_paging(Move::Next); return 0;

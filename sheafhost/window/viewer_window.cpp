@@ -103,6 +103,8 @@ bool ViewerWindow::Create(std::string* error) {
   m_preview.Attach(m_window, m_pane.Handle());
   m_preview.OnClippedTitle([this](int bookmark) { return m_pane.ClippedTitle(bookmark); });
   m_pane.OnGoToPage([this] { Page(PageView::Move::Named); });
+  m_pane.OnSwitchPane([this] { SwitchPane(); });
+  m_page.OnSwitchPane([this] { SwitchPane(); });
   if (m_pane.Handle() == nullptr || m_page.Handle() == nullptr || m_status == nullptr) {
     if (error) *error = "cannot create the viewer window's panes";
     DestroyWindow(m_window);
@@ -134,7 +136,6 @@ int ViewerWindow::Run() {
   m_quitOnDestroy = true;
   MSG msg;
   while (IsWindow(m_window) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_TAB || msg.wParam == VK_F6) && SwitchPane(msg.hwnd)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -142,15 +143,14 @@ int ViewerWindow::Run() {
 }
 
 // Tab, Shift+Tab and F6 move the keys between the bookmarks and the page
-// view (two panes: either way is the other one); false when the key is not
-// the window's to take.
-bool ViewerWindow::SwitchPane(HWND from) {
-  const bool inPane = from == m_pane.Handle() || IsChild(m_pane.Handle(), from);
-  const bool inPage = from == m_page.Handle();
-  if (!inPane && !inPage) return false;
-  if (inPane) SetFocus(m_page.Handle());
-  else if (m_paneShown) SetFocus(m_pane.Handle());
-  return true;
+// view (two panes: either way is the other one).
+void ViewerWindow::SwitchPane() {
+  HWND focus = GetFocus();
+  if (focus == m_page.Handle()) {
+    if (m_paneShown) SetFocus(m_pane.Handle());
+  } else {
+    SetFocus(m_page.Handle());
+  }
 }
 
 // ---------------------------------------------------------------------------

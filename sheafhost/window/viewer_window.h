@@ -72,7 +72,7 @@ class ViewerWindow : private FaceEvents {
   LRESULT OnMessage(UINT m, WPARAM wp, LPARAM lp);
 
   void RunItem(const std::string& itemName);
-  bool SwitchPane(HWND from);
+  void SwitchPane();
   void TakeActivationBack();
   void SawWindow(HWND window);
   void PrintSetupAnswered();
