@@ -70,7 +70,7 @@ TEST_F(WindowStopTest, AltF4WhileTheFrontWritesEndsTheProgramWithNothingWritten)
   const RunResult r = RunWhile({manual, "--out", out}, [&] {
     PrintAllAndWaitForTheBox();
     keys.Press({"Alt_L", "F4"});
-    if (!WaitForStep([&] { return !keys.Shows(kViewerWindowTitle); }, 20s)) steps += "the window stays; ";
+    if (!WaitForStep([&] { return !keys.Shows(kViewerTitleSuffix); }, 20s)) steps += "the window stays; ";
   });
   EXPECT_EQ(steps, "") << r.out << r.err;
   EXPECT_EQ(r.code, 0) << r.err;
