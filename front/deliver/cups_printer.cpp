@@ -7,7 +7,7 @@
 #include "exchange/printable.h"
 #include "front/deliver/printer_state.h"
 #include "front/deliver/queue_ppd.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 #include "front/report/json_output.h"
 #include "front/report/printer_listing.h"
 
@@ -119,11 +119,11 @@ std::string CupsPrinter::CancelSubmitted() {
 
 void ListPrinters(std::ostream& out, bool json, const SignalWatch& signals, const RunDeadline& deadline) {
   CupsServer server(signals, deadline);
-  sheafchoose::PrinterListing listing;
+  PrinterListing listing;
   listing.server = server.Where();
   listing.defaultPrinter = DefaultPrinter(server);
   for (const PrinterState& listed : QueryPrinters(server)) {
-    sheafchoose::ListedPrinter p;
+    ListedPrinter p;
     p.name = listed.name;
     p.isDefault = strcasecmp(listed.name.c_str(), listing.defaultPrinter.c_str()) == 0;
     p.model = listed.model;
@@ -139,15 +139,15 @@ void ListPrinters(std::ostream& out, bool json, const SignalWatch& signals, cons
     }
     if (const std::unique_ptr<QueuePpd> ppd = QueuePpd::Fetch(server, listed.name))
       for (const PpdOption& o : ppd->Options()) {
-        sheafchoose::ListedPpdOption listed{o.keyword, o.text, o.choices, o.marked};
+        ListedPpdOption listed{o.keyword, o.text, o.choices, o.marked};
         for (std::string& c : listed.choices)  // as lpoptions -l shows a custom choice
           if (c == "Custom") c = o.keyword == "PageSize" ? "Custom.WIDTHxHEIGHT" : "Custom.VALUE";
         p.options.push_back(std::move(listed));
       }
     listing.printers.push_back(std::move(p));
   }
-  if (json) out << sheafchoose::DumpJson(sheafchoose::PrinterListingJson(listing));
-  else sheafchoose::PrintPrinterListing(out, listing);
+  if (json) out << DumpJson(PrinterListingJson(listing));
+  else PrintPrinterListing(out, listing);
 }
 
 std::vector<sheafexchange::PrinterChoice> DescribePrinters(const SignalWatch& signals, const RunDeadline& deadline,

@@ -13,8 +13,8 @@
 #include "exchange/print_setup.h"
 #include "front/deliver/cups_server.h"
 #include "front/deliver/job_options.h"
-#include "front/host/signal_watch.h"
-#include "front/stop_guard.h"
+#include "front/run/signal_watch.h"
+#include "front/run/stop_guard.h"
 
 namespace sheafcast {
 

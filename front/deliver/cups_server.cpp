@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {

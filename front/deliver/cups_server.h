@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "front/host/signal_watch.h"
+#include "front/run/signal_watch.h"
 #include "front/options/option_table.h"
-#include "front/stop_guard.h"
+#include "front/run/stop_guard.h"
 
 typedef struct _http_s http_t;
 typedef struct _ipp_s ipp_t;

@@ -9,7 +9,7 @@
 
 #include "exchange/printable.h"
 #include "front/deliver/queue_ppd.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "exchange/printable.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {

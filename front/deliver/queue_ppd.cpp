@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "exchange/printable.h"
 
-namespace sheafchoose {
+namespace sheafcast {
 
 using sheafexchange::Printable;
 
@@ -51,4 +51,4 @@ void PrintPrinterListing(std::ostream& out, const PrinterListing& listing) {
   }
 }
 
-}  // namespace sheafchoose
+}  // namespace sheafcast

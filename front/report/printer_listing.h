@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-namespace sheafchoose {
+namespace sheafcast {
 
 struct ListedPpdOption {
   std::string keyword, text;
@@ -62,4 +62,4 @@ nlohmann::json PrinterListingJson(const PrinterListing& listing);
 // through Printable.
 void PrintPrinterListing(std::ostream& out, const PrinterListing& listing);
 
-}  // namespace sheafchoose
+}  // namespace sheafcast
