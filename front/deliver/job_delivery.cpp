@@ -51,18 +51,22 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 // Writes the jobs' files, with a progress line on a terminal when it takes a
 // while, and stops within a tick of a signal or the run's deadline. The
 // writer checks each file whole (its pages read back) and makes it durable
-// before it counts as written.
+// before it counts as written. The loop that follows the writers also moves
+// the progress line on, so that no thread runs while they are forked.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
                    const std::vector<std::string>& files, const SignalWatch& signals, const RunDeadline& deadline) {
   if (jobs.empty()) return;
   sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
-  progress.StartTicker();
   std::vector<sheafpdf::PageRange> ranges;
   for (const auto& j : jobs) ranges.push_back({j.first, j.last});
   StopGuard guard(signals, deadline);
+  const auto stopped = [&] {
+    progress.Tick();
+    return guard.Stopped();
+  };
   try {
-    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
+    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, stopped);
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
     throw Failure(std::string("cannot write ") + e.what());

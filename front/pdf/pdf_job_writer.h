@@ -13,6 +13,6 @@ namespace sheafpdf {
 // PdfDocument::WriteRanges). Throws PdfError naming the first job that
 // failed; false when stopped.
 bool WriteJobs(QPDF& pdf, const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int workers,
-               const JobWritten& written, const std::atomic<bool>* stop);
+               const JobWritten& written, const StopCheck& stopped);
 
 }  // namespace sheafpdf
