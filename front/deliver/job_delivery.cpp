@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
@@ -14,6 +13,7 @@
 #include "front/deliver/job_names.h"
 #include "front/deliver/job_table.h"
 #include "front/file_writes.h"
+#include "front/pdf/pdf_cores_given.h"
 
 namespace sheafcast {
 namespace {
@@ -35,10 +35,8 @@ std::string Shown(const std::string& path) {
   return relative.string();
 }
 
-int Threads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : int(n);
-}
+// The CPUs really given (the affinity mask, a cgroup's quota), not the machine's.
+int Threads() { return int(sheafpdf::CoresGiven()); }
 
 std::int64_t PagesOf(const PrintedJob& j) { return std::int64_t(j.last) - j.first + 1; }
 
