@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "exchange/host_invocation.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 #include "front/host/process_group.h"
 
 namespace sheafcast {
@@ -82,7 +82,7 @@ class LineSplitter {
 
 }  // namespace
 
-void RunHost(const std::vector<std::string>& command, const SignalWatch& signals, const HostLimits& limits,
+void RunHost(const ChildProgram& command, const SignalWatch& signals, const HostLimits& limits,
              const std::function<void(const std::string&)>& onLine) {
   ProcessGroup host(command, signals.OriginalMask());
   // The grace for ending the tree: the usual one unless the limit is near.

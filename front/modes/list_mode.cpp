@@ -4,8 +4,7 @@
 #include <stdexcept>
 
 #include "front/deliver/job_report_file.h"
-#include "front/failure.h"
-#include "front/host/host_command.h"
+#include "front/run/failure.h"
 #include "front/report/json_output.h"
 #include "front/report/listing.h"
 
@@ -15,7 +14,7 @@ namespace sheafcast {
 // left to the exit (LeaveToTheExit), never taken apart.
 void RunList(const Options& o, PreparedRun& run, const SignalWatch& signals) {
   run.host.mode = sheafexchange::HostMode::Alone;
-  RunHost(HostCommand(run.host), signals, run.HostLimitsNow(), [](const std::string&) {});
+  RunHost(run.HostProgram(), signals, run.HostLimitsNow(), [](const std::string&) {});
   const std::vector<sheafexchange::AloneRange> alone = ReadJobReport(run.host.jobsOut).alone;
   const sheafexchange::DocumentDescription& document = run.opened.description;
   if (!o.json) {
@@ -23,8 +22,8 @@ void RunList(const Options& o, PreparedRun& run, const SignalWatch& signals) {
     return;
   }
   try {
-    std::cout << sheafchoose::DumpJson(
-        sheafchoose::ListingJson(sheafchoose::MakeListing(o.pdf, document, alone, run.chosen, run.opened.printingAllowed)));
+    std::cout << DumpJson(
+        ListingJson(MakeListing(o.pdf, document, alone, run.chosen, run.opened.printingAllowed)));
   } catch (const std::invalid_argument& e) {
     throw Failure(std::string("the host's job report: ") + e.what());
   }
