@@ -20,3 +20,8 @@ sheaf_window_person_test(cli_window_stop_test ${CMAKE_CURRENT_LIST_DIR}/cli_wind
 sheaf_front_test(cli_printer_options_test ${CMAKE_CURRENT_LIST_DIR}/cli_printer_options_test.cpp)
 target_link_libraries(cli_printer_options_test PRIVATE ${CUPS_LIBRARY})
 target_include_directories(cli_printer_options_test PRIVATE ${CUPS_INCLUDE_DIR})
+
+# Printing as lp prints, on a real IPP Everywhere printer the test starts (ippeveprinter).
+sheaf_front_test(cli_printer_lp_test ${CMAKE_CURRENT_LIST_DIR}/cli_printer_lp_test.cpp)
+target_link_libraries(cli_printer_lp_test PRIVATE ${CUPS_LIBRARY})
+target_include_directories(cli_printer_lp_test PRIVATE ${CUPS_INCLUDE_DIR})
