@@ -1,8 +1,8 @@
 #include "front/deliver/job_delivery.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
@@ -13,6 +13,7 @@
 #include "front/run/failure.h"
 #include "front/deliver/job_table.h"
 #include "front/run/file_writes.h"
+#include "front/pdf/pdf_cores_given.h"
 #include "front/run/path_names.h"
 
 namespace sheafcast {
@@ -35,10 +36,8 @@ std::string Shown(const std::string& path) {
   return relative.string();
 }
 
-int Threads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : int(n);
-}
+// The CPUs really given (the affinity mask, a cgroup's quota), not the machine's.
+int Threads() { return int(sheafpdf::CoresGiven()); }
 
 std::int64_t PagesOf(const PrintedJob& j) { return std::int64_t(j.last) - j.first + 1; }
 
@@ -49,35 +48,70 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 }
 
 // Writes the jobs' files, with a progress line on a terminal when it takes a
-// while, and stops within a tick of a signal or the run's deadline. The
-// writer checks each file whole (its pages read back) and makes it durable
-// before it counts as written.
+// while, and stops within a tick of a signal, the run's deadline or the
+// watch's word. The writer checks each file whole (its pages read back) and
+// makes it durable before it counts as written. The loop that follows the
+// writers also moves the progress line on, so that no thread runs while they
+// are forked.
 // Each job keeps the bookmarks that lead into it (unless --no-bookmarks),
 // its title and labels, as the job table shows them; its encryption only in
 // a file for the folder (unless --decrypt): the spooler must read its jobs.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
                    const std::vector<std::string>& files, const Options& o, bool toPrinter,
-                   const SignalWatch& signals, const RunDeadline& deadline) {
+                   const SignalWatch& signals, const RunDeadline& deadline, const DeliveryWatch* watch) {
   if (jobs.empty()) return;
   pdf.SetJobContent(sheafpdf::JobContent{!o.noBookmarks, !o.decrypt && !toPrinter});
   ProgressLine progress(std::cerr, ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
-  progress.StartTicker();
   std::vector<sheafpdf::PageRange> ranges;
   for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
   StopGuard guard(signals, deadline);
+  bool asked = false;
+  auto lookedAt = std::chrono::steady_clock::now();
+  const auto stopped = [&] {
+    progress.Tick();
+    if (watch != nullptr && watch->stopAsked && !asked) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lookedAt >= std::chrono::milliseconds(20)) {  // the watch's word is a file to look for
+        lookedAt = now;
+        asked = watch->stopAsked();
+      }
+    }
+    return asked || guard.Stopped();
+  };
+  size_t written = 0;
   try {
-    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
+    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) {
+      progress.JobDone(PagesOf(jobs[k]));
+      if (watch != nullptr && watch->progress) watch->progress(++written, jobs.size());
+    }, stopped);
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
+    if (asked) throw DeliveryStopped{};
     throw Failure(std::string("cannot write ") + e.what());
   }
   guard.ThrowIfStopped();
+  if (asked) throw DeliveryStopped{};
 }
 
+bool StopAsked(const DeliveryWatch* watch) { return watch != nullptr && watch->stopAsked && watch->stopAsked(); }
 
 std::string TitleOf(const PrintedJob& j, const sheafexchange::DocumentDescription& document) {
   return j.bookmark >= 0 ? document.bookmarks[size_t(j.bookmark)].title : "";
+}
+
+// Request ids for a line: all of a few, else the first ones and the last.
+std::string IdList(const std::vector<std::string>& ids) {
+  constexpr size_t kShown = 6;
+  std::string list;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids.size() > kShown && i == kShown - 1) {
+      list += ", ..., " + ids.back();
+      break;
+    }
+    list += (i == 0 ? "" : ", ") + ids[i];
+  }
+  return list;
 }
 
 // The summary of a command for --json.
@@ -121,8 +155,16 @@ JobDelivery::JobDelivery(const Options& options, OpenedPdf& document, const Temp
       outPath_(WithoutTrailingSlashes(options.out)) {
   current_ = sheafexchange::PrintSettings{o_.printer, o_.copies, o_.printerOptions};
   if (!o_.printer.empty())
-    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals);
+    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals,
+                                             deadline_);
   else if (!o_.dryRun) folder_.emplace(o_.out);
+}
+
+std::string JobDelivery::JobTitle(const std::string& documentName, size_t number, const PrintedJob& job) const {
+  const bool byPages = (o_.namingGiven && o_.naming == JobNaming::Pages) || job.bookmark < 0;
+  return Printable(documentName) + " " + std::to_string(number) + ": " +
+         (byPages ? "pages " + std::to_string(job.first + 1) + "-" + std::to_string(job.last + 1)
+                  : Printable(sheafexchange::Quoted(TitleOf(job, description_))));
 }
 
 std::string JobDelivery::Where() const {
@@ -141,7 +183,7 @@ void JobDelivery::Redirect(const sheafexchange::PrintSettings& settings) {
   }
   // Checked in full before anything changes; the printer it replaces has kept its jobs.
   auto printer = std::make_unique<CupsPrinter>(settings.printer, PrinterSettings{settings.copies, settings.options},
-                                               signals_, CheckPace::Prompt);
+                                               signals_, deadline_, CheckPace::Prompt);
   printer_ = std::move(printer);
   current_ = settings;
 }
@@ -174,7 +216,11 @@ std::vector<std::string> JobDelivery::NamesOf(const std::vector<PrintedJob>& job
   return names;
 }
 
-void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& out) {
+void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& out, const DeliveryWatch* watch) {
+  struct Watching {
+    const DeliveryWatch*& during;
+    ~Watching() { during = nullptr; }
+  } watching{watch_ = watch};
   if (report.cancelled) {
     // Nothing of a stopped command is delivered, whatever its report holds.
     (o_.json ? std::cerr : out) << kCancelledLine << "\n";
@@ -193,24 +239,41 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   const std::vector<PrintedJob>& jobs = report.jobs;
   const std::string documentName = BaseName(o_.pdf);
   std::vector<std::string> jobTitles;
-  for (size_t i = 0; i < jobs.size(); ++i)
-    jobTitles.push_back(Printable(documentName) + " job " + std::to_string(delivered_.size() + i + 1) +
-                        (o_.naming == JobNaming::Title && jobs[i].bookmark >= 0
-                             ? ": " + Printable(TitleOf(jobs[i], description_))
-                             : ""));
+  for (size_t i = 0; i < jobs.size(); ++i) jobTitles.push_back(JobTitle(documentName, delivered_.size() + i + 1, jobs[i]));
   std::vector<std::string> requests;
   if (!o_.dryRun) {
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(temp_.File(n));
-    WriteJobFiles(*document_.pdf, jobs, files, o_, true, signals_, deadline_);
+    // Written first, then sent: the progress counts the jobs sent.
+    DeliveryWatch writing;
+    if (watch_ != nullptr) writing.stopAsked = watch_->stopAsked;
+    WriteJobFiles(*document_.pdf, jobs, files, o_, true, signals_, deadline_, watch_ != nullptr ? &writing : nullptr);
     ProgressLine progress(std::cerr, ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {
       signals_.ThrowIfArrived();
-      requests.push_back(printer_->Submit(files[i], jobTitles[i]));
+      if (StopAsked(watch_)) {
+        printer_->Keep();  // those sent are the printer's now, and said so
+        delivered_.insert(delivered_.end(), jobs.begin(), jobs.begin() + long(i));
+        throw DeliveryStopped{i};
+      }
+      try {
+        requests.push_back(printer_->Submit(files[i], jobTitles[i]));
+      } catch (const Failure& f) {
+        // The line says what became of the jobs this command had submitted.
+        const std::vector<std::string> before = printer_->Submitted();
+        const std::string fate = printer_->CancelSubmitted();
+        std::string line = "job " + std::to_string(delivered_.size() + i + 1) + ": " + f.what();
+        if (before.empty()) line += "; no job of this command had been submitted";
+        else
+          line += "; the " + std::to_string(before.size()) + " job" + (before.size() == 1 ? "" : "s") +
+                  " submitted before it (" + IdList(before) + ") " + fate;
+        throw Failure(line);
+      }
       progress.JobDone(PagesOf(jobs[i]));
+      if (watch_ != nullptr && watch_->progress) watch_->progress(i + 1, files.size());
     }
     progress.Finish();
     signals_.ThrowIfArrived();
@@ -239,7 +302,13 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
-    WriteJobFiles(*document_.pdf, jobs, staged, o_, false, signals_, deadline_);
+    try {
+      WriteJobFiles(*document_.pdf, jobs, staged, o_, false, signals_, deadline_, watch_);
+      if (StopAsked(watch_)) throw DeliveryStopped{};
+    } catch (const DeliveryStopped&) {
+      folder_->DiscardStaged();  // nothing of a stopped command stays
+      throw;
+    }
     if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();

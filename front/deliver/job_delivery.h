@@ -5,6 +5,7 @@
 // on across commands so that no command's files meet another's.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,6 +24,18 @@
 
 namespace sheafcast {
 
+// Follows one command's delivery as it goes (the viewer window), and may stop it.
+struct DeliveryWatch {
+  std::function<void(size_t done, size_t total)> progress;  // after each job written or sent
+  std::function<bool()> stopAsked;  // looked at each tick while writing, and before each step
+};
+
+// A delivery its watch stopped: nothing of it stays in the folder, but
+// `sent` jobs had already gone to the printer.
+struct DeliveryStopped {
+  size_t sent = 0;
+};
+
 class JobDelivery {
  public:
   // Refuses before any dialog shows: no such printer, an output folder that
@@ -34,8 +47,9 @@ class JobDelivery {
               const RunDeadline& deadline);
 
   // Checks the command's jobs against the document, writes or submits them,
-  // and prints their table to `out` (the JSON summary with --json).
-  void Deliver(const sheafexchange::JobReport& report, std::ostream& out);
+  // and prints their table to `out` (the JSON summary with --json). With a
+  // watch, throws DeliveryStopped once it asks.
+  void Deliver(const sheafexchange::JobReport& report, std::ostream& out, const DeliveryWatch* watch = nullptr);
 
   // The folder as the user knows it, or the printer's name.
   std::string Where() const;
@@ -48,9 +62,13 @@ class JobDelivery {
   // The folder the run was started with, as the user knows it; "" when it has none.
   std::string StartFolder() const;
   sheafexchange::PrintSettings Current() const { return current_; }
+  const RunDeadline& Deadline() const { return deadline_; }
 
  private:
   void Check(const std::vector<sheafexchange::PrintedJob>& jobs) const;
+  // A printer's name for the job: "octave.pdf 3: Getting Started", after its
+  // bookmark; after its pages with --name pages ("octave.pdf 3: pages 5-12").
+  std::string JobTitle(const std::string& documentName, size_t number, const sheafexchange::PrintedJob& job) const;
   std::vector<std::string> NamesOf(const std::vector<sheafexchange::PrintedJob>& jobs) const;
   void ToPrinter(const sheafexchange::JobReport& report, const std::vector<std::string>& names, std::ostream& out);
   void ToFolder(const sheafexchange::JobReport& report, const std::vector<std::string>& names, std::ostream& out);
@@ -69,6 +87,7 @@ class JobDelivery {
   std::string outPath_;
   // Every job delivered so far, for the names and numbers of the next ones.
   std::vector<sheafexchange::PrintedJob> delivered_;
+  const DeliveryWatch* watch_ = nullptr;  // during Deliver
 };
 
 }  // namespace sheafcast
