@@ -104,7 +104,10 @@ void CupsPrinter::CheckSettings(const PrinterSettings& settings) {
   if (!info) throw Failure("printer " + name_ + " does not say what it supports (CUPS: " + cupsLastErrorString() + ")");
   std::vector<std::pair<std::string, std::string>> asked = settings.options;
   if (settings.copies != 1) asked.insert(asked.begin(), {CUPS_COPIES, std::to_string(settings.copies)});
-  for (auto& [option, value] : asked) {
+  for (auto& asking : asked) {
+    // Named, not bound: C++17 lambdas cannot capture a structured binding.
+    const std::string& option = asking.first;
+    std::string& value = asking.second;
     const std::string given = option == CUPS_COPIES ? "--copies " + value : "-o " + option + "=" + value;
     const auto takes = [&](const std::string& v) {
       return cupsCheckDestSupported(http_.get(), dest.get(), info.get(), option.c_str(), v.c_str()) != 0;
