@@ -17,6 +17,7 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/run/file_writes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run/stop_guard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run/pdf_reading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/password_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/display_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/process_group.cpp

@@ -51,14 +51,19 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 // while, and stops within a tick of a signal or the run's deadline. The
 // writer checks each file whole (its pages read back) and makes it durable
 // before it counts as written.
+// Each job keeps the bookmarks that lead into it (unless --no-bookmarks),
+// its title and labels, as the job table shows them; its encryption only in
+// a file for the folder (unless --decrypt): the spooler must read its jobs.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
-                   const std::vector<std::string>& files, const SignalWatch& signals, const RunDeadline& deadline) {
+                   const std::vector<std::string>& files, const Options& o, bool toPrinter,
+                   const SignalWatch& signals, const RunDeadline& deadline) {
   if (jobs.empty()) return;
+  pdf.SetJobContent(sheafpdf::JobContent{!o.noBookmarks, !o.decrypt && !toPrinter});
   ProgressLine progress(std::cerr, ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
   progress.StartTicker();
   std::vector<sheafpdf::PageRange> ranges;
-  for (const auto& j : jobs) ranges.push_back({j.first, j.last});
+  for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
   StopGuard guard(signals, deadline);
   try {
     pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
@@ -199,7 +204,7 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(temp_.File(n));
-    WriteJobFiles(*document_.pdf, jobs, files, signals_, deadline_);
+    WriteJobFiles(*document_.pdf, jobs, files, o_, true, signals_, deadline_);
     ProgressLine progress(std::cerr, ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
@@ -235,7 +240,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
-    WriteJobFiles(*document_.pdf, jobs, staged, signals_, deadline_);
+    WriteJobFiles(*document_.pdf, jobs, staged, o_, false, signals_, deadline_);
     if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();
