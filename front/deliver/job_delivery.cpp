@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
@@ -13,6 +12,7 @@
 #include "front/run/failure.h"
 #include "front/deliver/job_table.h"
 #include "front/run/file_writes.h"
+#include "front/pdf/pdf_cores_given.h"
 
 namespace sheafcast {
 namespace {
@@ -34,10 +34,8 @@ std::string Shown(const std::string& path) {
   return relative.string();
 }
 
-int Threads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : int(n);
-}
+// The CPUs really given (the affinity mask, a cgroup's quota), not the machine's.
+int Threads() { return int(sheafpdf::CoresGiven()); }
 
 std::int64_t PagesOf(const PrintedJob& j) { return std::int64_t(j.last) - j.first + 1; }
 
@@ -50,7 +48,8 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 // Writes the jobs' files, with a progress line on a terminal when it takes a
 // while, and stops within a tick of a signal or the run's deadline. The
 // writer checks each file whole (its pages read back) and makes it durable
-// before it counts as written.
+// before it counts as written. The loop that follows the writers also moves
+// the progress line on, so that no thread runs while they are forked.
 // Each job keeps the bookmarks that lead into it (unless --no-bookmarks),
 // its title and labels, as the job table shows them; its encryption only in
 // a file for the folder (unless --decrypt): the spooler must read its jobs.
@@ -61,12 +60,15 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
   pdf.SetJobContent(sheafpdf::JobContent{!o.noBookmarks, !o.decrypt && !toPrinter});
   ProgressLine progress(std::cerr, ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
-  progress.StartTicker();
   std::vector<sheafpdf::PageRange> ranges;
   for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
   StopGuard guard(signals, deadline);
+  const auto stopped = [&] {
+    progress.Tick();
+    return guard.Stopped();
+  };
   try {
-    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
+    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, stopped);
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
     throw Failure(std::string("cannot write ") + e.what());
@@ -78,6 +80,20 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind
 
 std::string TitleOf(const PrintedJob& j, const sheafexchange::DocumentDescription& document) {
   return j.bookmark >= 0 ? document.bookmarks[size_t(j.bookmark)].title : "";
+}
+
+// Request ids for a line: all of a few, else the first ones and the last.
+std::string IdList(const std::vector<std::string>& ids) {
+  constexpr size_t kShown = 6;
+  std::string list;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids.size() > kShown && i == kShown - 1) {
+      list += ", ..., " + ids.back();
+      break;
+    }
+    list += (i == 0 ? "" : ", ") + ids[i];
+  }
+  return list;
 }
 
 // The summary of a command for --json.
@@ -122,8 +138,16 @@ JobDelivery::JobDelivery(const Options& options, OpenedPdf& document, const Temp
   while (outPath_.size() > 1 && outPath_.back() == '/') outPath_.pop_back();
   current_ = sheafexchange::PrintSettings{o_.printer, o_.copies, o_.printerOptions};
   if (!o_.printer.empty())
-    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals);
+    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals,
+                                             deadline_);
   else if (!o_.dryRun) folder_.emplace(o_.out);
+}
+
+std::string JobDelivery::JobTitle(const std::string& documentName, size_t number, const PrintedJob& job) const {
+  const bool byPages = (o_.namingGiven && o_.naming == JobNaming::Pages) || job.bookmark < 0;
+  return Printable(documentName) + " " + std::to_string(number) + ": " +
+         (byPages ? "pages " + std::to_string(job.first + 1) + "-" + std::to_string(job.last + 1)
+                  : Printable(sheafexchange::Quoted(TitleOf(job, description_))));
 }
 
 std::string JobDelivery::Where() const {
@@ -142,7 +166,7 @@ void JobDelivery::Redirect(const sheafexchange::PrintSettings& settings) {
   }
   // Checked in full before anything changes; the printer it replaces has kept its jobs.
   auto printer = std::make_unique<CupsPrinter>(settings.printer, PrinterSettings{settings.copies, settings.options},
-                                               signals_, CheckPace::Prompt);
+                                               signals_, deadline_, CheckPace::Prompt);
   printer_ = std::move(printer);
   current_ = settings;
 }
@@ -194,11 +218,7 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   const std::vector<PrintedJob>& jobs = report.jobs;
   const std::string documentName = o_.pdf.substr(o_.pdf.rfind('/') == std::string::npos ? 0 : o_.pdf.rfind('/') + 1);
   std::vector<std::string> jobTitles;
-  for (size_t i = 0; i < jobs.size(); ++i)
-    jobTitles.push_back(Printable(documentName) + " job " + std::to_string(delivered_.size() + i + 1) +
-                        (o_.naming == JobNaming::Title && jobs[i].bookmark >= 0
-                             ? ": " + Printable(TitleOf(jobs[i], description_))
-                             : ""));
+  for (size_t i = 0; i < jobs.size(); ++i) jobTitles.push_back(JobTitle(documentName, delivered_.size() + i + 1, jobs[i]));
   std::vector<std::string> requests;
   if (!o_.dryRun) {
     // Each job its own file, so that a job holds only its pages.
@@ -210,7 +230,19 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {
       signals_.ThrowIfArrived();
-      requests.push_back(printer_->Submit(files[i], jobTitles[i]));
+      try {
+        requests.push_back(printer_->Submit(files[i], jobTitles[i]));
+      } catch (const Failure& f) {
+        // The line says what became of the jobs this command had submitted.
+        const std::vector<std::string> before = printer_->Submitted();
+        const std::string fate = printer_->CancelSubmitted();
+        std::string line = "job " + std::to_string(delivered_.size() + i + 1) + ": " + f.what();
+        if (before.empty()) line += "; no job of this command had been submitted";
+        else
+          line += "; the " + std::to_string(before.size()) + " job" + (before.size() == 1 ? "" : "s") +
+                  " submitted before it (" + IdList(before) + ") " + fate;
+        throw Failure(line);
+      }
       progress.JobDone(PagesOf(jobs[i]));
     }
     progress.Finish();

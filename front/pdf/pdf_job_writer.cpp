@@ -140,12 +140,11 @@ class JobWriter {
     } else {
       writer.setDeterministicID(true);  // the library makes an encrypted file's /ID first
     }
-    // Streams go out as they came in: none decoded, none compressed again.
-    // The small objects (the outline, the labels, the page dictionaries)
-    // go in compressed object streams, as most producers write them.
+    // Streams go out as they came in: no decoding, no compressing again.
+    // (Object streams would make a manual's jobs a third smaller, but take
+    // twice as long to write and to check.)
     writer.setCompressStreams(false);
     writer.setDecodeLevel(qpdf_dl_none);
-    writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     file.Commit();
     CheckWritten(path, sources.size(), source_.encrypted ? source_.password : std::string());
@@ -166,7 +165,7 @@ class JobWriter {
 
 bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
                const std::vector<std::string>& paths, int workers, const JobWritten& written,
-               const std::atomic<bool>* stop) {
+               const StopCheck& stopped) {
   if (ranges.empty()) return true;
   JobSource source(pdf, content, password);
   // The longest jobs first, so that no worker is left with one at the end.
@@ -187,7 +186,7 @@ bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password
   };
   PoolFailure failure;
   const PoolEnd end = RunInWorkers(order, count, work, written ? std::function<void(size_t)>(written) : nullptr,
-                                   stop, failure);
+                                   stopped, failure);
   if (end == PoolEnd::Stopped) return false;
   if (end == PoolEnd::Failed)
     throw PdfError("job " + std::to_string(failure.job + 1) + " (" + paths[failure.job] + "): " + failure.message);

@@ -12,6 +12,12 @@
 namespace sheafcast {
 
 struct OpenedPdf {
+  OpenedPdf() = default;
+  OpenedPdf(OpenedPdf&&) = default;
+  OpenedPdf& operator=(OpenedPdf&&) = default;
+  // Leaves the parsed document to the program's exit (LeaveToTheExit).
+  ~OpenedPdf();
+
   std::unique_ptr<sheafpdf::PdfDocument> pdf;
   sheafexchange::DocumentDescription description;  // without a selection or title
   bool printingAllowed = true;
@@ -27,5 +33,13 @@ struct PasswordRefused : Failure {
 // `password`: the user or owner password of an encrypted file. Warnings (a
 // recovered damaged file) go to stderr, one line each.
 OpenedPdf OpenPdf(const std::string& path, const std::string& password = "");
+
+// Taking a big manual's parsed object graph apart costs about a third of
+// reading it, on every way out, and the end of the process frees it at
+// once: the document is kept, still reachable (a leak checker does not count
+// it), until the program exits. Its file is only read; whatever the run
+// wrote (jobs, staging, lock, temporary files) is closed and removed by its
+// own owners as before.
+void LeaveToTheExit(std::unique_ptr<sheafpdf::PdfDocument> pdf);
 
 }  // namespace sheafcast
