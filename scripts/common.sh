@@ -14,6 +14,7 @@ PACKAGES=(
   qpdf python3 imagemagick x11-apps ghostscript poppler-utils
   libxtst-dev           # the tests type into the viewer window as a person would
   cups cups-client cups-bsd printer-driver-cups-pdf
+  cups-ipp-utils dbus-daemon avahi-daemon   # a real IPP Everywhere printer on loopback, for the tests
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
