@@ -44,8 +44,9 @@ for t in "${targets[@]}"; do
   extra=("$ROOT/tests/fuzz/inputs/$t")
   dict="$ROOT/tests/fuzz/json.dict"
   case " ${pdf_targets[*]} " in *" $t "*) extra+=("$seeds/pdf"); dict="$ROOT/tests/fuzz/pdf.dict" ;; esac
-  # A slow input is a finding too (nothing may hang); memory follows the work.
-  "$FUZZ/bin/${t}_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -dict="$dict" \
+  # A slow input is a finding too (nothing may hang), but only a very slow
+  # one: on a loaded machine inputs that take 0.3 s stalled past 20 s.
+  "$FUZZ/bin/${t}_fuzzer" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -dict="$dict" \
     -artifact_prefix="$FUZZ/found/$t/" -print_final_stats=1 "${keep_going[@]}" "$FUZZ/corpus/$t" "${extra[@]}" \
     >"$FUZZ/$t.log" 2>&1 &
   pids+=($!)
