@@ -11,10 +11,17 @@ find_package(Threads REQUIRED)
 add_library(sheaf_exchange INTERFACE)
 target_include_directories(sheaf_exchange INTERFACE ${CMAKE_SOURCE_DIR})
 
+# Or, with SHEAFCAST_FUZZ, the fuzz targets alone (clang, libFuzzer).
+if(SHEAFCAST_FUZZ)
+  include(cmake/fuzz.cmake)
+  return()
+endif()
+
 add_subdirectory(front)
 add_subdirectory(tools/pdfgen)
 
 enable_testing()
 find_package(GTest REQUIRED)
 add_subdirectory(tests/front)
+add_subdirectory(tests/fuzz)
 add_subdirectory(bench/front)
