@@ -1,5 +1,7 @@
 #include "front/deliver/job_delivery.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -7,6 +9,7 @@
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
 #include "exchange/selection_summary.h"
+#include "exchange/test_holds.h"
 #include "front/deliver/file_names.h"
 #include "front/report/json_output.h"
 #include "front/report/progress_line.h"
@@ -48,6 +51,14 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
   return pages;
 }
 
+// A test's hold (exchange/test_holds.h): writing waits here until a signal
+// or the deadline stops it, so that the stop comes mid-write.
+void HoldUntilStopped(const std::atomic<bool>& stop) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sheafexchange::kTestHoldBoundMs);
+  while (!stop.load() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // Writes the jobs' files, with a progress line on a terminal when it takes a
 // while, and stops within a tick of a signal or the run's deadline. The
 // writer checks each file whole (its pages read back) and makes it durable
@@ -61,8 +72,14 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
   std::vector<sheafpdf::PageRange> ranges;
   for (const auto& j : jobs) ranges.push_back({j.first, j.last});
   StopGuard guard(signals, deadline);
+  const unsigned long holdAt = sheafexchange::TestHoldAtJob(sheafexchange::kHoldWritingAtJobVariable);
+  size_t written = 0;
+  const auto jobDone = [&](size_t k) {
+    progress.JobDone(PagesOf(jobs[k]));
+    if (++written == holdAt) HoldUntilStopped(*guard.Flag());
+  };
   try {
-    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
+    pdf.WriteRanges(ranges, files, Threads(), jobDone, guard.Flag());
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
     throw Failure(std::string("cannot write ") + e.what());

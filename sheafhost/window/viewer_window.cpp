@@ -6,6 +6,7 @@
 
 #include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
+#include "exchange/test_holds.h"
 #include "plugin/abi/menu_names.h"
 #include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/go_to_page.h"
@@ -180,11 +181,27 @@ void ViewerWindow::WhilePrinting() {
     if (m_progress.Shown()) m_progress.Say(text);
     else if (now - m_printingSince >= m_options.progressBoxAfterMs) m_progress.Show(m_window, text);
   }
+  if (!TakeInputWhilePrinting()) return;
+  if (m_options.holdPrintAtJob != 0 && m_recorder.JobsSoFar() == m_options.holdPrintAtJob) HoldUntilStopped();
+}
+
+// A test's hold (exchange/test_holds.h): the print waits here, taking input
+// as above, until the person's stop has come, so that it comes mid-print.
+void ViewerWindow::HoldUntilStopped() {
+  const DWORD since = GetTickCount();
+  while (!m_recorder.Cancelled() && GetTickCount() - since < sheafexchange::kTestHoldBoundMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    if (!TakeInputWhilePrinting()) return;
+  }
+}
+
+// False when the loop is to end (WM_QUIT, posted again for the loop that runs).
+bool ViewerWindow::TakeInputWhilePrinting() {
   MSG msg;
   while (!m_recorder.Cancelled() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(int(msg.wParam));
-      return;
+      return false;
     }
     // The progress box takes its own input: its Cancel button, and Escape.
     if (m_progress.Holds(msg.hwnd)) {
@@ -213,6 +230,7 @@ void ViewerWindow::WhilePrinting() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  return true;
 }
 
 void ViewerWindow::StopCommand() {

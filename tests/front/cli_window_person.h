@@ -77,17 +77,32 @@ class WindowPersonTest : public FrontTest {
     if (!WaitForStep([&] { return keys.Focused(kViewerWindowTitle); }, 5s)) keys.GiveFocus(kViewerWindowTitle);
     if (!WaitForStep([&] { return keys.Focused(kViewerWindowTitle); }, 15s)) steps += "no focus; ";
   }
-  // Presses `chord` and waits for a top-level window that was not there before (a menu, an alert).
-  void PressForNewWindow(std::initializer_list<const char*> chord, const std::string& what) {
+  // Presses `chord` in the window, once it has the focus.
+  void PressInWindow(std::initializer_list<const char*> chord) {
+    FocusWindow();
+    keys.Press(chord);
+  }
+  // Waits until the window named so is shown and has the focus, so that keys
+  // typed next reach it.
+  void WaitForFocused(const std::string& title) {
+    using namespace std::chrono_literals;
+    if (!WaitForStep([&] { return keys.Shows(title); }, 20s)) steps += "no \"" + title + "\"; ";
+    else if (!WaitForStep([&] { return keys.Focused(title); }, 20s)) steps += "no focus in \"" + title + "\"; ";
+  }
+  // Presses `chord` and waits for a top-level window that was not there
+  // before (a menu, an alert); with `focused`, also for it to have the focus.
+  void PressForNewWindow(std::initializer_list<const char*> chord, const std::string& what, bool focused = false) {
     using namespace std::chrono_literals;
     const std::vector<unsigned long> before = keys.MappedWindows();
     keys.Press(chord);
-    const auto opened = [&] {
+    unsigned long opened = 0;
+    const auto isOpen = [&] {
       for (unsigned long w : keys.MappedWindows())
-        if (std::find(before.begin(), before.end(), w) == before.end()) return true;
+        if (std::find(before.begin(), before.end(), w) == before.end()) return (opened = w) != 0;
       return false;
     };
-    if (!WaitForStep(opened, 20s)) steps += "no " + what + "; ";
+    if (!WaitForStep(isOpen, 20s)) steps += "no " + what + "; ";
+    else if (focused && !WaitForStep([&] { return keys.FocusIsIn(opened); }, 20s)) steps += "no focus in " + what + "; ";
   }
   // A menu of the window, then one of its items by its letter.
   void Menu(const char* key, const char* item) {
@@ -98,7 +113,7 @@ class WindowPersonTest : public FrontTest {
   // OK in the plug-in's dialog, then the dialog gone.
   void Confirm() {
     using namespace std::chrono_literals;
-    if (!WaitForStep([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
+    WaitForFocused(SHEAFCAST_DIALOG_TITLE);
     keys.Press({"Return"});
     if (!WaitForStep([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "dialog stays; ";
   }

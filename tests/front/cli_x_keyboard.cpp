@@ -79,6 +79,23 @@ bool XKeyboard::Focused(const std::string& suffix) {
   return false;
 }
 
+bool XKeyboard::FocusIsIn(unsigned long window) {
+  Display* display = D(display_);
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(display, &w, &revert);
+  while (w != 0 && w != PointerRoot) {
+    if (w == window) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root) return false;
+    w = parent;
+  }
+  return false;
+}
+
 std::vector<unsigned long> XKeyboard::MappedWindows() {
   Display* display = D(display_);
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;

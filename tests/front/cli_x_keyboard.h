@@ -21,6 +21,8 @@ class XKeyboard {
   bool Shows(const std::string& suffix);
   // Whether the window with the input focus, or one it is inside, is named so.
   bool Focused(const std::string& suffix);
+  // Whether the window with the input focus is `window` or inside it.
+  bool FocusIsIn(unsigned long window);
   // Gives the window named so the input focus, as a window manager gives it
   // back to a window whose dialog closed (the display has none).
   bool GiveFocus(const std::string& suffix);
