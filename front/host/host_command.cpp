@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 #ifndef SHEAFCAST_SOURCE_DIR
 #error "SHEAFCAST_SOURCE_DIR must name the repository (set in front/program.cmake)"
@@ -33,15 +33,15 @@ fs::path ProgramFolder() {
 
 bool HostIsStandIn() { return !Env("SHEAFCAST_HOST").empty(); }
 
-std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invocation) {
+ChildProgram HostCommand(const sheafexchange::HostInvocation& invocation, const std::string& tempFolder) {
   using sheafexchange::HostMode;
   const std::vector<std::string> hostArgs = invocation.Arguments();
   const bool unseen = invocation.mode == HostMode::Alone ||
                         (invocation.mode == HostMode::Command && invocation.answer != sheafexchange::HostAnswer::Person);
   const std::string stand_in = Env("SHEAFCAST_HOST");
   if (!stand_in.empty()) {
-    std::vector<std::string> command = {stand_in};
-    command.insert(command.end(), hostArgs.begin(), hostArgs.end());
+    ChildProgram command{{stand_in}, {{"TMPDIR", tempFolder}}};
+    command.argv.insert(command.argv.end(), hostArgs.begin(), hostArgs.end());
     return command;
   }
   const fs::path bin = ProgramFolder();
@@ -53,12 +53,12 @@ std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invoca
     throw Failure(host.string() + " is missing: build the project first (bash scripts/run.sh builds it)");
   if (access(launcher.c_str(), R_OK) != 0)
     throw Failure(launcher.string() + " is missing (SHEAFCAST_ROOT names the repository)");
-  setenv("SHEAFCAST_BUILD", bin.parent_path().c_str(), 1);
-  std::vector<std::string> command = {"bash", launcher.string()};
-  if (unseen) command.push_back("--no-display");
-  command.push_back("wine");
-  command.push_back(host.string());
-  command.insert(command.end(), hostArgs.begin(), hostArgs.end());
+  ChildProgram command{{"bash", launcher.string()},
+                       {{"TMPDIR", tempFolder}, {"SHEAFCAST_BUILD", bin.parent_path().string()}}};
+  if (unseen) command.argv.push_back("--no-display");
+  command.argv.push_back("wine");
+  command.argv.push_back(host.string());
+  command.argv.insert(command.argv.end(), hostArgs.begin(), hostArgs.end());
   return command;
 }
 

@@ -4,7 +4,6 @@
 
 #include "exchange/printable.h"
 #include "front/deliver/job_report_file.h"
-#include "front/host/host_command.h"
 
 namespace sheafcast {
 
@@ -16,7 +15,7 @@ void RunCommand(const Options& o, PreparedRun& run, JobDelivery& delivery, const
   // With --json standard output holds the one JSON document: what the host
   // says (the selection, the dialog, alerts, trace lines) goes to standard error.
   std::ostream& hostLines = o.json ? std::cerr : std::cout;
-  RunHost(HostCommand(run.host), signals, run.HostLimitsNow(),
+  RunHost(run.HostProgram(), signals, run.HostLimitsNow(),
           [&hostLines](const std::string& line) { hostLines << sheafexchange::Printable(line) << std::endl; });
   delivery.Deliver(ReadJobReport(run.host.jobsOut), std::cout);
 }

@@ -9,8 +9,9 @@
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
 #include "front/choose/selection.h"
-#include "front/failure.h"
-#include "front/file_writes.h"
+#include "front/run/failure.h"
+#include "front/host/host_command.h"
+#include "front/run/file_writes.h"
 
 namespace sheafcast {
 namespace {
@@ -51,11 +52,12 @@ PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& sign
   host.jobsOut = temp.File("jobs.json");
   WriteFileWhole(host.document, sheafexchange::ToJson(document), Lasting::Scratch);
   // The host's own temporary files (xvfb-run's, Wine's) go with ours, even when it is killed.
-  const std::string hostTemp = temp.File("host");
-  if (mkdir(hostTemp.c_str(), 0700) != 0)
-    throw Failure("cannot make " + hostTemp + " (" + std::strerror(errno) + ")");
-  setenv("TMPDIR", hostTemp.c_str(), 1);
+  hostTemp_ = temp.File("host");
+  if (mkdir(hostTemp_.c_str(), 0700) != 0)
+    throw Failure("cannot make " + hostTemp_ + " (" + std::strerror(errno) + ")");
 }
+
+ChildProgram PreparedRun::HostProgram() const { return HostCommand(host, hostTemp_); }
 
 HostLimits PreparedRun::HostLimitsNow() const {
   HostLimits limits;

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {

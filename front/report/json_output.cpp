@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace sheafchoose {
+namespace sheafcast {
 
 using nlohmann::json;
 using sheafexchange::ViewMove;
@@ -109,4 +109,4 @@ std::string DumpJson(const json& document) {
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-}  // namespace sheafchoose
+}  // namespace sheafcast

@@ -9,7 +9,7 @@
 namespace {
 
 using nlohmann::json;
-using namespace sheafchoose;
+using namespace sheafcast;
 using sheafexchange::BookmarkEntry;
 using sheafexchange::ViewMove;
 

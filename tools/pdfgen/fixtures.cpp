@@ -253,6 +253,8 @@ std::vector<Fixture> MakeFixtures() {
   all.push_back({"damaged-page", "page 3 of 4 nested too deep to parse", WriteDamagedPage});
   all.push_back({"sparse-padded", "10 pages, 2.2 GB of zeros (a sparse hole) before the cross-reference table",
                  [](const std::string& p) { WriteSparsePadded(p, 2200ull << 20); }});
+  all.push_back({"huge-stream-length", "96 bytes: a stream /Length of 2^63-1, the largest file offset",
+                 WriteHugeStreamLength});
   all.push_back({"shared-big-content", "40 pages sharing a content stream of 100 MB decoded", WriteSharedBigContent});
   all.push_back({"shared-resources", "200 pages, one image each, all in one shared /Resources",
                  [](const std::string& p) { WriteSharedResources(p, 200, 4096); }});

@@ -1,4 +1,4 @@
-#include "front/pdf_reading.h"
+#include "front/run/pdf_reading.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "exchange/printable.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 
