@@ -73,13 +73,13 @@ class WindowPrintSetupTest : public WindowPersonTest {
   // File > Print Setup..., then the dialog shown with the focus, to type into.
   void OpenPrintSetup() {
     Menu("f", "u");
-    WaitForFocused(kDialog);
+    Focus(kDialog);
   }
   // Prints the bookmark below the focused one: Extensions > &Sheafcast, OK.
   void PrintNext() {
     PressInWindow({"Down"});
     Menu("e", "s");
-    WaitForFocused(SHEAFCAST_DIALOG_TITLE);
+    Focus(SHEAFCAST_DIALOG_TITLE);
     keys.Press({"Return"});
   }
 
