@@ -32,11 +32,11 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
   const std::optional<Options> parsed = ParseOptions(argc, argv);
   if (!parsed) return kExitSuccess;  // --help
   const Options& o = *parsed;
+  const RunDeadline deadline(o.timeoutSeconds);
   if (o.listPrinters) {
-    ListPrinters(std::cout, signals);
+    ListPrinters(std::cout, o.json, signals, deadline);
     return kExitSuccess;
   }
-  const RunDeadline deadline(o.timeoutSeconds);
   const RunMode mode = ChooseMode(o, std::getenv("DISPLAY"));
   PreparedRun run(o, mode, signals, deadline);
   if (mode == RunMode::List) {

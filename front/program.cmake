@@ -17,11 +17,16 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/run/file_writes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run/stop_guard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run/pdf_reading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/password_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/display_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/process_group.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/output_folder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/cups_server.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/printer_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/queue_ppd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/job_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/cups_printer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/report/listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_table.cpp

@@ -62,14 +62,19 @@ void HoldUntilStopped(const std::atomic<bool>& stop) {
 // while, and stops within a tick of a signal or the run's deadline. The
 // writer checks each file whole (its pages read back) and makes it durable
 // before it counts as written.
+// Each job keeps the bookmarks that lead into it (unless --no-bookmarks),
+// its title and labels, as the job table shows them; its encryption only in
+// a file for the folder (unless --decrypt): the spooler must read its jobs.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
-                   const std::vector<std::string>& files, const SignalWatch& signals, const RunDeadline& deadline) {
+                   const std::vector<std::string>& files, const Options& o, bool toPrinter,
+                   const SignalWatch& signals, const RunDeadline& deadline) {
   if (jobs.empty()) return;
+  pdf.SetJobContent(sheafpdf::JobContent{!o.noBookmarks, !o.decrypt && !toPrinter});
   ProgressLine progress(std::cerr, ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
   progress.StartTicker();
   std::vector<sheafpdf::PageRange> ranges;
-  for (const auto& j : jobs) ranges.push_back({j.first, j.last});
+  for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
   StopGuard guard(signals, deadline);
   const unsigned long holdAt = sheafexchange::TestHoldAtJob(sheafexchange::kHoldWritingAtJobVariable);
   size_t written = 0;
@@ -90,6 +95,20 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind
 
 std::string TitleOf(const PrintedJob& j, const sheafexchange::DocumentDescription& document) {
   return j.bookmark >= 0 ? document.bookmarks[size_t(j.bookmark)].title : "";
+}
+
+// Request ids for a line: all of a few, else the first ones and the last.
+std::string IdList(const std::vector<std::string>& ids) {
+  constexpr size_t kShown = 6;
+  std::string list;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids.size() > kShown && i == kShown - 1) {
+      list += ", ..., " + ids.back();
+      break;
+    }
+    list += (i == 0 ? "" : ", ") + ids[i];
+  }
+  return list;
 }
 
 // The summary of a command for --json.
@@ -134,8 +153,16 @@ JobDelivery::JobDelivery(const Options& options, OpenedPdf& document, const Temp
   while (outPath_.size() > 1 && outPath_.back() == '/') outPath_.pop_back();
   current_ = sheafexchange::PrintSettings{o_.printer, o_.copies, o_.printerOptions};
   if (!o_.printer.empty())
-    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals);
+    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals,
+                                             deadline_);
   else if (!o_.dryRun) folder_.emplace(o_.out);
+}
+
+std::string JobDelivery::JobTitle(const std::string& documentName, size_t number, const PrintedJob& job) const {
+  const bool byPages = (o_.namingGiven && o_.naming == JobNaming::Pages) || job.bookmark < 0;
+  return Printable(documentName) + " " + std::to_string(number) + ": " +
+         (byPages ? "pages " + std::to_string(job.first + 1) + "-" + std::to_string(job.last + 1)
+                  : Printable(sheafexchange::Quoted(TitleOf(job, description_))));
 }
 
 std::string JobDelivery::Where() const {
@@ -154,7 +181,7 @@ void JobDelivery::Redirect(const sheafexchange::PrintSettings& settings) {
   }
   // Checked in full before anything changes; the printer it replaces has kept its jobs.
   auto printer = std::make_unique<CupsPrinter>(settings.printer, PrinterSettings{settings.copies, settings.options},
-                                               signals_, CheckPace::Prompt);
+                                               signals_, deadline_, CheckPace::Prompt);
   printer_ = std::move(printer);
   current_ = settings;
 }
@@ -206,23 +233,31 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   const std::vector<PrintedJob>& jobs = report.jobs;
   const std::string documentName = o_.pdf.substr(o_.pdf.rfind('/') == std::string::npos ? 0 : o_.pdf.rfind('/') + 1);
   std::vector<std::string> jobTitles;
-  for (size_t i = 0; i < jobs.size(); ++i)
-    jobTitles.push_back(Printable(documentName) + " job " + std::to_string(delivered_.size() + i + 1) +
-                        (o_.naming == JobNaming::Title && jobs[i].bookmark >= 0
-                             ? ": " + Printable(TitleOf(jobs[i], description_))
-                             : ""));
+  for (size_t i = 0; i < jobs.size(); ++i) jobTitles.push_back(JobTitle(documentName, delivered_.size() + i + 1, jobs[i]));
   std::vector<std::string> requests;
   if (!o_.dryRun) {
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(temp_.File(n));
-    WriteJobFiles(*document_.pdf, jobs, files, signals_, deadline_);
+    WriteJobFiles(*document_.pdf, jobs, files, o_, true, signals_, deadline_);
     ProgressLine progress(std::cerr, ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {
       signals_.ThrowIfArrived();
-      requests.push_back(printer_->Submit(files[i], jobTitles[i]));
+      try {
+        requests.push_back(printer_->Submit(files[i], jobTitles[i]));
+      } catch (const Failure& f) {
+        // The line says what became of the jobs this command had submitted.
+        const std::vector<std::string> before = printer_->Submitted();
+        const std::string fate = printer_->CancelSubmitted();
+        std::string line = "job " + std::to_string(delivered_.size() + i + 1) + ": " + f.what();
+        if (before.empty()) line += "; no job of this command had been submitted";
+        else
+          line += "; the " + std::to_string(before.size()) + " job" + (before.size() == 1 ? "" : "s") +
+                  " submitted before it (" + IdList(before) + ") " + fate;
+        throw Failure(line);
+      }
       progress.JobDone(PagesOf(jobs[i]));
     }
     progress.Finish();
@@ -252,7 +287,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
-    WriteJobFiles(*document_.pdf, jobs, staged, signals_, deadline_);
+    WriteJobFiles(*document_.pdf, jobs, staged, o_, false, signals_, deadline_);
     if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();

@@ -12,15 +12,23 @@
 #include "front/run/failure.h"
 #include "front/host/host_command.h"
 #include "front/run/file_writes.h"
+#include "front/run/password_input.h"
 
 namespace sheafcast {
 namespace {
 
 // Reading may take long on a hostile file, in a library that cannot be
 // interrupted; nothing is made yet, so a signal or the deadline ends it at once.
-OpenedPdf OpenGuarded(const std::string& path, const SignalWatch& signals, const RunDeadline& deadline) {
-  const ExitGuard guard(signals, deadline);
-  return OpenPdf(path);
+// A password is asked for between the tries, unguarded: the terminal must
+// be given back as it was.
+OpenedPdf OpenGuarded(const Options& o, const SignalWatch& signals, const RunDeadline& deadline) {
+  return OpenProtected(
+      o.pdf, o.passwordFile,
+      [&](const std::string& password) {
+        const ExitGuard guard(signals, deadline);
+        return OpenPdf(o.pdf, password);
+      },
+      TerminalAsker(signals, deadline));
 }
 
 std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescription& document, bool forListing) {
@@ -35,7 +43,7 @@ std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescripti
 }  // namespace
 
 PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals, const RunDeadline& deadline)
-    : opened(OpenGuarded(o.pdf, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
+    : opened(OpenGuarded(o, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
   signals.ThrowIfArrived();
   sheafexchange::DocumentDescription& document = opened.description;
   const bool listing = mode == RunMode::List;

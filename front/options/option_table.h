@@ -12,12 +12,13 @@ namespace sheafcast {
 
 enum class OptionId {
   Select, Level, Match, IgnoreCase, All,  // the selection
-  List, Json, Yes, No, DryRun, Out, Name, Printer, Copies, PrinterOption, ListPrinters, Force, Trace, Timeout,
+  List, Json, Yes, No, DryRun, Out, Name, Printer, Copies, PrinterOption, ListPrinters, Force, NoBookmarks, Decrypt,
+  PasswordFile, Trace, Timeout,
   Help,
 };
 
 // What the shell offers after an option that takes a value.
-enum class Completion { Nothing, Folders, Choices, Printers, Levels };
+enum class Completion { Nothing, Folders, Files, Choices, Printers, Levels };
 
 enum class ManualSection { Selection, Options };
 
@@ -38,6 +39,11 @@ constexpr int kMaxCopies = 9999;
 
 // The time limit of a run nobody answers.
 constexpr int kDefaultTimeoutSeconds = 120;
+
+// Without --timeout, how long one request to the CUPS server waits for its
+// answer; a macro too, so that the manual's text states the same number.
+#define SHEAFCAST_CUPS_REQUEST_SECONDS 10
+constexpr int kCupsRequestSeconds = SHEAFCAST_CUPS_REQUEST_SECONDS;
 
 extern const OptionRow kOptionRows[];
 extern const size_t kOptionRowCount;

@@ -11,7 +11,7 @@
 
 namespace sheafcast {
 
-OpenedPdf OpenPdf(const std::string& path) {
+OpenedPdf OpenPdf(const std::string& path, const std::string& password) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) throw Failure(path + ": no such file");
@@ -24,12 +24,14 @@ OpenedPdf OpenPdf(const std::string& path) {
   };
   OpenedPdf opened;
   try {
-    opened.pdf = std::make_unique<sheafpdf::PdfDocument>(path, warn);
+    opened.pdf = std::make_unique<sheafpdf::PdfDocument>(path, warn, password);
     opened.description.pages = opened.pdf->PageCount();
     opened.printingAllowed = opened.pdf->PrintingAllowed();
     if (opened.description.pages == 0) throw Failure(path + ": the PDF has no pages");
     opened.description.bookmarks = opened.pdf->ReadBookmarks(warn);
     opened.description.labels = opened.pdf->ReadPageLabels(warn);
+  } catch (const sheafpdf::PasswordNeeded& e) {
+    throw PasswordRefused(path + ": " + e.what());
   } catch (const sheafpdf::PdfError& e) {
     throw Failure(path + ": " + e.what());
   }

@@ -17,11 +17,10 @@
 
 #include "cli_front_test.h"
 #include "cli_x_keyboard.h"
-#include "plugin/ui/product.h"
+#include "plugin/abi/dialog_ids.h"
+#include "plugin/abi/window_titles.h"
 
 namespace clitest {
-
-constexpr char kViewerWindowTitle[] = "- Sheafhost";
 
 template <typename Condition>
 bool WaitForStep(Condition done, std::chrono::seconds limit = std::chrono::seconds(60)) {
@@ -60,9 +59,9 @@ class WindowPersonTest : public FrontTest {
           if (!steps.empty()) kill(front, SIGTERM);
         }
       } endOnFailure{steps, front};
-      if (!WaitForStep([&] { return keys.Shows(kViewerWindowTitle); })) return void(steps += "no window; ");
+      if (!WaitForStep([&] { return keys.Shows(kViewerTitleSuffix); })) return void(steps += "no window; ");
       // The first page's picture is asked for once the module is loaded and the window paints.
-      if (!WaitForStep([&] { return PageOneShown(tmp) && keys.Focused(kViewerWindowTitle); }))
+      if (!WaitForStep([&] { return PageOneShown(tmp) && keys.Focused(kViewerTitleSuffix); }))
         steps += "window not ready; ";
       person();
     };
@@ -81,7 +80,7 @@ class WindowPersonTest : public FrontTest {
     if (!WaitForStep([&] { return keys.Focused(title); }, 15s))
       steps += "no focus in \"" + title + "\" (it is in \"" + keys.FocusedName() + "\"); ";
   }
-  void FocusWindow() { Focus(kViewerWindowTitle); }
+  void FocusWindow() { Focus(kViewerTitleSuffix); }
   // Presses `chord` in the window, once it has the focus.
   void PressInWindow(std::initializer_list<const char*> chord) {
     FocusWindow();

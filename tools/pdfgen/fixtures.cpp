@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "destination_kinds.h"
+#include "document_fixtures.h"
 #include "label_fixtures.h"
 #include "pdf_builder.h"
 
@@ -261,6 +262,7 @@ std::vector<Fixture> MakeFixtures() {
   all.push_back({"named-links", "links by names, indices and actions to pages inside and outside a job",
                  WriteNamedLinks});
   for (Fixture& f : LabelFixtures()) all.push_back(std::move(f));
+  for (Fixture& f : DocumentFixtures()) all.push_back(std::move(f));
   return all;
 }
 
