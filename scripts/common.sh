@@ -41,6 +41,11 @@ build_all() {
   if [ ! -f "$BUILD/native/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$BUILD/native" -DSHEAFCAST_BIN="$BUILD/bin" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
+  # SHEAFCAST_WERROR=ON (as CI sets it): warnings are errors in both builds.
+  if [ -n "${SHEAFCAST_WERROR:-}" ]; then
+    cmake "$BUILD" -DSHEAFCAST_WERROR="$SHEAFCAST_WERROR" >/dev/null
+    cmake "$BUILD/native" -DSHEAFCAST_WERROR="$SHEAFCAST_WERROR" >/dev/null
+  fi
   cmake --build "$BUILD" -j"$(nproc)" >"$BUILD/build.log" 2>&1 || { tail -50 "$BUILD/build.log" >&2; return 1; }
   cmake --build "$BUILD/native" -j"$(nproc)" >"$BUILD/native-build.log" 2>&1 ||
     { tail -50 "$BUILD/native-build.log" >&2; return 1; }

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
 #include "exchange/selection_summary.h"
+#include "exchange/test_holds.h"
 #include "front/deliver/file_names.h"
 #include "front/report/json_output.h"
 #include "front/report/progress_line.h"
@@ -47,6 +49,14 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
   return pages;
 }
 
+// A test's hold (exchange/test_holds.h): writing waits here until a signal
+// or the deadline stops it, so that the stop comes mid-write.
+void HoldUntilStopped(StopGuard& guard) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sheafexchange::kTestHoldBoundMs);
+  while (!guard.Stopped() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // Writes the jobs' files, with a progress line on a terminal when it takes a
 // while, and stops within a tick of a signal, the run's deadline or the
 // watch's word. The writer checks each file whole (its pages read back) and
@@ -79,11 +89,13 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
     }
     return asked || guard.Stopped();
   };
+  const unsigned long holdAt = sheafexchange::TestHoldAtJob(sheafexchange::kHoldWritingAtJobVariable);
   size_t written = 0;
   try {
     pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) {
       progress.JobDone(PagesOf(jobs[k]));
-      if (watch != nullptr && watch->progress) watch->progress(++written, jobs.size());
+      if (watch != nullptr && watch->progress) watch->progress(written + 1, jobs.size());
+      if (++written == holdAt) HoldUntilStopped(guard);
     }, stopped);
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();

@@ -1,4 +1,3 @@
-#define _PPD_DEPRECATED  // the PPD API is what lpoptions -l itself reads
 #include "front/deliver/queue_ppd.h"
 
 #include <cups/cups.h>
@@ -9,6 +8,11 @@
 #include <cstring>
 
 #include "front/run/failure.h"
+
+// CUPS marks the PPD API deprecated, yet it is what lpoptions -l itself
+// reads; this file alone uses it (defining _PPD_DEPRECATED empty no longer
+// silences it: the headers define it themselves).
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace sheafcast {
 namespace {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "exchange/delivery_answers.h"
+#include "exchange/test_holds.h"
 
 namespace sheafwindow {
 namespace {
@@ -64,6 +65,15 @@ void CommandLoop::AfterEachJob(const sheafhost::PrintJob& job) {
   }
   Tick(PrintingText(m_recorder.JobsSoFar()), 0, 0);
   Pump();
+  if (m_holdAtJob != 0 && m_recorder.JobsSoFar() == m_holdAtJob) HoldUntilStopped();
+}
+
+void CommandLoop::HoldUntilStopped() {
+  const DWORD since = GetTickCount();
+  while (!Stopping() && GetTickCount() - since < sheafexchange::kTestHoldBoundMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Pump();
+  }
 }
 
 void CommandLoop::Stop() {

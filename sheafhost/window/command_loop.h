@@ -35,6 +35,9 @@ class CommandLoop {
   CommandLoop(const CommandLoop&) = delete;
   CommandLoop& operator=(const CommandLoop&) = delete;
   void Attach(HWND window) { m_window = window; }
+  // A test's hold (exchange/test_holds.h): at this job the print waits,
+  // taking input as it does between jobs, until the person's stop has come.
+  void HoldPrintAtJob(size_t job) { m_holdAtJob = job; }
 
   // Runs `choose` (the plug-in's command), reports it, and follows the
   // front's writing to its end; the status bar then says what became of the jobs.
@@ -56,6 +59,7 @@ class CommandLoop {
   bool Stopping() const { return m_recorder.Cancelled() || m_stopAsked; }
   void Tick(const std::string& text, size_t done, size_t total);
   void Pump();
+  void HoldUntilStopped();
   std::string Follow(int command, size_t jobs, CommandReport& report);
   bool AskFrontToStop();
 
@@ -72,6 +76,7 @@ class CommandLoop {
   bool m_stopAsked = false;   // of the front
   DWORD m_stopAskedAt = 0;
   bool m_closeAfter = false;
+  size_t m_holdAtJob = 0;     // 0: none
 };
 
 }  // namespace sheafwindow

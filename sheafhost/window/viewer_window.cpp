@@ -6,6 +6,7 @@
 
 #include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
+#include "exchange/test_holds.h"
 #include "plugin/abi/menu_names.h"
 #include "plugin/abi/window_titles.h"
 #include "sheafhost/window/alert_box.h"
@@ -89,6 +90,7 @@ bool ViewerWindow::Create(std::string* error) {
     return false;
   }
   m_loop.Attach(m_window);
+  m_loop.HoldPrintAtJob(m_options.holdPrintAtJob);
   m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | SBARS_TOOLTIPS, 0, 0, 0, 0, m_window,
                              reinterpret_cast<HMENU>(INT_PTR(kStatusId)), instance, nullptr);
   int parts[] = {200, 520, -1};

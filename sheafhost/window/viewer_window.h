@@ -37,6 +37,7 @@ struct ViewerWindowOptions {
   std::function<void(const std::string& line)> say;  // a line to the front (standard output)
   PreviewHooks preview;  // what the selection would print; none: the status bar does not say
   std::optional<sheafexchange::PrintersFile> printers;  // what File > Print Setup... offers; none: nothing
+  size_t holdPrintAtJob = 0;  // a test's hold (exchange/test_holds.h); 0: none
 };
 
 class ViewerWindow : private FaceEvents {

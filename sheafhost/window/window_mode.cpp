@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "exchange/host_invocation.h"
+#include "exchange/test_holds.h"
 #include "sheafhost/window/model_face.h"
 
 namespace sheafwindow {
@@ -49,6 +50,7 @@ int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindow
       std::fflush(stdout);  // the front acts on each line as it comes
     };
   }
+  options.holdPrintAtJob = sheafexchange::TestHoldAtJob(sheafexchange::kHoldPrintAtJobVariable);
   ModelFace face(host.Viewer(), [&host](bool stop) { host.Tables().StopPrinting(stop); });
   // The status bar's summary and the tooltips: the command run out of sight, once the module is loaded.
   options.preview.preview = [&host, &module] { return sheafhost::RunPreview(host, GetModuleHandleA(module.c_str())); };

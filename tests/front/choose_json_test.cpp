@@ -27,7 +27,7 @@ TEST(Json, ListingParsesBackWithEveryField) {
       Entry("Übersicht", -1, ViewMove::GoToPage, 0), Entry("Line\nbreak\x1b", 0, ViewMove::NextPage),
       Entry("Web", -1, ViewMove::None), Entry("bad \xFF byte", -1, ViewMove::GoToPage, 19)};
   const sheafexchange::BookmarkTree tree(entries);
-  Listing listing{"my file.pdf", 20, true, {}};
+  Listing listing{"my file.pdf", 20, true, {}, {}};
   for (int i = 0; i < int(entries.size()); ++i) listing.bookmarks.push_back(DescribeBookmark(entries, tree, i));
   listing.bookmarks[0].alone = PageSpan{0, 11};
   listing.bookmarks[3].alone = PageSpan{19, 19};

@@ -2,6 +2,7 @@
 // printer SheafcastPDF, which writes each job it gets as a PDF file. Each
 // job reaches it as a file of its own, holding only its pages.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -45,9 +46,14 @@ class PrinterTest : public FrontTest {};
 
 TEST_F(PrinterTest, JobsReachThePrinterWithTheirPagesOnly) {
   if (!PrinterReady()) GTEST_SKIP() << "no CUPS printer " << kPrinter << " (scripts/start_cups.sh makes it)";
-  // cups-pdf may reuse a name: go by the time written.
+  // cups-pdf names each file after its job's title, the document's name
+  // first; a name of this run's own keeps out the files of another suite
+  // printing at the same time. cups-pdf may reuse a name: go by the time written.
+  const std::string stem = "printed" + std::to_string(getpid()) + "x";
+  const std::string pdf = scratch / (stem + ".pdf");
+  WriteWhole(pdf, ReadWhole(kSample));
   const time_t started = time(nullptr) - 1;
-  const RunResult r = Run({kSample, "-s", "1.1", "-s", "Part II", "--yes", "--printer", kPrinter});
+  const RunResult r = Run({pdf, "-s", "1.1", "-s", "Part II", "--yes", "--printer", kPrinter});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr(std::string("2 jobs submitted to ") + kPrinter + ":"));
   EXPECT_THAT(r.out, HasSubstr(std::string(kPrinter) + "-"));
@@ -58,7 +64,7 @@ TEST_F(PrinterTest, JobsReachThePrinterWithTheirPagesOnly) {
   std::vector<std::vector<int>> pages;
   WaitFor(
       [&] {
-        files = WrittenSince(started, "sample");
+        files = WrittenSince(started, stem);
         pages.clear();
         for (const std::string& f : files) {
           try {

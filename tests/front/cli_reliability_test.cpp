@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "cli_front_test.h"
+#include "exchange/test_holds.h"
 
 namespace clitest {
 namespace {
@@ -45,15 +45,18 @@ class SmallFileSystem {
   bool mounted_ = false;
 };
 
-// The staging folder appears in the output folder when writing begins.
-bool WaitForStaging(const std::string& out) {
-  return WaitFor(
+// The staging folder appears in the output folder when writing begins;
+// false when the front ended before it did.
+bool WaitForStaging(const std::string& out, pid_t front) {
+  bool seen = false;
+  WaitFor(
       [&] {
         for (const std::string& name : NamesIn(out))
-          if (name.rfind(".sheafcast-staging-", 0) == 0) return true;
-        return false;
+          if (name.rfind(".sheafcast-staging-", 0) == 0) return seen = true;
+        return Gone(front);
       },
       std::chrono::minutes(2), std::chrono::milliseconds(2));
+  return seen;
 }
 
 class ReliabilityTest : public FrontTest {
@@ -108,20 +111,25 @@ TEST_F(ReliabilityTest, AWriteThatFailsEndsTheRunAndLeavesNoJobFile) {
     EXPECT_THAT(r.err, ::testing::StartsWith(c.tempOnIt ? "sheafcast: cannot " : "sheafcast: cannot write "));
     EXPECT_THAT(r.err, HasSubstr(c.cause));
     EXPECT_FALSE(Exists(where)) << ::testing::PrintToString(NamesIn(where)) << " left";
-    if (c.tempOnIt) EXPECT_EQ(NamesIn(disk + "/tmp"), std::vector<std::string>{}) << "the temporary folder is left";
+    if (c.tempOnIt) {
+      EXPECT_EQ(NamesIn(disk + "/tmp"), std::vector<std::string>{}) << "the temporary folder is left";
+    }
   }
 }
 
 // Real signals while the jobs are written: the run ends with 128 + n, and
-// no job file or staging folder is left. How soon is printed.
+// no job file or staging folder is left. The front holds its writing after
+// the first job until the stop comes (a switch only tests use), so the signal
+// comes mid-write however fast the machine. How soon it ended is printed.
 TEST_F(ReliabilityTest, ASignalWhileWritingEndsTheRun) {
-  const std::string pdf = Pdf(5000);
+  const std::string pdf = Pdf(40);
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sigabbrev_np(signal));
-    RunSetup setup = StandIn(Report(100, 50));
+    RunSetup setup = StandIn(Report(4, 10));
+    setup.env[sheafexchange::kHoldWritingAtJobVariable] = "1";
     std::chrono::steady_clock::time_point sent;
     setup.whileRunning = [this, signal, &sent](pid_t front) {
-      WaitForStaging(out);
+      WaitForStaging(out, front);
       sent = std::chrono::steady_clock::now();
       kill(front, signal);
     };
@@ -135,24 +143,20 @@ TEST_F(ReliabilityTest, ASignalWhileWritingEndsTheRun) {
 }
 
 // --timeout bounds the whole run, the front's writing too, not only the host
-// (which answers at once here). The front is held (SIGSTOP) once writing
-// begins until the limit has passed, so that it is sure to pass mid-write.
+// (which answers at once here). The front holds its writing after the first
+// job until the limit stops it, so that the limit is sure to pass mid-write;
+// the limit leaves reading the small file and the stand-in's answer seconds
+// to spare.
 TEST_F(ReliabilityTest, TheTimeLimitBoundsTheWholeRun) {
-  RunSetup setup = StandIn(Report(100, 50));
-  setup.whileRunning = [this](pid_t front) {
-    // The front started before this was called: once a second has passed
-    // from here, its one-second limit has passed too.
-    const auto started = std::chrono::steady_clock::now();
-    if (!WaitForStaging(out)) return;
-    kill(front, SIGSTOP);
-    WaitFor([&] { return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(1100); },
-            std::chrono::seconds(5));
-    kill(front, SIGCONT);
-  };
-  const RunResult r = Run({Pdf(5000), "--all", "--yes", "--timeout", "1", "--out", out}, setup);
+  RunSetup setup = StandIn(Report(4, 10));
+  setup.env[sheafexchange::kHoldWritingAtJobVariable] = "1";
+  bool writing = false;
+  setup.whileRunning = [this, &writing](pid_t front) { writing = WaitForStaging(out, front); };
+  const RunResult r = Run({Pdf(40), "--all", "--yes", "--timeout", "3", "--out", out}, setup);
+  EXPECT_TRUE(writing) << "the limit passed before the front began to write";
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.ErrLines(), std::vector<std::string>{
-                              "sheafcast: the run did not finish within 1 second"});
+                              "sheafcast: the run did not finish within 3 seconds"});
   EXPECT_FALSE(Exists(out));
 }
 

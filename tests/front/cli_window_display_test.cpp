@@ -4,12 +4,13 @@
 // Extensions > &Sheafcast, confirms, selects another and prints again, and
 // closes the window, the trace pane open beside it. The front writes each
 // command's jobs as it returns, its table on standard output at once,
-// numbered as the files are; and on a big manual, names files after their
+// numbered as the files are; and on a manual, names files after their
 // bookmarks and stops a command on Escape.
 #include <chrono>
 #include <sstream>
 
 #include "cli_window_person.h"
+#include "exchange/test_holds.h"
 
 namespace clitest {
 namespace {
@@ -41,14 +42,14 @@ TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
   // With --trace: the trace pane, whose lines also reach standard output.
   const RunResult r = RunWhile({kSample, "--out", out, "--trace"}, [&] {
     // Chapter 1, then Shift+Down takes Chapter 2 too; Extensions > &Sheafcast; OK.
-    keys.Press({"Down"});
-    keys.Press({"Shift_L", "Down"});
+    PressInWindow({"Down"});
+    PressInWindow({"Shift_L", "Down"});
     Menu("e", "s");
     ConfirmAndWaitForJobs(2);
     // The command's table is out as the command returns, though standard output is a file.
     WaitForOutput("2 jobs written to");
     // Section 2.1 alone, printed in the same window.
-    keys.Press({"Down"});
+    PressInWindow({"Down"});
     Menu("e", "s");
     ConfirmAndWaitForJobs(3);
     WaitForOutput("1 job written to");
@@ -68,22 +69,25 @@ TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
   EXPECT_THAT(r.out, ::testing::HasSubstr("[trace] ups6\n"));
 }
 
-// On a manual of 1,500 chapters, with --name title: one chapter
-// printed is named after its bookmark; then all of them, stopped with Escape
-// once the dialog is answered, deliver nothing and say so.
+// On a manual of 40 chapters, with --name title: one chapter printed is
+// named after its bookmark; then all of them, stopped with Escape once the
+// dialog is answered, deliver nothing and say so. The host holds that print
+// at its 20th job until the stop has come (a switch only tests use), so the
+// Escape comes mid-print however fast the machine.
 TEST_F(WindowDisplayTest, FilesAreNamedAfterTheirBookmarksAndACancelledCommandWritesNothing) {
-  constexpr int kChapters = 1500;
+  constexpr int kChapters = 40;
   std::vector<Mark> marks;
   for (int i = 1; i <= kChapters; ++i) marks.push_back({-1, "Chapter " + std::to_string(i), i});
   const std::string manual = WriteTree(scratch / "manual.pdf", kChapters, marks);
+  setup.env[sheafexchange::kHoldPrintAtJobVariable] = "20";
   const RunResult r = RunWhile({manual, "--out", out, "--name", "title"}, [&] {
-    keys.Press({"Down"});  // from Chapter 1, where the focus starts
+    PressInWindow({"Down"});  // from Chapter 1, where the focus starts
     Menu("e", "s");
     ConfirmAndWaitForJobs(1);
-    keys.Press({"Control_L", "a"});
+    PressInWindow({"Control_L", "a"});
     Menu("e", "s");
     Confirm();
-    keys.Press({"Escape"});
+    PressInWindow({"Escape"});
     WaitForOutput("cancelled: nothing written");
     Menu("f", "c");
   });

@@ -67,26 +67,41 @@ class WindowPersonTest : public FrontTest {
     };
     return Run(args, setup);
   }
-  // The window has the focus. After a dialog or a command the window takes
-  // it back a little later, more so on a loaded machine. With no window
-  // manager on the display, Wine does not always give it back: the test
-  // then does what a window manager would.
-  void FocusWindow() {
+  // The window named so (the viewer window, or a dialog over it) is shown
+  // and has the focus, so that the keys typed next reach it. Wine gives the
+  // focus to a dialog as it shows, and back to the window a little later after
+  // a dialog or a command, more so on a loaded machine; with no window manager
+  // on the display it does not always: the test then does what a window
+  // manager would.
+  void Focus(const std::string& title) {
     using namespace std::chrono_literals;
-    if (!WaitForStep([&] { return keys.Focused(kViewerTitleSuffix); }, 5s)) keys.GiveFocus(kViewerTitleSuffix);
-    if (!WaitForStep([&] { return keys.Focused(kViewerTitleSuffix); }, 15s)) steps += "no focus; ";
+    if (!WaitForStep([&] { return keys.Shows(title); }, 20s)) return void(steps += "no \"" + title + "\"; ");
+    if (!WaitForStep([&] { return keys.Focused(title); }, 5s)) keys.GiveFocus(title);
+    if (!WaitForStep([&] { return keys.Focused(title); }, 15s))
+      steps += "no focus in \"" + title + "\" (it is in \"" + keys.FocusedName() + "\"); ";
   }
-  // Presses `chord` and waits for a top-level window that was not there before (a menu, an alert).
-  void PressForNewWindow(std::initializer_list<const char*> chord, const std::string& what) {
+  void FocusWindow() { Focus(kViewerTitleSuffix); }
+  // Presses `chord` in the window, once it has the focus.
+  void PressInWindow(std::initializer_list<const char*> chord) {
+    FocusWindow();
+    keys.Press(chord);
+  }
+  // Presses `chord` and waits for a top-level window that was not there
+  // before (a menu, an alert); with `focused`, also for it to have the focus.
+  void PressForNewWindow(std::initializer_list<const char*> chord, const std::string& what, bool focused = false) {
     using namespace std::chrono_literals;
     const std::vector<unsigned long> before = keys.MappedWindows();
     keys.Press(chord);
-    const auto opened = [&] {
+    unsigned long opened = 0;
+    const auto isOpen = [&] {
       for (unsigned long w : keys.MappedWindows())
-        if (std::find(before.begin(), before.end(), w) == before.end()) return true;
+        if (std::find(before.begin(), before.end(), w) == before.end()) return (opened = w) != 0;
       return false;
     };
-    if (!WaitForStep(opened, 20s)) steps += "no " + what + "; ";
+    if (!WaitForStep(isOpen, 20s)) steps += "no " + what + "; ";
+    if (opened == 0 || !focused) return;
+    if (!WaitForStep([&] { return keys.FocusIsIn(opened); }, 5s)) keys.GiveFocus(opened);
+    if (!WaitForStep([&] { return keys.FocusIsIn(opened); }, 15s)) steps += "no focus in " + what + "; ";
   }
   // A menu of the window, then one of its items by its letter.
   void Menu(const char* key, const char* item) {
@@ -97,7 +112,7 @@ class WindowPersonTest : public FrontTest {
   // OK in the plug-in's dialog, then the dialog gone.
   void Confirm() {
     using namespace std::chrono_literals;
-    if (!WaitForStep([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
+    Focus(SHEAFCAST_DIALOG_TITLE);
     keys.Press({"Return"});
     if (!WaitForStep([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "dialog stays; ";
   }

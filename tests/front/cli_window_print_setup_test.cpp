@@ -3,6 +3,10 @@
 // copies and long-edge binding, prints a selection, and the server's job
 // holds those settings; a choice the front cannot take (the printer went
 // away while the dialog was open) gives an alert and changes nothing.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,12 +33,31 @@ bool AddPrinter(const std::string& name) {
 }
 void RemovePrinter(const std::string& name) { std::system(("lpadmin -x " + name + " >/dev/null 2>&1").c_str()); }
 
+// The queues these tests add are the CUPS server's, seen by every suite on
+// the machine, and found in the dialog by their first letter: a suite running
+// at the same time (another build's) waits its turn here.
+class MachineWideLock {
+ public:
+  explicit MachineWideLock(const char* path) : fd_(open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    held_ = fd_ >= 0 && WaitFor([&] { return flock(fd_, LOCK_EX | LOCK_NB) == 0; }, 10min, 100ms);
+  }
+  ~MachineWideLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
 class WindowPrintSetupTest : public WindowPersonTest {
  protected:
   void SetUp() override {
     WindowPersonTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     if (!PrinterReady()) GTEST_SKIP() << "no CUPS printer " << kPrinter << " (scripts/start_cups.sh makes it)";
+    ASSERT_TRUE(queues.Held()) << "another suite held the test queues for ten minutes";
   }
   void TearDown() override {
     for (const std::string& p : added) RemovePrinter(p);
@@ -47,19 +70,20 @@ class WindowPrintSetupTest : public WindowPersonTest {
   void DialogGone() {
     if (!WaitForStep([&] { return !keys.Shows(kDialog); }, 20s)) steps += "dialog stays; ";
   }
+  // File > Print Setup..., then the dialog shown with the focus, to type into.
   void OpenPrintSetup() {
     Menu("f", "u");
-    if (!WaitForStep([&] { return keys.Shows(kDialog); }, 20s)) steps += "no Print Setup dialog; ";
+    Focus(kDialog);
   }
   // Prints the bookmark below the focused one: Extensions > &Sheafcast, OK.
   void PrintNext() {
-    FocusWindow();
-    keys.Press({"Down"});
+    PressInWindow({"Down"});
     Menu("e", "s");
-    if (!WaitForStep([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s)) steps += "no dialog; ";
+    Focus(SHEAFCAST_DIALOG_TITLE);
     keys.Press({"Return"});
   }
 
+  MachineWideLock queues{"/tmp/sheafcast-test-print-setup-queues.lock"};
   std::vector<std::string> added;
 };
 
@@ -100,7 +124,7 @@ TEST_F(WindowPrintSetupTest, APrinterGoneBeforeOkIsRefusedWithAnAlertAndNothingC
     OpenPrintSetup();
     keys.Press({"g"});
     RemovePrinter(gone);  // after the front listed it, before OK
-    PressForNewWindow({"Return"}, "alert");
+    PressForNewWindow({"Return"}, "alert", true);
     keys.Press({"Return"});  // the alert read
     DialogGone();
     PrintNext();  // still to the folder

@@ -50,9 +50,13 @@ bool XKeyboard::Shows(const std::string& suffix) { return Named(D(display_), suf
 bool XKeyboard::GiveFocus(const std::string& suffix) {
   const Window w = Named(D(display_), suffix);
   if (w == 0) return false;
-  XSetInputFocus(D(display_), w, RevertToParent, CurrentTime);
-  XSync(D(display_), False);
+  GiveFocus(w);
   return true;
+}
+
+void XKeyboard::GiveFocus(unsigned long window) {
+  XSetInputFocus(D(display_), window, RevertToParent, CurrentTime);
+  XSync(D(display_), False);
 }
 
 bool XKeyboard::Focused(const std::string& suffix) {
@@ -69,6 +73,43 @@ bool XKeyboard::Focused(const std::string& suffix) {
     }
     if (name) XFree(name);
     if (found) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root) return false;
+    w = parent;
+  }
+  return false;
+}
+
+std::string XKeyboard::FocusedName() {
+  Display* display = D(display_);
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(display, &w, &revert);
+  std::string named = w == PointerRoot ? "(pointer root)" : w == 0 ? "(none)" : "";
+  while (w != 0 && w != PointerRoot) {
+    char* name = nullptr;
+    if (XFetchName(display, w, &name) && name != nullptr) named = name;
+    if (name) XFree(name);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == root) break;
+    w = parent;
+  }
+  return named;
+}
+
+bool XKeyboard::FocusIsIn(unsigned long window) {
+  Display* display = D(display_);
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(display, &w, &revert);
+  while (w != 0 && w != PointerRoot) {
+    if (w == window) return true;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;

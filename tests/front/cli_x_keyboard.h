@@ -21,9 +21,14 @@ class XKeyboard {
   bool Shows(const std::string& suffix);
   // Whether the window with the input focus, or one it is inside, is named so.
   bool Focused(const std::string& suffix);
+  // The name of the top-level window with the input focus ("" for none), to say what went wrong.
+  std::string FocusedName();
+  // Whether the window with the input focus is `window` or inside it.
+  bool FocusIsIn(unsigned long window);
   // Gives the window named so the input focus, as a window manager gives it
   // back to a window whose dialog closed (the display has none).
   bool GiveFocus(const std::string& suffix);
+  void GiveFocus(unsigned long window);
   // The top-level windows mapped now (a menu that opens is a new one).
   std::vector<unsigned long> MappedWindows();
   // Presses the keys of a chord (X key names: "Down", "Shift_L", "e")

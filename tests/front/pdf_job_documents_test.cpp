@@ -81,7 +81,9 @@ struct Opened {
     H previous = H::newNull();
     for (; item.isDictionary(); item = item.getKey("/Next")) {
       EXPECT_EQ(item.getKey("/Parent").getObjGen(), parent.getObjGen());
-      if (!previous.isNull()) EXPECT_EQ(item.getKey("/Prev").getObjGen(), previous.getObjGen());
+      if (!previous.isNull()) {
+        EXPECT_EQ(item.getKey("/Prev").getObjGen(), previous.getObjGen());
+      }
       std::string line(size_t(depth) * 2, ' ');
       line += sheafpdf::TextStringToUtf8(item.getKey("/Title").getStringValue());
       if (item.hasKey("/Dest")) line += " -> " + std::to_string(PageOf(item.getKey("/Dest")));
@@ -92,7 +94,9 @@ struct Opened {
       Walk(item.getKey("/First"), item, depth + 1, lines);
       previous = item;
     }
-    if (!previous.isNull()) EXPECT_EQ(parent.getKey("/Last").getObjGen(), previous.getObjGen());
+    if (!previous.isNull()) {
+      EXPECT_EQ(parent.getKey("/Last").getObjGen(), previous.getObjGen());
+    }
   }
 };
 
@@ -262,7 +266,7 @@ TEST_F(JobDocumentsTest, AJobHoldsTheLayersItsPagesUseWithTheirStates) {
   const std::vector<PageRange> ranges = {{0, 1, 0}, {2, 3, 2}, {4, 4, 4}, {0, 4, -1}};
   const std::vector<std::string> paths = Paths(*dir_, "layers", ranges.size());
   ASSERT_TRUE(doc.WriteRanges(ranges, paths, 2));
-  const auto groups = [](Opened& job, H array) {
+  const auto groups = [](Opened&, H array) {
     std::vector<std::string> names;
     for (int i = 0; array.isArray() && i < array.getArrayNItems(); ++i)
       names.push_back(array.getArrayItem(i).getKey("/Name").getStringValue());
