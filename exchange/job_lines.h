@@ -10,12 +10,20 @@
 //                 --jobs-out path with the command's number before its
 //                 extension (jobs.json: jobs-1.json, jobs-2.json, ...); "-"
 //                 when no --jobs-out was given.
-// Lines of other kinds ("render N", see page_pictures.h) share the stream.
+// Lines of other kinds ("render N", see page_pictures.h; "print-setup ...",
+// see print_setup.h) share the stream.
+//
+// Every line the host or the window writes there is at most kMaxLineBytes
+// long, its end of line included: the front reads no more of a longer one,
+// says so in one line and goes on with the next.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace sheafexchange {
+
+constexpr size_t kMaxLineBytes = 8192;
 
 constexpr char kJobsLine[] = "jobs";
 

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <iostream>
 #include <sstream>
 
 #include "exchange/host_invocation.h"
+#include "exchange/job_lines.h"
+#include "exchange/printable.h"
 #include "front/run/failure.h"
 #include "front/host/process_group.h"
 
@@ -48,36 +52,55 @@ Failure HostFailure(int status, const std::string& err) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind(sheafexchange::kHostLinePrefix, 0) == 0) said = line.substr(sizeof sheafexchange::kHostLinePrefix - 1);
   }
+  if (said.size() > sheafexchange::kMaxLineBytes) said = sheafexchange::Quoted(said);
   if (!said.empty()) return Failure(said, code == sheafexchange::kHostExitUsage ? kExitUsage : kExitFailure);
   const std::string first = FirstLine(err);
-  return Failure("the host failed (exit " + std::to_string(code) + ")" + (first.empty() ? "" : ": " + first));
+  return Failure("the host failed (exit " + std::to_string(code) + ")" +
+                 (first.empty() ? "" : ": " + sheafexchange::Quoted(first)));
 }
 
-// Splits a stream into lines.
+// Splits a stream into lines of at most kMaxLineBytes: of a longer one only
+// its beginning is kept (for the line that refuses it), the rest is dropped
+// as it comes, up to its end.
 class LineSplitter {
  public:
   explicit LineSplitter(const std::function<void(const std::string&)>& onLine) : onLine_(onLine) {}
   void Add(const char* data, size_t n) {
-    pending_.append(data, n);
-    size_t from = 0;
-    for (size_t nl; (nl = pending_.find('\n', from)) != std::string::npos; from = nl + 1)
-      Emit(pending_.substr(from, nl - from));
-    pending_.erase(0, from);
+    for (size_t from = 0; from < n;) {
+      const char* nl = static_cast<const char*>(std::memchr(data + from, '\n', n - from));
+      const size_t upTo = nl != nullptr ? size_t(nl - data) : n;
+      Take(data + from, upTo - from);
+      if (nl == nullptr) break;
+      Emit();
+      from = upTo + 1;
+    }
   }
   void Finish() {
-    if (!pending_.empty()) Emit(pending_);
-    pending_.clear();
+    if (!pending_.empty() || tooLong_) Emit();
   }
 
  private:
-  // Wine's console ends lines with CR LF.
-  void Emit(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  void Take(const char* data, size_t n) {
+    const size_t room = sheafexchange::kMaxLineBytes - 1 - std::min(pending_.size(), sheafexchange::kMaxLineBytes - 1);
+    if (n > room) tooLong_ = true;
+    pending_.append(data, std::min(n, room));
+  }
+  void Emit() {
+    std::string line;
+    line.swap(pending_);
+    if (tooLong_) {
+      tooLong_ = false;
+      std::cerr << "sheafcast: the host wrote a line longer than " << sheafexchange::kMaxLineBytes
+                << " bytes; it was refused: " << sheafexchange::Printable(sheafexchange::Quoted(line)) << std::endl;
+      return;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // Wine's console ends lines with CR LF
     onLine_(line);
   }
 
   const std::function<void(const std::string&)>& onLine_;
   std::string pending_;
+  bool tooLong_ = false;
 };
 
 }  // namespace

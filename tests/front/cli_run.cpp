@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,10 +114,12 @@ RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& set
     }
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   if (helper.joinable()) helper.join();
   EXPECT_FALSE(killed) << "sheafcast did not end within the bound";
   if (!setup.outFile.empty()) result.out = ReadWhole(setup.outFile);
+  result.maxRssKib = usage.ru_maxrss;
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }

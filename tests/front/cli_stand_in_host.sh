@@ -6,6 +6,8 @@
 #           line, the file complete when renamed in place) and never answers;
 #           one child ignores SIGTERM, so only SIGKILL ends it
 #   report  writes $CLI_STAND_IN_REPORT as the job report and succeeds
+#   long    writes a line of $CLI_STAND_IN_LINE_BYTES bytes on its standard
+#           output, then does as report does
 #   refuse  says why on stderr, as the host does, and exits 2
 #   window  is the viewer window of a person who prints twice: asks for the
 #           picture of page 1 and waits for it (exits 3 when none comes),
@@ -27,6 +29,11 @@ case "${CLI_STAND_IN:-}" in
     printf '%s\n' $$ "$first" "$second" >"$CLI_STAND_IN_PIDS.part"
     mv "$CLI_STAND_IN_PIDS.part" "$CLI_STAND_IN_PIDS"
     wait
+    ;;
+  long)
+    head -c "$CLI_STAND_IN_LINE_BYTES" /dev/zero | tr '\0' x
+    echo
+    printf '%s\n' "$CLI_STAND_IN_REPORT" >"$jobs_out"
     ;;
   report)
     printf '%s\n' "$CLI_STAND_IN_REPORT" >"$jobs_out"
