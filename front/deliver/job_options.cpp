@@ -207,7 +207,10 @@ JobOptionList CheckJobOptions(const std::string& printer, ipp_t* attributes, con
       throw Failure(Refused(printer, "--copies " + std::to_string(copies), "copies", SupportedText(attributes, "copies")));
     checked.emplace_back("copies", std::to_string(copies));
   }
-  for (const auto& [option, value] : given) {
+  for (const auto& entry : given) {
+    // Named, not bound: a C++17 lambda cannot capture a structured binding.
+    const std::string& option = entry.first;
+    const std::string& value = entry.second;
     const std::string shown = "-o " + Quoted(option + (value.empty() ? "" : "=" + value));
     // The queue's driver first: its options are what lpoptions -l lists.
     if (const PpdOption* p = ppd != nullptr ? ppd->Find(option) : nullptr) {
