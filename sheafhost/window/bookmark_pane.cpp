@@ -21,7 +21,7 @@ HWND BookmarkPane::Create(HWND parent, int id, SelectionChanged onSelection, Act
   m_onActivate = std::move(onActivate);
   m_tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"Bookmarks",
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                               TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP,
+                               TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP | TVS_NOHSCROLL,
                            0, 0, 100, 100, parent, reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr),
                            nullptr);
   if (m_tree != nullptr) SetWindowSubclass(m_tree, TreeProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));

@@ -26,6 +26,27 @@ constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from th
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
 
+// The system menu holds the window's own items only (Restore, Move, Size,
+// Minimize, Maximize, Close): Wine adds one of its own, which is no part of
+// this program.
+void KeepOwnSystemMenu(HWND window) {
+  HMENU menu = GetSystemMenu(window, FALSE);
+  if (menu == nullptr) return;
+  const UINT own[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
+  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+    const UINT id = GetMenuItemID(menu, i);
+    const bool separator = (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+    const bool ours = std::find(std::begin(own), std::end(own), id) != std::end(own);
+    // A separator stays only between two items that stay.
+    const bool last = i == GetMenuItemCount(menu) - 1;
+    if ((!ours && !separator) || (separator && last)) DeleteMenu(menu, UINT(i), MF_BYPOSITION);
+  }
+  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {  // separators left at the end
+    if (!(GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR)) break;
+    DeleteMenu(menu, UINT(i), MF_BYPOSITION);
+  }
+}
+
 }  // namespace
 
 ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
@@ -91,6 +112,7 @@ bool ViewerWindow::Create(std::string* error) {
   }
   m_loop.Attach(m_window);
   m_loop.HoldPrintAtJob(m_options.holdPrintAtJob);
+  KeepOwnSystemMenu(m_window);
   m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | SBARS_TOOLTIPS, 0, 0, 0, 0, m_window,
                              reinterpret_cast<HMENU>(INT_PTR(kStatusId)), instance, nullptr);
   int parts[] = {200, 520, -1};

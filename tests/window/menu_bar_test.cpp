@@ -3,11 +3,14 @@
 // trace pane; closing the window.
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include <cctype>
 
 #include "plugin/abi/trace_viewer.h"
 #include "sheafhost/window/trace_window.h"
 #include "tests/kit/dialog_answerer.h"
+#include "sheafhost/window/text.h"
 #include "tests/window/window_session.h"
 
 using ::testing::HasSubstr;
@@ -212,6 +215,23 @@ TEST_F(MenuBarTest, TheProgramsManifestBringsVersionSixOfTheCommonControls) {
   std::string lower(path);
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_THAT(lower, HasSubstr("\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6.0."));
+}
+
+// The window's system menu holds its own items, none of Wine's.
+TEST_F(MenuBarTest, TheSystemMenuHoldsOnlyTheWindowsOwnItems) {
+  Open();
+  HMENU menu = GetSystemMenu(window->Handle(), FALSE);
+  ASSERT_NE(menu, nullptr);
+  const std::set<UINT> own = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
+  int items = 0;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+    ++items;
+    wchar_t text[100] = {};
+    GetMenuStringW(menu, UINT(i), text, 100, MF_BYPOSITION);
+    EXPECT_TRUE(own.count(GetMenuItemID(menu, i))) << "item " << i << ": " << sheafwindow::Utf8(text);
+  }
+  EXPECT_EQ(items, 6);
 }
 
 }  // namespace
