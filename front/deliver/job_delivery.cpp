@@ -47,9 +47,10 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 
 // Writes the jobs' files, with a progress line on a terminal when it takes a
 // while, and stops within a tick of a signal or the run's deadline. The
-// writer checks each file whole (its pages read back) and makes it durable
-// before it counts as written. The loop that follows the writers also moves
-// the progress line on, so that no thread runs while they are forked.
+// writer checks each file whole (its pages read back) before it counts as
+// written; a folder's files are then made durable together. The loop that
+// follows the writers also moves the progress line on, so that no thread
+// runs while they are forked.
 // Each job keeps the bookmarks that lead into it (unless --no-bookmarks),
 // its title and labels, as the job table shows them; its encryption only in
 // a file for the folder (unless --decrypt): the spooler must read its jobs.
@@ -273,7 +274,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
     WriteJobFiles(*document_.pdf, jobs, staged, o_, false, signals_, deadline_);
-    if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
+    if (!staged.empty()) SyncFilesIn(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();
     folder_->Commit(names, o_.force);
