@@ -11,6 +11,12 @@ find_package(Threads REQUIRED)
 add_library(sheaf_exchange INTERFACE)
 target_include_directories(sheaf_exchange INTERFACE ${CMAKE_SOURCE_DIR})
 
+# Or, with SHEAFCAST_FUZZ, the fuzz targets alone (clang, libFuzzer).
+if(SHEAFCAST_FUZZ)
+  include(cmake/fuzz.cmake)
+  return()
+endif()
+
 add_subdirectory(front)
 add_subdirectory(tools/pdfgen)
 
@@ -18,4 +24,5 @@ enable_testing()
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 add_subdirectory(tests/front)
+add_subdirectory(tests/fuzz)
 add_subdirectory(bench/front)

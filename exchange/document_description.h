@@ -237,6 +237,10 @@ inline DocumentDescription ParseDocumentDescription(std::istream& in) {
       open.pop_back();
       continue;
     }
+    // The entry's level is the number of lists open: an empty "children"
+    // list (as ToJson writes under every leaf) is no deeper level.
+    if (int(open.size()) > kMaxBookmarkDepth)
+      throw ExchangeError("bookmarks nested deeper than " + std::to_string(kMaxBookmarkDepth) + " levels");
     const json& b = (*top.list)[top.next++];
     if (!b.is_object() || !b.contains("title") || !b["title"].is_string())
       throw ExchangeError("every bookmark needs a \"title\"");
@@ -257,11 +261,7 @@ inline DocumentDescription ParseDocumentDescription(std::istream& in) {
       e.open = b["open"].get<bool>();
     }
     d.bookmarks.push_back(std::move(e));
-    if (b.contains("children")) {
-      if (int(open.size()) >= kMaxBookmarkDepth) throw ExchangeError("bookmarks nested deeper than " +
-                                                                     std::to_string(kMaxBookmarkDepth) + " levels");
-      open.push_back({&b["children"], int(d.bookmarks.size() - 1), 0});
-    }
+    if (b.contains("children")) open.push_back({&b["children"], int(d.bookmarks.size() - 1), 0});
   }
   return d;
 }

@@ -17,6 +17,7 @@
 //   --pages-dir DIR    Windows path, with --window: the folder of page pictures
 //   --jobs-where TEXT  with --window: where the jobs go, as its status bar says (not a path)
 //   --printers FILE    Windows path, with --window: what File > Print Setup... offers (print_setup.h)
+//   --delivery-answers with --window: the front answers as it writes each command's jobs (delivery_answers.h)
 //   --trace            a trace viewer for the run (in the window, its trace pane)
 //   --no-jobs-table    no table of jobs on standard output (the front prints its own)
 #pragma once
@@ -43,6 +44,7 @@ constexpr char kHostWindow[] = "--window";
 constexpr char kHostPagesDir[] = "--pages-dir";
 constexpr char kHostJobsWhere[] = "--jobs-where";
 constexpr char kHostPrinters[] = "--printers";
+constexpr char kHostDeliveryAnswers[] = "--delivery-answers";
 constexpr char kHostTrace[] = "--trace";
 constexpr char kHostNoJobsTable[] = "--no-jobs-table";
 
@@ -64,6 +66,7 @@ struct HostInvocation {
   std::string pagesDir;    // Window only: as the host sees it (a Windows path)
   std::string jobsTarget;  // Window only
   std::string printers;    // Window only: the printers file (a Windows path)
+  bool deliveryAnswers = false;  // Window only: the front answers as it writes (delivery_answers.h)
 
   std::vector<std::string> Arguments() const {
     std::vector<std::string> args;
@@ -83,6 +86,7 @@ struct HostInvocation {
         if (!pagesDir.empty()) args.insert(args.end(), {kHostPagesDir, pagesDir});
         if (!jobsTarget.empty()) args.insert(args.end(), {kHostJobsWhere, jobsTarget});
         if (!printers.empty()) args.insert(args.end(), {kHostPrinters, printers});
+        if (deliveryAnswers) args.push_back(kHostDeliveryAnswers);
         break;
     }
     if (trace) args.push_back(kHostTrace);

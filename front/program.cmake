@@ -31,7 +31,8 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/report/listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_delivery.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window/page_renderer.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/window/page_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window/delivery_answers.cpp)
 target_include_directories(sheafcast PRIVATE ${CMAKE_SOURCE_DIR} ${CUPS_INCLUDE_DIR})
 # The launcher is found in the tree the program was built from (SHEAFCAST_ROOT overrides).
 target_compile_definitions(sheafcast PRIVATE SHEAFCAST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -8,11 +8,13 @@ PACKAGES=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 cmake make googletest
   g++ pkg-config libqpdf-dev libcups2-dev   # the native front
   llvm clang            # llvm-rc, and the preprocessor it runs
+  libclang-rt-dev       # libFuzzer and the sanitizers' runtimes (scripts/fuzz.sh)
   wine wine32:i386 xvfb xauth
   nlohmann-json3-dev libcli11-dev libre2-dev
   qpdf python3 imagemagick x11-apps ghostscript poppler-utils
   libxtst-dev           # the tests type into the viewer window as a person would
   cups cups-client cups-bsd printer-driver-cups-pdf
+  cups-ipp-utils dbus-daemon avahi-daemon   # a real IPP Everywhere printer on loopback, for the tests
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

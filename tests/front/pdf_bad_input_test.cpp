@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <sstream>
 #include <qpdf/QPDFExc.hh>
 
 #include "front/pdf/pdf_file_input.h"
@@ -80,6 +81,12 @@ TEST_F(BadInputTest, DeepTreesAreReadWhole) {
     }
     EXPECT_EQ(b.back().title, "Level " + std::to_string(levels));
     EXPECT_TRUE(warnings.lines.empty());
+    // The host reads the description the front writes of it, as deep.
+    sheafexchange::DocumentDescription description;
+    description.pages = doc.PageCount();
+    description.bookmarks = b;
+    std::istringstream json(sheafexchange::ToJson(description));
+    EXPECT_EQ(sheafexchange::ParseDocumentDescription(json).bookmarks.size(), size_t(levels));
   }
 }
 
