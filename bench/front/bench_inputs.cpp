@@ -5,8 +5,10 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -75,6 +77,89 @@ void WriteSparseWithBookmarks(const std::string& path) {
   out.write(tail.data(), std::streamsize(tail.size()));
   out.close();
   if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void WriteNamedLinks(const std::string& path) {
+  sheafpdfgen::PdfBuilder pdf(kLinkedPages, 10);
+  std::vector<std::pair<std::string, H>> tree;
+  const int perPage = kNamedDestinations / kLinkedPages;
+  for (int p = 0; p < kLinkedPages; ++p) {
+    std::vector<H> links;
+    for (int k = 0; k < perPage; ++k) {
+      const std::string name = "dest." + std::to_string(p) + "." + std::to_string(k);
+      H value = H::newDictionary();
+      // Each destination on another page, as an index's or a cross-reference's links go.
+      value.replaceKey("/D", H::newArray(std::vector<H>{pdf.Page((p * 7 + k * 131 + 1) % kLinkedPages),
+                                                        H::newName("/XYZ"), H::newInteger(72),
+                                                        H::newInteger(720 - 60 * k), H::newNull()}));
+      tree.emplace_back(name, pdf.Indirect(value));
+      H link = H::parse("<< /Type /Annot /Subtype /Link /Border [0 0 0] /A << /S /GoTo >> >>");
+      link.replaceKey("/Rect", H::newArray(std::vector<H>{H::newInteger(72), H::newInteger(700 - 60 * k),
+                                                          H::newInteger(300), H::newInteger(712 - 60 * k)}));
+      link.getKey("/A").replaceKey("/D", sheafpdfgen::Bytes(name));
+      links.push_back(pdf.Indirect(link));
+    }
+    pdf.Page(p).replaceKey("/Annots", H::newArray(links));
+  }
+  for (int part = 0; part < 10; ++part) {
+    const int item = pdf.AddBookmark(-1, "Part " + std::to_string(part + 1));
+    pdf.Bookmark(item).replaceKey(
+        "/Dest", H::newArray(std::vector<H>{pdf.Page(part * kLinkedPages / 10), H::newName("/Fit")}));
+  }
+  pdf.SetNameTree(std::move(tree), 32);
+  sheafpdfgen::WriteOptions options;
+  options.objectStreams = true;
+  pdf.Write(path, options);
+}
+
+void WriteManyLabels(const std::string& path) {
+  const std::string plain = path + ".plain.pdf";
+  {
+    sheafpdfgen::PdfBuilder pdf(kLabelledPages, 10);
+    const int item = pdf.AddBookmark(-1, "All");
+    pdf.Bookmark(item).replaceKey("/Dest", H::newArray(std::vector<H>{pdf.Page(0), H::newName("/Fit")}));
+    pdf.Write(plain);
+  }
+  // The tree is appended as an incremental update: a million dictionaries
+  // built as objects here would cost the very memory the case measures.
+  QPDF base;
+  base.processFile(plain.c_str());
+  const QPDFObjGen rootId = base.getTrailer().getKey("/Root").getObjGen();
+  const int size = int(base.getTrailer().getKey("/Size").getIntValue());
+  std::string root = base.getRoot().unparseResolved();
+  root.insert(root.rfind(">>"), " /PageLabels " + std::to_string(size) + " 0 R ");
+  std::ifstream in(plain, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto startxref = [](const std::string& text) {
+    const size_t at = text.rfind("startxref");
+    return std::stoull(text.substr(at + 9));
+  };
+  const std::uint64_t previous = startxref(bytes);
+  std::string update;
+  const std::uint64_t rootAt = bytes.size();
+  update += std::to_string(rootId.getObj()) + " " + std::to_string(rootId.getGen()) + " obj\n" + root + "\nendobj\n";
+  const std::uint64_t labelsAt = bytes.size() + update.size();
+  update += std::to_string(size) + " 0 obj\n<< /Nums [";
+  static const char* const kStyles[] = {"/D", "/r", "/R", "/a", "/A"};
+  for (int k = 0; k < kLabelEntries; ++k)
+    update += std::to_string(k) + " << /S " + kStyles[k % 5] + (k % 3 == 0 ? " /P (A-)" : "") +
+              (k % 7 == 0 ? " /St " + std::to_string(k % 50 + 1) : "") + " >>\n";
+  update += "] >>\nendobj\n";
+  const std::uint64_t xrefAt = bytes.size() + update.size();
+  const auto entry = [](std::uint64_t offset) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010llu 00000 n \n", (unsigned long long)offset);
+    return std::string(line);
+  };
+  update += "xref\n" + std::to_string(rootId.getObj()) + " 1\n" + entry(rootAt) + std::to_string(size) + " 1\n" +
+            entry(labelsAt);
+  update += "trailer\n<< /Size " + std::to_string(size + 1) + " /Root " + std::to_string(rootId.getObj()) + " " +
+            std::to_string(rootId.getGen()) + " R /Prev " + std::to_string(previous) + " >>\nstartxref\n" +
+            std::to_string(xrefAt) + "\n%%EOF\n";
+  std::ofstream out(path, std::ios::binary);
+  out << bytes << update;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+  std::filesystem::remove(plain);
 }
 
 }  // namespace sheafbench

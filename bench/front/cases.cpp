@@ -78,10 +78,12 @@ Row OpenRow(const Tools& tools, const std::string& pdf, const std::vector<std::s
 }
 
 Row JobsRow(const Tools& tools, const std::string& pdf, const std::vector<std::string>& selection,
-            const std::string& what, const std::vector<std::string>& env, const Row* peers) {
+            const std::string& what, const std::vector<std::string>& env, const Row* peers,
+            const std::string& cpus) {
   Row r;
   const std::string out = tools.work + "/front-out";
   std::vector<std::string> argv = {tools.front, pdf};
+  if (!cpus.empty()) argv.insert(argv.begin(), {"taskset", "-c", cpus});
   argv.insert(argv.end(), selection.begin(), selection.end());
   argv.insert(argv.end(), {"--yes", "--out", out});
   r.front = Measure({argv, env, Log(tools, "front-jobs")}, [&] { fs::remove_all(out); }, out);

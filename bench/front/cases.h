@@ -25,8 +25,11 @@ Row ListRow(const Tools& tools, const std::string& pdf);
 // The jobs of `selection` (e.g. {"--level", "1"}) written with --yes --out,
 // then the same page ranges written by the peers. `env` is added to the
 // front's; `peers`, when given, are taken instead of measuring them again.
+// `cpus`, when given, is the front's CPU list (taskset -c), as on a machine
+// of that many cores; the one-process peers use one core anyway.
 Row JobsRow(const Tools& tools, const std::string& pdf, const std::vector<std::string>& selection,
-            const std::string& what, const std::vector<std::string>& env = {}, const Row* peers = nullptr);
+            const std::string& what, const std::vector<std::string>& env = {}, const Row* peers = nullptr,
+            const std::string& cpus = "");
 
 // One front command with no output folder (e.g. -s 1 --dry-run), beside the
 // peers' open and outline walk.

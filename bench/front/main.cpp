@@ -1,8 +1,11 @@
 // The benchmark (figures, not a test: nothing is asserted). The front's work
 // on real manuals and generated files, each beside the same work done by a
 // libqpdf program and by MuPDF, each in one process. Run with scripts/bench.sh.
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -48,11 +51,81 @@ void Case(const std::string& heading, const std::function<void()>& body) {
   }
 }
 
+// The CPUs of this machine as taskset lists them for the first n cores; "" for all.
+unsigned CoresHere() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? unsigned(CPU_COUNT(&set)) : std::thread::hardware_concurrency();
+}
+
+std::string FirstCpus(unsigned n) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  sched_getaffinity(0, sizeof set, &set);
+  std::string list;
+  for (int cpu = 0; cpu < CPU_SETSIZE && n > 0; ++cpu)
+    if (CPU_ISSET(cpu, &set)) {
+      list += (list.empty() ? "" : ",") + std::to_string(cpu);
+      --n;
+    }
+  return list;
+}
+
+// 1, 2 and 4 cores (those this machine has) and all of them.
+std::vector<unsigned> CoreCounts() {
+  std::vector<unsigned> counts;
+  for (unsigned n : {1u, 2u, 4u})
+    if (n < CoresHere()) counts.push_back(n);
+  counts.push_back(CoresHere());
+  return counts;
+}
+
+double Ratio(const Figure& front, const Figure& peer, bool memory) {
+  if (!front.missing.empty() || !peer.missing.empty() || !front.run.ok || !peer.run.ok) return 0;
+  return memory ? double(front.run.peakBytes) / double(std::max<std::uint64_t>(peer.run.peakBytes, 1))
+                : front.run.seconds / std::max(peer.run.seconds, 1e-9);
+}
+
+// The jobs of `selection` at 1, 2, 4 and all cores, the peers measured once;
+// the targets beside: time at 2 cores and at all, the tree's peak memory.
+std::vector<Row> JobsOnCores(const Tools& tools, const std::string& pdf, const std::vector<std::string>& selection,
+                             const std::string& what, double allCoresTarget, std::vector<std::string>& targets) {
+  std::vector<Row> rows;
+  for (unsigned n : CoreCounts()) {
+    const std::string cores = std::to_string(n) + (n == 1 ? " core" : " cores");
+    rows.push_back(JobsRow(tools, pdf, selection, what + ", " + cores, {}, rows.empty() ? nullptr : &rows.front(),
+                           n == CoresHere() ? "" : FirstCpus(n)));
+    char line[256];
+    const double time = Ratio(rows.back().front, rows.back().qpdf, false);
+    const double memory = Ratio(rows.back().front, rows.back().qpdf, true);
+    const auto target = [&](const std::string& of, double ratio, double goal) {
+      if (ratio <= 0) std::snprintf(line, sizeof line, "%s, %s: not measured", what.c_str(), of.c_str());
+      else if (ratio <= goal) std::snprintf(line, sizeof line, "%s, %s: %.2fx of libqpdf (target <= %.1fx), met", what.c_str(), of.c_str(), ratio, goal);
+      else std::snprintf(line, sizeof line, "%s, %s: %.2fx of libqpdf (target <= %.1fx), MISSED by %.0f %%", what.c_str(), of.c_str(), ratio, goal, (ratio / goal - 1) * 100);
+      targets.push_back(line);
+    };
+    if (n == 2) target("time at 2 cores", time, 1.0);
+    if (n == CoresHere()) target("time at all cores", time, allCoresTarget);
+    target("peak memory at " + cores, memory, 1.5);
+  }
+  return rows;
+}
+
+void PrintTargets(const std::vector<std::string>& targets) {
+  for (const std::string& t : targets) std::printf("- target: %s\n", t.c_str());
+  std::printf("\n");
+}
+
 void ListAndLevels(const Tools& tools, const std::string& heading, const std::string& pdf, int levels) {
   std::vector<Row> rows = {ListRow(tools, pdf)};
-  for (int level = 1; level <= levels; ++level)
-    rows.push_back(JobsRow(tools, pdf, {"--level", std::to_string(level)}, "jobs, level " + std::to_string(level)));
+  std::vector<std::string> targets;
+  for (int level = 1; level <= levels; ++level) {
+    const std::vector<Row> more =
+        JobsOnCores(tools, pdf, {"--level", std::to_string(level)}, "jobs, level " + std::to_string(level), 0.7, targets);
+    rows.insert(rows.end(), more.begin(), more.end());
+  }
   PrintTable(heading, rows);
+  PrintTargets(targets);
 }
 
 void RealManuals(const Tools& tools) {
@@ -75,6 +148,51 @@ void TenThousandBookmarks(const Tools& tools) {
   const std::string pdf = tools.work + "/manual-10000.pdf";
   sheafpdfgen::WriteManual(pdf, 10000, 10000);
   ListAndLevels(tools, Describe("generated manual: 10,000 pages, 10,000 bookmarks", pdf), pdf, 2);
+  fs::remove(pdf);
+}
+
+// 10,000 jobs of a 100,000-page manual: the cost of a job beyond its pages.
+void TenThousandJobs(const Tools& tools) {
+  const std::string pdf = tools.work + "/manual-100000.pdf";
+  sheafpdfgen::WriteManual(pdf, 100000, 10000);
+  std::vector<std::string> targets;
+  const std::vector<Row> rows = JobsOnCores(tools, pdf, {"--all"}, "jobs, every bookmark", 1.2, targets);
+  PrintTable(Describe("generated manual: 100,000 pages, 10,000 bookmarks", pdf), rows);
+  PrintTargets(targets);
+  fs::remove(pdf);
+}
+
+// A file whose size says little of the memory its work takes, beside an
+// absolute target for the whole process tree (Wine included).
+void MemoryCase(const Tools& tools, const std::string& heading, const std::string& pdf,
+                const std::vector<std::string>& selection, const std::string& what, std::uint64_t targetBytes) {
+  const Row row = JobsRow(tools, pdf, selection, what);
+  PrintTable(Describe(heading, pdf), {row});
+  if (!row.front.run.ok) {
+    std::printf("- target: whole tree < %s: not measured\n\n", Bytes(targetBytes).c_str());
+    return;
+  }
+  const double ratio = double(row.front.run.peakBytes) / double(targetBytes);
+  if (ratio < 1)
+    std::printf("- target: whole tree < %s: %s, met\n\n", Bytes(targetBytes).c_str(), Bytes(row.front.run.peakBytes).c_str());
+  else
+    std::printf("- target: whole tree < %s: %s, MISSED by %.0f %%\n\n", Bytes(targetBytes).c_str(),
+                Bytes(row.front.run.peakBytes).c_str(), (ratio - 1) * 100);
+}
+
+void NamedDestinations(const Tools& tools) {
+  const std::string pdf = tools.work + "/named-links.pdf";
+  WriteNamedLinks(pdf);
+  MemoryCase(tools, "memory: 10,000 pages, 100,000 named destinations, 100,000 links by name", pdf, {"--level", "1"},
+             "jobs, level 1", 400ull << 20);
+  fs::remove(pdf);
+}
+
+void ManyLabels(const Tools& tools) {
+  const std::string pdf = tools.work + "/many-labels.pdf";
+  WriteManyLabels(pdf);
+  MemoryCase(tools, "memory: 1,000 pages, a page-label tree of 1,000,000 entries", pdf, {"--all"}, "jobs, --all",
+             300ull << 20);
   fs::remove(pdf);
 }
 
@@ -170,13 +288,21 @@ int main(int argc, char** argv) {
   }
   // Not measured: the first scripted run prepares Wine's prefix and warms its server.
   Run({{tools.front, SHEAFCAST_SAMPLE, "-s", "1", "--yes", "--dry-run"}, {}, tools.work + "/warm-up.log"}, RunLimit());
-  RealManuals(tools);
-  Case("shared resources", [&] { SharedResources(tools); });
-  Case("generated manual, 10,000 bookmarks", [&] { TenThousandBookmarks(tools); });
-  Case("generated, 50,000 pages", [&] { FiftyThousandPages(tools); });
-  Case("sparse", [&] { SparsePadded(tools); });
-  Case("start", [&] { SampleStart(tools, SHEAFCAST_SAMPLE, winePrefix); });
-  Case("viewer window", [&] { ViewerWindow(tools, (bin / "sheafcast_front_bench").string()); });
+  // SHEAFCAST_BENCH_ONLY=manuals,jobs,... runs only the cases named.
+  const char* only = std::getenv("SHEAFCAST_BENCH_ONLY");
+  const auto wanted = [only](const std::string& name) {
+    return only == nullptr || *only == '\0' || ("," + std::string(only) + ",").find("," + name + ",") != std::string::npos;
+  };
+  if (wanted("manuals")) RealManuals(tools);
+  if (wanted("shared")) Case("shared resources", [&] { SharedResources(tools); });
+  if (wanted("bookmarks")) Case("generated manual, 10,000 bookmarks", [&] { TenThousandBookmarks(tools); });
+  if (wanted("jobs")) Case("generated manual, 10,000 jobs", [&] { TenThousandJobs(tools); });
+  if (wanted("pages")) Case("generated, 50,000 pages", [&] { FiftyThousandPages(tools); });
+  if (wanted("destinations")) Case("memory, named destinations", [&] { NamedDestinations(tools); });
+  if (wanted("labels")) Case("memory, page labels", [&] { ManyLabels(tools); });
+  if (wanted("sparse")) Case("sparse", [&] { SparsePadded(tools); });
+  if (wanted("start")) Case("start", [&] { SampleStart(tools, SHEAFCAST_SAMPLE, winePrefix); });
+  if (wanted("window")) Case("viewer window", [&] { ViewerWindow(tools, (bin / "sheafcast_front_bench").string()); });
   fs::remove_all(tools.work);
   return 0;
 }

@@ -59,10 +59,10 @@ void HoldUntilStopped(StopGuard& guard) {
 
 // Writes the jobs' files, with a progress line on a terminal when it takes a
 // while, and stops within a tick of a signal, the run's deadline or the
-// watch's word. The writer checks each file whole (its pages read back) and
-// makes it durable before it counts as written. The loop that follows the
-// writers also moves the progress line on, so that no thread runs while they
-// are forked.
+// watch's word. The writer checks each file whole (its pages read back)
+// before it counts as written; a folder's files are then made durable
+// together. The loop that follows the writers also moves the progress line
+// on, so that no thread runs while they are forked.
 // Each job keeps the bookmarks that lead into it (unless --no-bookmarks),
 // its title and labels, as the job table shows them; its encryption only in
 // a file for the folder (unless --decrypt): the spooler must read its jobs.
@@ -321,7 +321,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
       folder_->DiscardStaged();  // nothing of a stopped command stays
       throw;
     }
-    if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
+    if (!staged.empty()) SyncFilesIn(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();
     folder_->Commit(names, o_.force);

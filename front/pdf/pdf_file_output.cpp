@@ -55,7 +55,8 @@ void FileOutput::finish() { Flush(); }
 void FileOutput::Commit() {
   Flush();
   if (error_ != 0) Fail("cannot write", error_);
-  if (fsync(fd_) != 0) Fail("cannot write", errno);
+  // Not synced here, one file at a time: the caller makes a folder of jobs
+  // durable at once (SyncFilesIn) before it puts them in place.
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail("cannot write", errno);

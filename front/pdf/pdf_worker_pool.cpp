@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,22 +25,61 @@ namespace {
 
 constexpr int kPollMs = 20;
 
-// The next index into the order, shared by the workers.
+// The jobs of the order not yet taken, [front, back), shared by the
+// workers: most take from the front (the longest first), the first worker
+// its first job from the back (the shortest), to be measured soon.
 class SharedCounter {
  public:
-  SharedCounter() {
-    void* p = mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  explicit SharedCounter(size_t jobs) {
+    void* p = mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                   -1, 0);
     if (p == MAP_FAILED) throw PdfError(std::string("cannot share the job list: ") + std::strerror(errno));
-    next_ = new (p) std::atomic<size_t>(0);
+    span_ = new (p) std::atomic<std::uint64_t>(Pack(0, std::uint32_t(jobs)));
   }
-  ~SharedCounter() { munmap(next_, sizeof *next_); }
+  ~SharedCounter() { munmap(span_, sizeof *span_); }
   SharedCounter(const SharedCounter&) = delete;
   SharedCounter& operator=(const SharedCounter&) = delete;
-  size_t Take() { return next_->fetch_add(1); }
+  // An index into the order, or none (SIZE_MAX) when every job is taken.
+  size_t Take(bool fromBack) {
+    std::uint64_t now = span_->load();
+    for (;;) {
+      const std::uint32_t front = std::uint32_t(now >> 32), back = std::uint32_t(now);
+      if (front >= back) return SIZE_MAX;
+      const std::uint64_t next = fromBack ? Pack(front, back - 1) : Pack(front + 1, back);
+      if (span_->compare_exchange_weak(now, next)) return fromBack ? back - 1 : front;
+    }
+  }
+  bool AllTaken() const {
+    const std::uint64_t now = span_->load();
+    return std::uint32_t(now >> 32) >= std::uint32_t(now);
+  }
 
  private:
-  std::atomic<size_t>* next_;
+  static std::uint64_t Pack(std::uint32_t front, std::uint32_t back) { return std::uint64_t(front) << 32 | back; }
+  std::atomic<std::uint64_t>* span_;
 };
+
+// Kilobytes from a /proc file's "Key:   123 kB" line; -1 when not there.
+long long ProcKb(const std::string& path, const std::string& key) {
+  std::ifstream in(path);
+  for (std::string word; in >> word;) {
+    if (word == key) {
+      long long kb = -1;
+      in >> kb;
+      return kb;
+    }
+    in.ignore(1 << 12, '\n');
+  }
+  return -1;
+}
+
+// What a worker holds that its parent does not share with it: what it
+// parsed and wrote itself, and the pages it changed of the parent's.
+long long PrivateKb(pid_t pid) {
+  const std::string rollup = "/proc/" + std::to_string(pid) + "/smaps_rollup";
+  const long long clean = ProcKb(rollup, "Private_Clean:"), dirty = ProcKb(rollup, "Private_Dirty:");
+  return clean < 0 || dirty < 0 ? -1 : clean + dirty;
+}
 
 struct Worker {
   pid_t pid = -1;
@@ -89,7 +129,7 @@ std::string OneLine(std::string s) {
 }
 
 [[noreturn]] void WorkerMain(int fd, pid_t parent, const std::vector<size_t>& order, SharedCounter& counter,
-                             const std::function<void(size_t)>& work) {
+                             bool pilot, const std::function<void(size_t)>& work) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(1);
   // A file-size limit makes writes fail with a cause, not end the worker.
@@ -104,7 +144,7 @@ std::string OneLine(std::string s) {
   mallopt(M_MXFAST, 0);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_TOP_PAD, 64 << 20);
-  for (size_t i; (i = counter.Take()) < order.size();) {
+  for (size_t i; (i = counter.Take(pilot)) < order.size(); pilot = false) {
     const size_t job = order[i];
     Say(fd, "S " + std::to_string(job) + "\n");
     try {
@@ -132,30 +172,54 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
                      const std::function<void(size_t)>& done, const std::function<bool()>& stopped,
                      PoolFailure& failure) {
   if (order.empty()) return PoolEnd::Done;
-  SharedCounter counter;
+  SharedCounter counter(order.size());
   Workers pool;
   const pid_t self = getpid();
-  for (size_t i = 0; i < std::max<size_t>(workers, 1); ++i) {
+  // False when no writer more can be started (the first failing throws).
+  const auto start = [&](bool pilot) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
       if (pool.list.empty()) throw PdfError(std::string("cannot start a writer: ") + std::strerror(errno));
-      break;
+      return false;
     }
     const pid_t pid = fork();
     if (pid == 0) {
       close(ends[0]);
-      for (Worker& w : pool.list) close(w.fd);
-      WorkerMain(ends[1], self, order, counter, work);
+      for (Worker& w : pool.list)
+        if (w.fd >= 0) close(w.fd);
+      WorkerMain(ends[1], self, order, counter, pilot, work);
     }
     const int forkError = errno;
     close(ends[1]);
     if (pid < 0) {
       close(ends[0]);
       if (pool.list.empty()) throw PdfError(std::string("cannot start a writer: ") + std::strerror(forkError));
-      break;  // fewer workers do the same jobs
+      return false;  // fewer workers do the same jobs
     }
     pool.list.push_back({pid, ends[0], {}, -1});
-  }
+    return true;
+  };
+  // The first writer is measured on its first job (the shortest); the others
+  // are started one a turn while the tree, at what each writer really holds
+  // beside this process (the largest so far), stays within half the memory
+  // free at the start and within 1.5 times this process and one writer: the
+  // size of one process that does the whole work.
+  const size_t wanted = std::max<size_t>(workers, 1);
+  const long long selfKb = std::max(0LL, ProcKb("/proc/self/status", "VmRSS:"));
+  const long long freeKb = ProcKb("/proc/meminfo", "MemAvailable:");
+  bool measured = false, growing = wanted > 1;
+  const auto grow = [&] {
+    if (!growing || !measured || counter.AllTaken()) return;
+    long long eachKb = 8 * 1024;
+    for (Worker& w : pool.list)
+      if (w.pid > 0) eachKb = std::max(eachKb, PrivateKb(w.pid));
+    long long allowedKb = (selfKb + eachKb) * 3 / 2;
+    if (freeKb > 0) allowedKb = std::min(allowedKb, selfKb + freeKb / 2);
+    if (selfKb + (long long)(pool.list.size() + 1) * eachKb > allowedKb || !start(false) ||
+        pool.list.size() >= wanted)
+      growing = false;
+  };
+  start(true);
 
   size_t finished = 0;
   const auto fail = [&](size_t job, const std::string& why) {
@@ -168,6 +232,7 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
       pool.EndAll();
       return PoolEnd::Stopped;
     }
+    grow();  // before the list is pointed into
     std::vector<pollfd> fds;
     std::vector<Worker*> who;
     for (Worker& w : pool.list)
@@ -195,6 +260,7 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
           } else if (line[0] == 'D') {
             w.current = -1;
             ++finished;
+            measured = true;
             if (done) done(job);
           } else {
             const size_t space = line.find(' ', 2);

@@ -18,7 +18,10 @@ struct PoolFailure {
 enum class PoolEnd { Done, Stopped, Failed };
 
 // Runs `work(job)` for each job of `order` (taken in that order) in up to
-// `workers` processes; `work` throws std::exception on failure. `done(job)`
+// `workers` processes: the first is measured on the shortest job, and more
+// are started only while the memory each really takes (what it does not
+// share with this process) keeps the whole tree within half the free memory
+// and within 1.5 times one process doing all the work; `work` throws std::exception on failure. `done(job)`
 // is called here as each job ends well. At the first failure (or a worker
 // that dies) the workers are ended and `failure` says which job and why;
 // `stopped` (when set) is asked every few tens of milliseconds; once it says

@@ -69,6 +69,12 @@ void PutFileInPlace(const std::string& path, const std::string& bytes, Lasting l
   if (lasting == Lasting::Durable) SyncFolder(folder);
 }
 
+void SyncFilesIn(const std::string& folder) {
+  Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() < 0 || syncfs(fd.Get()) != 0 || fsync(fd.Get()) != 0) throw CannotWrite(folder, errno);
+  if (fd.Close() != 0) throw CannotWrite(folder, errno);
+}
+
 void SyncFolder(const std::string& folder) {
   Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() < 0 || fsync(fd.Get()) != 0) throw CannotWrite(folder, errno);

@@ -29,4 +29,9 @@ void PutFileInPlace(const std::string& path, const std::string& bytes, Lasting l
 // fsyncs a folder, so that the names made in it last. Throws Failure.
 void SyncFolder(const std::string& folder);
 
+// Makes every file written in `folder` durable at once (syncfs of its file
+// system), then the folder itself: one flush for thousands of jobs' files
+// instead of one each. Throws Failure.
+void SyncFilesIn(const std::string& folder);
+
 }  // namespace sheafcast
