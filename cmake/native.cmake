@@ -19,3 +19,5 @@ set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 add_subdirectory(tests/front)
 add_subdirectory(bench/front)
+
+include(cmake/install.cmake)

@@ -27,6 +27,10 @@ constexpr int kHostExitFailure = 1;  // the module or the run failed
 constexpr int kHostExitUsage = 2;    // it refused its command line or its input
 // The host's one line on standard error when it fails: the prefix, then why.
 constexpr char kHostLinePrefix[] = "sheafhost: ";
+// A note of the Wine launcher (scripts/with_wine.sh) for the person, on its
+// standard error ("sheafcast: preparing Wine in ..."): the front passes such
+// lines on as they come.
+constexpr char kLauncherNotePrefix[] = "sheafcast: ";
 
 constexpr char kHostDocument[] = "--document";
 constexpr char kHostJobsOut[] = "--jobs-out";

@@ -21,6 +21,7 @@
 #include "front/modes/list_mode.h"
 #include "front/modes/prepared_run.h"
 #include "front/modes/run_mode.h"
+#include "front/modes/version_mode.h"
 #include "front/options/options.h"
 #include "front/stop_guard.h"
 #include "front/window/window_session.h"
@@ -32,6 +33,12 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
   const std::optional<Options> parsed = ParseOptions(argc, argv);
   if (!parsed) return kExitSuccess;  // --help
   const Options& o = *parsed;
+  if (o.version) {
+    PrintVersion(std::cout);
+    return kExitSuccess;
+  }
+  // The Wine launcher's one note (a user's Wine being prepared) is not a result.
+  if (o.quiet) setenv("SHEAFCAST_QUIET", "1", 1);
   if (o.listPrinters) {
     ListPrinters(std::cout, signals);
     return kExitSuccess;

@@ -18,7 +18,8 @@ struct OpenedPdf {
 
 // Throws Failure ("FILE: why") for a file that is missing, not a file, not a
 // PDF it can read, without pages or without bookmarks. Warnings (a
-// recovered damaged file) go to stderr, one line each.
-OpenedPdf OpenPdf(const std::string& path);
+// recovered damaged file) go to stderr, one line each, unless `quiet`.
+// `shownName` names the file in messages (the path when empty).
+OpenedPdf OpenPdf(const std::string& path, bool quiet = false, const std::string& shownName = "");
 
 }  // namespace sheafcast

@@ -53,9 +53,10 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 // writer checks each file whole (its pages read back) and makes it durable
 // before it counts as written.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
-                   const std::vector<std::string>& files, const SignalWatch& signals, const RunDeadline& deadline) {
+                   const std::vector<std::string>& files, const SignalWatch& signals, const RunDeadline& deadline,
+                   bool quiet) {
   if (jobs.empty()) return;
-  sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
+  sheafchoose::ProgressLine progress(std::cerr, !quiet && sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
   progress.StartTicker();
   std::vector<sheafpdf::PageRange> ranges;
@@ -163,7 +164,7 @@ std::vector<std::string> JobDelivery::NamesOf(const std::vector<PrintedJob>& job
     for (const auto& j : all) titles.push_back(TitleOf(j, document_));
     names = sheafchoose::JobFileNames(titles);
   } else {
-    const std::string stem = StemOf(o_.pdf);
+    const std::string stem = StemOf(o_.pdf == "-" ? "stdin" : o_.pdf);
     for (size_t i = 0; i < all.size(); ++i)
       names.push_back(JobFileName(stem, i + 1, all.size(), all[i].first, all[i].last));
   }
@@ -200,8 +201,8 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(temp_.File(n));
-    WriteJobFiles(*opened_.pdf, jobs, files, signals_, deadline_);
-    sheafchoose::ProgressLine progress(std::cerr, sheafchoose::ProgressLine::StderrIsTerminal(), "submitting",
+    WriteJobFiles(*opened_.pdf, jobs, files, signals_, deadline_, o_.quiet);
+    sheafchoose::ProgressLine progress(std::cerr, !o_.quiet && sheafchoose::ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {
@@ -236,7 +237,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
-    WriteJobFiles(*opened_.pdf, jobs, staged, signals_, deadline_);
+    WriteJobFiles(*opened_.pdf, jobs, staged, signals_, deadline_, o_.quiet);
     if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();

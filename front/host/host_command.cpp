@@ -7,10 +7,7 @@
 #include <system_error>
 
 #include "front/failure.h"
-
-#ifndef SHEAFCAST_SOURCE_DIR
-#error "SHEAFCAST_SOURCE_DIR must name the repository (set in front/program.cmake)"
-#endif
+#include "front/host/program_parts.h"
 
 namespace sheafcast {
 namespace {
@@ -20,13 +17,6 @@ namespace fs = std::filesystem;
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr ? v : "";
-}
-
-fs::path ProgramFolder() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) throw Failure("cannot find where this program is (" + ec.message() + ")");
-  return self.parent_path();
 }
 
 }  // namespace
@@ -44,20 +34,16 @@ std::vector<std::string> HostCommand(const sheafexchange::HostInvocation& invoca
     command.insert(command.end(), hostArgs.begin(), hostArgs.end());
     return command;
   }
-  const fs::path bin = ProgramFolder();
-  const fs::path host = bin / "sheafhost.exe";
-  const std::string rootOverride = Env("SHEAFCAST_ROOT");
-  const fs::path launcher = fs::path(rootOverride.empty() ? SHEAFCAST_SOURCE_DIR : rootOverride) / "scripts" /
-                            "with_wine.sh";
-  if (access(host.c_str(), R_OK) != 0)
-    throw Failure(host.string() + " is missing: build the project first (bash scripts/run.sh builds it)");
-  if (access(launcher.c_str(), R_OK) != 0)
-    throw Failure(launcher.string() + " is missing (SHEAFCAST_ROOT names the repository)");
-  setenv("SHEAFCAST_BUILD", bin.parent_path().c_str(), 1);
-  std::vector<std::string> command = {"bash", launcher.string()};
+  const ProgramParts parts = FindProgramParts();
+  if (access(parts.Launcher().c_str(), R_OK) != 0) throw Failure(parts.Launcher() + " is missing");
+  // A build keeps its Wine prefix in the build folder; an installed program
+  // uses each user's own (with_wine.sh says where), whatever the caller set.
+  if (parts.buildTree) setenv("SHEAFCAST_BUILD", fs::path(parts.folder).parent_path().c_str(), 1);
+  else unsetenv("SHEAFCAST_BUILD");
+  std::vector<std::string> command = {"bash", parts.Launcher()};
   if (unseen) command.push_back("--no-display");
   command.push_back("wine");
-  command.push_back(host.string());
+  command.push_back(parts.Host());
   command.insert(command.end(), hostArgs.begin(), hostArgs.end());
   return command;
 }

@@ -11,15 +11,25 @@
 #include "front/choose/selection.h"
 #include "front/failure.h"
 #include "front/file_writes.h"
+#include "front/standard_input.h"
 
 namespace sheafcast {
 namespace {
 
 // Reading may take long on a hostile file, in a library that cannot be
 // interrupted; nothing is made yet, so a signal or the deadline ends it at once.
-OpenedPdf OpenGuarded(const std::string& path, const SignalWatch& signals, const RunDeadline& deadline) {
+OpenedPdf OpenGuarded(const Options& o, const std::string& path, const SignalWatch& signals,
+                      const RunDeadline& deadline) {
   const ExitGuard guard(signals, deadline);
-  return OpenPdf(path);
+  return OpenPdf(path, o.quiet, o.pdf);
+}
+
+// "-": standard input, copied into the run's folder first.
+std::string PdfPath(const Options& o, const TempFolder& temp, const SignalWatch& signals, const RunDeadline& deadline) {
+  if (o.pdf != "-") return o.pdf;
+  const std::string copy = temp.File("standard-input.pdf");
+  CopyStandardInput(copy, signals, deadline);
+  return copy;
 }
 
 std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescription& document, bool forListing) {
@@ -34,7 +44,8 @@ std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescripti
 }  // namespace
 
 PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals, const RunDeadline& deadline)
-    : opened(OpenGuarded(o.pdf, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
+    : pdfPath(PdfPath(o, temp, signals, deadline)),
+      opened(OpenGuarded(o, pdfPath, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
   signals.ThrowIfArrived();
   sheafexchange::DocumentDescription& document = opened.description;
   const bool listing = mode == RunMode::List;

@@ -13,7 +13,7 @@ namespace sheafcast {
 enum class OptionId {
   Select, Level, Match, IgnoreCase, All,  // the selection
   List, Json, Yes, No, DryRun, Out, Name, Printer, Copies, PrinterOption, ListPrinters, Force, Trace, Timeout,
-  Help,
+  Quiet, Version, Help,
 };
 
 // What the shell offers after an option that takes a value.

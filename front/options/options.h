@@ -16,7 +16,7 @@ namespace sheafcast {
 enum class JobNaming { Pages, Title };
 
 struct Options {
-  std::string pdf;
+  std::string pdf;  // "-": standard input
   // --select, --level, --match and --all, in the order they were given.
   std::vector<sheafchoose::SelectionStep> selection;
   bool ignoreCase = false;
@@ -34,6 +34,8 @@ struct Options {
   bool listPrinters = false;
   bool trace = false;
   bool force = false;
+  bool quiet = false;
+  bool version = false;
   std::optional<int> timeoutSeconds;  // unset: the default for the kind of run
 
   bool Answered() const { return yes || no; }

@@ -13,6 +13,7 @@
 #include "exchange/print_setup.h"
 #include "exchange/printable.h"
 #include "front/failure.h"
+#include "front/report/host_line.h"
 #include "front/file_writes.h"
 #include "front/host/host_command.h"
 #include "front/deliver/job_report_file.h"
@@ -64,7 +65,7 @@ bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery,
   const std::string pages = run.temp.File("pages");
   if (mkdir(pages.c_str(), 0700) != 0) throw Failure("cannot make " + pages + " (" + std::strerror(errno) + ")");
   std::error_code ec;
-  PageRenderer renderer(std::filesystem::absolute(o.pdf, ec).string(), pages, signals);
+  PageRenderer renderer(std::filesystem::absolute(run.pdfPath, ec).string(), pages, signals);
 
   run.host.mode = sheafexchange::HostMode::Window;
   run.host.pagesDir = WindowsPath(pages);
@@ -100,7 +101,7 @@ bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery,
       }
       return;
     }
-    std::cout << sheafexchange::Printable(line) << std::endl;
+    if (!o.quiet) std::cerr << ShownHostLine(line) << std::endl;
   });
   return delivered;
 }

@@ -36,7 +36,7 @@ TEST_F(FaultsTest, AHostThatNeverAnswersIsEndedAtTheTimeLimit) {
   const RunResult r = Run({kSample, "-s", "1", "--yes", "--timeout", "2", "--out", out}, StandIn("hang"));
   ExpectRefused(r, "the host did not finish within 2 seconds and was ended");
   EXPECT_EQ(r.code, 1);
-  EXPECT_THAT(r.out, HasSubstr("Loaded the stand-in."));
+  EXPECT_THAT(r.err, HasSubstr("Loaded the stand-in."));
   ExpectTreeGone();
 }
 
@@ -57,7 +57,7 @@ TEST_P(SignalTest, ASignalMidRunEndsEverythingAndLeavesNothing) {
   // The default limit is far off: only the signal ends this run.
   const RunResult r = Run({kSample, "-s", "1", "--yes", "--out", out}, setup);
   EXPECT_EQ(r.code, 128 + c.signal) << r.err;
-  EXPECT_EQ(r.ErrLines(), std::vector<std::string>{});
+  EXPECT_EQ(r.FrontLines(), std::vector<std::string>{}) << r.err;
   ExpectTreeGone();
   if (c.outThere) {
     EXPECT_EQ(NamesIn(out), std::vector<std::string>{}) << "staging folder or lock left";

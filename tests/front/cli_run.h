@@ -18,6 +18,8 @@ struct RunResult {
   int code = -1;  // exit code; 128 + signal when a signal ended it
   std::string out, err;
   std::vector<std::string> ErrLines() const;  // the non-empty lines of err
+  // Those of the front's own ("sheafcast: ..."), without the host's lines it passes on.
+  std::vector<std::string> FrontLines() const;
 };
 
 struct RunSetup {
@@ -29,9 +31,13 @@ struct RunSetup {
   long fileSizeLimitKib = 0;
   // Standard output into this file rather than a pipe (RunResult::out read from it at the end).
   std::string outFile;
+  // Standard input from this file rather than /dev/null.
+  std::string inFile;
+  // The program run in SHEAFCAST_PROGRAM's place (an installed copy).
+  std::string program;
 };
 
-// Runs SHEAFCAST_PROGRAM with args. A run that has not ended after ten
+// Runs SHEAFCAST_PROGRAM (or setup.program) with args. A run that has not ended after ten
 // minutes is killed and fails the test.
 RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& setup = {});
 

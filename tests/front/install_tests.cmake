@@ -1,0 +1,5 @@
+# The installed program (cmake --install into a folder of the test's own),
+# run as a user would run it.
+add_test(NAME installed_test COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/installed_test.sh ${CMAKE_BINARY_DIR}
+                                     ${CMAKE_SOURCE_DIR}/samples/sample.pdf)
+set_tests_properties(installed_test PROPERTIES TIMEOUT 900)
