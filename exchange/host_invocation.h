@@ -3,14 +3,20 @@
 // host declares its options with the same names, and both read its exit
 // codes and its line prefix from here.
 //
-//   --document FILE    the document description to open (document_description.h)
-//   --jobs-out FILE    where the job report goes (in the window, numbered per command)
+// A path is given in one of two forms, each argument always in the same one:
+// Linux ("/tmp/sheafcast-x/document.json"), which the host, under Wine, opens
+// through drive Z: (the Linux root) as it is; or Windows
+// ("Z:\tmp\sheafcast-x\pages"), for a path the host joins names onto with
+// "\" or hands to the module. The front converts with front/host/wine_paths.h.
+//
+//   --document FILE    Linux path: the document description to open (document_description.h)
+//   --jobs-out FILE    Linux path: where the job report goes (in the window, numbered per command)
 //   --yes | --no       the dialog's answer; neither: a person answers it
 //   --alone            each bookmark selected alone, its pages reported as "alone"
 //   --window           the viewer window, for a person (job_lines.h, page_pictures.h)
-//   --pages-dir DIR    with --window: the folder of page pictures
-//   --jobs-where TEXT  with --window: where the jobs go, as its status bar says
-//   --printers FILE    with --window: what File > Print Setup... offers (print_setup.h)
+//   --pages-dir DIR    Windows path, with --window: the folder of page pictures
+//   --jobs-where TEXT  with --window: where the jobs go, as its status bar says (not a path)
+//   --printers FILE    Windows path, with --window: what File > Print Setup... offers (print_setup.h)
 //   --trace            a trace viewer for the run (in the window, its trace pane)
 //   --no-jobs-table    no table of jobs on standard output (the front prints its own)
 #pragma once
@@ -54,8 +60,8 @@ enum class HostAnswer { Person, Yes, No };
 
 struct HostInvocation {
   HostMode mode = HostMode::Command;
-  std::string document;  // the description file
-  std::string jobsOut;   // the job report file
+  std::string document;  // the description file (a Linux path)
+  std::string jobsOut;   // the job report file (a Linux path)
   HostAnswer answer = HostAnswer::Person;
   bool trace = false;
   bool jobsTable = false;  // the front prints its own

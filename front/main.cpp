@@ -15,16 +15,16 @@
 #include "exchange/printable.h"
 #include "front/deliver/cups_printer.h"
 #include "front/deliver/job_delivery.h"
-#include "front/failure.h"
-#include "front/host/signal_watch.h"
+#include "front/run/failure.h"
+#include "front/run/signal_watch.h"
 #include "front/modes/command_mode.h"
 #include "front/modes/list_mode.h"
 #include "front/modes/prepared_run.h"
 #include "front/modes/run_mode.h"
 #include "front/modes/version_mode.h"
 #include "front/options/options.h"
-#include "front/stop_guard.h"
-#include "front/window/window_session.h"
+#include "front/run/stop_guard.h"
+#include "front/modes/window_mode.h"
 
 namespace sheafcast {
 namespace {
@@ -50,8 +50,8 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
     RunList(o, run, signals);
     return kExitSuccess;
   }
-  JobDelivery delivery(o, run.opened, run.opened.description, run.temp, signals, deadline);
-  if (mode == RunMode::Window) return RunWindowSession(o, run, delivery, signals) ? kExitSuccess : kExitFailure;
+  JobDelivery delivery(o, run.opened, run.temp, signals, deadline);
+  if (mode == RunMode::Window) return RunWindow(o, run, delivery, signals) ? kExitSuccess : kExitFailure;
   RunCommand(o, run, delivery, signals);
   return kExitSuccess;
 }

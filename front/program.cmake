@@ -10,17 +10,19 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/modes/prepared_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modes/list_mode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modes/command_mode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/window_mode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options/options.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/host/signal_watch.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/temp_folder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/file_writes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stop_guard.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pdf_reading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/signal_watch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/temp_folder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/file_writes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/stop_guard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/pdf_reading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/password_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/program_parts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/pe_version.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modes/version_mode.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/standard_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/standard_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/display_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/process_group.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_run.cpp
@@ -29,8 +31,7 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/report/listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_delivery.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window/page_renderer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window/window_session.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/window/page_renderer.cpp)
 target_include_directories(sheafcast PRIVATE ${CMAKE_SOURCE_DIR} ${CUPS_INCLUDE_DIR})
 # The program finds its parts from its own place: beside it in a build, or
 # in the installed parts folder, named relative to the installed program's.

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "exchange/printable.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "exchange/print_setup.h"
-#include "front/host/signal_watch.h"
+#include "front/run/signal_watch.h"
 
 typedef struct _http_s http_t;
 typedef struct cups_option_s cups_option_t;

@@ -5,9 +5,8 @@
 #include <set>
 
 #include "exchange/utf8.h"
-#include "front/deliver/job_names.h"
 
-namespace sheafchoose {
+namespace sheafcast {
 
 namespace {
 
@@ -78,6 +77,27 @@ std::u32string FoldedCase(const std::string& name) {
 
 }  // namespace
 
+std::string StemOf(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  const size_t dot = name.rfind('.');
+  const size_t firstNonDot = name.find_first_not_of('.');
+  if (dot != std::string::npos && firstNonDot != std::string::npos && dot > firstNonDot) name.erase(dot);
+  return name;
+}
+
+std::string PaddedJobNumber(size_t number, size_t jobCount) {
+  std::string digits = std::to_string(number);
+  const size_t width = std::max<size_t>(3, std::to_string(jobCount).size());
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
+
+std::string JobFileName(const std::string& stem, size_t number, size_t jobCount, std::int32_t first,
+                        std::int32_t last) {
+  return stem + "-job" + PaddedJobNumber(number, jobCount) + "-pages" + std::to_string(first + 1) + "-" +
+         std::to_string(last + 1) + ".pdf";
+}
+
 std::string SafeFileStem(const std::string& title) {
   std::u32string clean;
   for (char32_t c : DecodeUtf8(title)) {
@@ -125,8 +145,8 @@ std::vector<std::string> UniqueFileNames(const std::vector<std::string>& names) 
 std::vector<std::string> JobFileNames(const std::vector<std::string>& titles) {
   std::vector<std::string> names;
   for (size_t k = 0; k < titles.size(); ++k)
-    names.push_back(sheafcast::PaddedJobNumber(k + 1, titles.size()) + "-" + SafeFileStem(titles[k]) + ".pdf");
+    names.push_back(PaddedJobNumber(k + 1, titles.size()) + "-" + SafeFileStem(titles[k]) + ".pdf");
   return UniqueFileNames(names);
 }
 
-}  // namespace sheafchoose
+}  // namespace sheafcast

@@ -1,11 +1,27 @@
-// Names for the jobs' files (--name title) that every file system a user
-// copies them to accepts: Linux, Windows (NTFS, FAT), macOS.
+// The names of the jobs' files, both namings: after their pages
+// (<stem>-job001-pages1-12.pdf, the default) and after their bookmarks'
+// titles (--name title), in names that every file system a user copies them
+// to accepts: Linux, Windows (NTFS, FAT), macOS.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace sheafchoose {
+namespace sheafcast {
+
+// The file's name without its folder and its last extension ("a/b.pdf" -> "b";
+// ".pdf" stays ".pdf", as a hidden name with no extension).
+std::string StemOf(const std::string& path);
+
+// A job's number as both namings show it: zero-padded to the digits of the
+// largest number (three at least), so that the names sort in job order.
+std::string PaddedJobNumber(size_t number, size_t jobCount);
+
+// The name after the job's pages; first and last numbered from 0, the name
+// shows them from 1.
+std::string JobFileName(const std::string& stem, size_t number, size_t jobCount, std::int32_t first,
+                        std::int32_t last);
 
 // A title's part of a file name is at most this many bytes of UTF-8.
 constexpr size_t kMaxStemBytes = 100;
@@ -36,4 +52,4 @@ std::vector<std::string> UniqueFileNames(const std::vector<std::string>& names);
 // the title; unique as UniqueFileNames makes them.
 std::vector<std::string> JobFileNames(const std::vector<std::string>& titles);
 
-}  // namespace sheafchoose
+}  // namespace sheafcast

@@ -10,10 +10,9 @@
 #include "front/deliver/file_names.h"
 #include "front/report/json_output.h"
 #include "front/report/progress_line.h"
-#include "front/failure.h"
-#include "front/deliver/job_names.h"
+#include "front/run/failure.h"
 #include "front/deliver/job_table.h"
-#include "front/file_writes.h"
+#include "front/run/file_writes.h"
 
 namespace sheafcast {
 namespace {
@@ -52,15 +51,19 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 // while, and stops within a tick of a signal or the run's deadline. The
 // writer checks each file whole (its pages read back) and makes it durable
 // before it counts as written.
+// Each job keeps the bookmarks that lead into it (unless --no-bookmarks),
+// its title and labels, as the job table shows them; its encryption only in
+// a file for the folder (unless --decrypt): the spooler must read its jobs.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
-                   const std::vector<std::string>& files, const SignalWatch& signals, const RunDeadline& deadline,
-                   bool quiet) {
+                   const std::vector<std::string>& files, const Options& o, bool toPrinter,
+                   const SignalWatch& signals, const RunDeadline& deadline) {
   if (jobs.empty()) return;
-  sheafchoose::ProgressLine progress(std::cerr, !quiet && sheafchoose::ProgressLine::StderrIsTerminal(), "writing",
+  pdf.SetJobContent(sheafpdf::JobContent{!o.noBookmarks, !o.decrypt && !toPrinter});
+  ProgressLine progress(std::cerr, !o.quiet && ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
   progress.StartTicker();
   std::vector<sheafpdf::PageRange> ranges;
-  for (const auto& j : jobs) ranges.push_back({j.first, j.last});
+  for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
   StopGuard guard(signals, deadline);
   try {
     pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
@@ -78,11 +81,11 @@ std::string TitleOf(const PrintedJob& j, const sheafexchange::DocumentDescriptio
 }
 
 // The summary of a command for --json.
-sheafchoose::JobSummary Summary(const Options& o, const std::string& printer, const sheafexchange::JobReport& report,
+JobSummary Summary(const Options& o, const std::string& printer, const sheafexchange::JobReport& report,
                                 const sheafexchange::DocumentDescription& document, const std::string& folder,
                                 const std::vector<std::string>& files, const std::vector<std::string>& requests) {
   const sheafexchange::BookmarkTree tree(document.bookmarks);
-  sheafchoose::JobSummary summary;
+  JobSummary summary;
   summary.document = o.pdf;
   summary.dryRun = o.dryRun;
   summary.folder = folder;
@@ -94,12 +97,12 @@ sheafchoose::JobSummary Summary(const Options& o, const std::string& printer, co
   if (o.dryRun) summary.selectionSummary = sheafexchange::SelectionSummary(document.select.size(), report.jobs, document.labels);
   for (size_t k = 0; k < report.jobs.size(); ++k) {
     const PrintedJob& j = report.jobs[k];
-    sheafchoose::SummaryJob job;
+    SummaryJob job;
     job.first = j.first;
     job.last = j.last;
     if (k < files.size()) job.file = files[k];
     if (k < requests.size()) job.request = requests[k];
-    if (j.bookmark >= 0) job.bookmark = sheafchoose::JobBookmark{tree.PositionOf(j.bookmark), TitleOf(j, document)};
+    if (j.bookmark >= 0) job.bookmark = JobBookmark{tree.PositionOf(j.bookmark), TitleOf(j, document)};
     summary.jobs.push_back(std::move(job));
   }
   return summary;
@@ -107,11 +110,11 @@ sheafchoose::JobSummary Summary(const Options& o, const std::string& printer, co
 
 }  // namespace
 
-JobDelivery::JobDelivery(const Options& options, OpenedPdf& opened, const sheafexchange::DocumentDescription& document,
-                         const TempFolder& temp, const SignalWatch& signals, const RunDeadline& deadline)
+JobDelivery::JobDelivery(const Options& options, OpenedPdf& document, const TempFolder& temp,
+                         const SignalWatch& signals, const RunDeadline& deadline)
     : o_(options),
-      opened_(opened),
       document_(document),
+      description_(document.description),
       temp_(temp),
       signals_(signals),
       deadline_(deadline),
@@ -146,12 +149,12 @@ void JobDelivery::Redirect(const sheafexchange::PrintSettings& settings) {
 
 void JobDelivery::Check(const std::vector<PrintedJob>& jobs) const {
   for (const auto& j : jobs) {
-    if (!(0 <= j.first && j.first <= j.last && j.last < document_.pages))
+    if (!(0 <= j.first && j.first <= j.last && j.last < description_.pages))
       throw Failure("the plug-in asked for pages " + std::to_string(j.first + 1) + "-" + std::to_string(j.last + 1) +
-                    ", outside the document's " + std::to_string(document_.pages));
-    if (j.bookmark < -1 || j.bookmark >= int(document_.bookmarks.size()))
+                    ", outside the document's " + std::to_string(description_.pages));
+    if (j.bookmark < -1 || j.bookmark >= int(description_.bookmarks.size()))
       throw Failure("the host's job report names bookmark " + std::to_string(j.bookmark) + " of " +
-                    std::to_string(document_.bookmarks.size()));
+                    std::to_string(description_.bookmarks.size()));
   }
 }
 
@@ -161,8 +164,8 @@ std::vector<std::string> JobDelivery::NamesOf(const std::vector<PrintedJob>& job
   std::vector<std::string> names;
   if (o_.naming == JobNaming::Title) {
     std::vector<std::string> titles;
-    for (const auto& j : all) titles.push_back(TitleOf(j, document_));
-    names = sheafchoose::JobFileNames(titles);
+    for (const auto& j : all) titles.push_back(TitleOf(j, description_));
+    names = JobFileNames(titles);
   } else {
     const std::string stem = StemOf(o_.pdf == "-" ? "stdin" : o_.pdf);
     for (size_t i = 0; i < all.size(); ++i)
@@ -194,15 +197,15 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   for (size_t i = 0; i < jobs.size(); ++i)
     jobTitles.push_back(Printable(documentName) + " job " + std::to_string(delivered_.size() + i + 1) +
                         (o_.naming == JobNaming::Title && jobs[i].bookmark >= 0
-                             ? ": " + Printable(TitleOf(jobs[i], document_))
+                             ? ": " + Printable(TitleOf(jobs[i], description_))
                              : ""));
   std::vector<std::string> requests;
   if (!o_.dryRun) {
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(temp_.File(n));
-    WriteJobFiles(*opened_.pdf, jobs, files, signals_, deadline_, o_.quiet);
-    sheafchoose::ProgressLine progress(std::cerr, !o_.quiet && sheafchoose::ProgressLine::StderrIsTerminal(), "submitting",
+    WriteJobFiles(*document_.pdf, jobs, files, o_, true, signals_, deadline_);
+    ProgressLine progress(std::cerr, !o_.quiet && ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {
@@ -215,13 +218,13 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     printer_->Keep();
   }
   if (o_.json)
-    out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, current_.printer, report, document_, "", {}, requests)));
+    out << DumpJson(JobSummaryJson(Summary(o_, current_.printer, report, description_, "", {}, requests)));
   else if (o_.dryRun) {
-    PrintJobTable(out, jobs, document_.labels, jobTitles, "would be submitted to " + current_.printer + ":", "title",
+    PrintJobTable(out, jobs, description_.labels, jobTitles, "would be submitted to " + current_.printer + ":", "title",
                   delivered_.size() + 1);
     PrintSelectionSummary(report, out);
   } else
-    PrintJobTable(out, jobs, document_.labels, requests, "submitted to " + current_.printer + ":", "request",
+    PrintJobTable(out, jobs, description_.labels, requests, "submitted to " + current_.printer + ":", "request",
                   delivered_.size() + 1);
 }
 
@@ -237,7 +240,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
-    WriteJobFiles(*opened_.pdf, jobs, staged, signals_, deadline_, o_.quiet);
+    WriteJobFiles(*document_.pdf, jobs, staged, o_, false, signals_, deadline_);
     if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();
@@ -245,16 +248,16 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     SyncFolder(outPath_);
   }
   if (o_.json)
-    out << sheafchoose::DumpJson(sheafchoose::JobSummaryJson(Summary(o_, current_.printer, report, document_, folderShown, shown, {})));
+    out << DumpJson(JobSummaryJson(Summary(o_, current_.printer, report, description_, folderShown, shown, {})));
   else {
-    PrintJobTable(out, jobs, document_.labels, shown, std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":",
+    PrintJobTable(out, jobs, description_.labels, shown, std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":",
                   "file", delivered_.size() + 1);
     if (o_.dryRun) PrintSelectionSummary(report, out);
   }
 }
 
 void JobDelivery::PrintSelectionSummary(const sheafexchange::JobReport& report, std::ostream& out) const {
-  out << Printable(sheafexchange::SelectionSummary(document_.select.size(), report.jobs, document_.labels)) << "\n";
+  out << Printable(sheafexchange::SelectionSummary(description_.select.size(), report.jobs, description_.labels)) << "\n";
 }
 
 }  // namespace sheafcast

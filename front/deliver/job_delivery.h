@@ -16,10 +16,10 @@
 #include "front/deliver/cups_printer.h"
 #include "front/options/options.h"
 #include "front/deliver/output_folder.h"
-#include "front/pdf_reading.h"
-#include "front/host/signal_watch.h"
-#include "front/stop_guard.h"
-#include "front/temp_folder.h"
+#include "front/run/pdf_reading.h"
+#include "front/run/signal_watch.h"
+#include "front/run/stop_guard.h"
+#include "front/run/temp_folder.h"
 
 namespace sheafcast {
 
@@ -28,8 +28,10 @@ class JobDelivery {
   // Refuses before any dialog shows: no such printer, an output folder that
   // cannot be written or that another run holds (a dry run makes no folder
   // and takes no lock). Throws Failure.
-  JobDelivery(const Options& options, OpenedPdf& opened, const sheafexchange::DocumentDescription& document,
-              const TempFolder& temp, const SignalWatch& signals, const RunDeadline& deadline);
+  // The document's jobs are written from its parsed PDF and checked against
+  // its description (with the selection the host was given).
+  JobDelivery(const Options& options, OpenedPdf& document, const TempFolder& temp, const SignalWatch& signals,
+              const RunDeadline& deadline);
 
   // Checks the command's jobs against the document, writes or submits them,
   // and prints their table to `out` (the JSON summary with --json).
@@ -56,8 +58,8 @@ class JobDelivery {
   void PrintSelectionSummary(const sheafexchange::JobReport& report, std::ostream& out) const;
 
   const Options& o_;
-  OpenedPdf& opened_;
-  const sheafexchange::DocumentDescription& document_;
+  OpenedPdf& document_;
+  const sheafexchange::DocumentDescription& description_;  // document_'s
   const TempFolder& temp_;
   const SignalWatch& signals_;
   const RunDeadline& deadline_;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "exchange/document_description.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 

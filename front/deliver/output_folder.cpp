@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "exchange/host_invocation.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 #include "front/host/process_group.h"
 
 namespace sheafcast {
@@ -78,7 +78,7 @@ class LineSplitter {
 
 }  // namespace
 
-void RunHost(const std::vector<std::string>& command, const SignalWatch& signals, const HostLimits& limits,
+void RunHost(const ChildProgram& command, const SignalWatch& signals, const HostLimits& limits,
              const std::function<void(const std::string&)>& onLine) {
   ProcessGroup host(command, signals.OriginalMask());
   const int limit = limits.timeoutSeconds.value_or(0);

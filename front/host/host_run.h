@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "front/host/signal_watch.h"
+#include "front/host/process_group.h"
+#include "front/run/signal_watch.h"
 
 namespace sheafcast {
 
@@ -20,7 +21,7 @@ struct HostLimits {
 // Returns when the host succeeded. Throws Failure with the host's own
 // reason (a usage failure when it refused its input, exchange/host_invocation.h) or
 // when the time limit passed, and Interrupted when a watched signal came.
-void RunHost(const std::vector<std::string>& command, const SignalWatch& signals, const HostLimits& limits,
+void RunHost(const ChildProgram& command, const SignalWatch& signals, const HostLimits& limits,
              const std::function<void(const std::string&)>& onLine);
 
 }  // namespace sheafcast

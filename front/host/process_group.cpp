@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 extern char** environ;
 
@@ -55,9 +55,27 @@ struct SpawnSetup {
   }
 };
 
+// This program's environment with `changes` set, as "NAME=value" strings.
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (changes.count(entry.substr(0, entry.find('='))) == 0) entries.push_back(entry);
+  }
+  for (const auto& [name, value] : changes) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
 
-ProcessGroup::ProcessGroup(const std::vector<std::string>& argv, const sigset_t& childMask) {
+ProcessGroup::ProcessGroup(const ChildProgram& program, const sigset_t& childMask) {
   // Orphans of the group (a daemon's parent exits) come back here to be reaped.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   Pipe out, err;
@@ -73,11 +91,11 @@ ProcessGroup::ProcessGroup(const std::vector<std::string>& argv, const sigset_t&
   posix_spawn_file_actions_adddup2(&setup.actions, out.write, 1);
   posix_spawn_file_actions_adddup2(&setup.actions, err.write, 2);
 
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const int rc = posix_spawnp(&pid_, args[0], &setup.actions, &setup.attr, args.data(), environ);
-  if (rc != 0) throw Failure("cannot start " + argv[0] + " (" + std::strerror(rc) + ")");
+  const std::vector<char*> args = Pointers(program.argv);
+  const std::vector<std::string> environment = EnvironmentWith(program.environment);
+  const std::vector<char*> envp = Pointers(environment);
+  const int rc = posix_spawnp(&pid_, args[0], &setup.actions, &setup.attr, args.data(), envp.data());
+  if (rc != 0) throw Failure("cannot start " + program.argv[0] + " (" + std::strerror(rc) + ")");
   out_ = out.TakeRead();
   err_ = err.TakeRead();
 }

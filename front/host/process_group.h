@@ -7,16 +7,25 @@
 #include <sys/types.h>
 
 #include <csignal>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace sheafcast {
 
+// A program to start: argv[0] (searched in PATH) with its arguments, and the
+// variables it is given on top of this program's environment (each one set
+// for the child alone; this program's own stays as it is).
+struct ChildProgram {
+  std::vector<std::string> argv;
+  std::map<std::string, std::string> environment;
+};
+
 class ProcessGroup {
  public:
-  // Starts argv[0] (searched in PATH) with stdin on /dev/null and the signal
-  // mask `childMask`. Throws Failure when it cannot.
-  ProcessGroup(const std::vector<std::string>& argv, const sigset_t& childMask);
+  // Starts the program with stdin on /dev/null and the signal mask
+  // `childMask`. Throws Failure when it cannot.
+  ProcessGroup(const ChildProgram& program, const sigset_t& childMask);
   ~ProcessGroup();
   ProcessGroup(const ProcessGroup&) = delete;
   ProcessGroup& operator=(const ProcessGroup&) = delete;

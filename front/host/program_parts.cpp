@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 #ifndef SHEAFCAST_PARTS_FROM_BIN
 #error "SHEAFCAST_PARTS_FROM_BIN must name the parts folder relative to the program's (front/program.cmake)"

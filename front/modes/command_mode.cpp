@@ -4,7 +4,6 @@
 
 #include "exchange/printable.h"
 #include "front/deliver/job_report_file.h"
-#include "front/host/host_command.h"
 #include "front/report/host_line.h"
 
 namespace sheafcast {
@@ -16,7 +15,7 @@ void RunCommand(const Options& o, PreparedRun& run, JobDelivery& delivery, const
   run.host.trace = o.trace;
   // Standard output holds the results: what the host says (the selection,
   // the dialog and its answer, alerts, trace lines) goes to standard error.
-  RunHost(HostCommand(run.host), signals, run.HostLimitsNow(), [&o](const std::string& line) {
+  RunHost(run.HostProgram(), signals, run.HostLimitsNow(), [&o](const std::string& line) {
     if (!o.quiet) std::cerr << ShownHostLine(line) << std::endl;
   });
   delivery.Deliver(ReadJobReport(run.host.jobsOut), std::cout);

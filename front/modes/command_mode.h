@@ -4,7 +4,7 @@
 #pragma once
 
 #include "front/deliver/job_delivery.h"
-#include "front/host/signal_watch.h"
+#include "front/run/signal_watch.h"
 #include "front/modes/prepared_run.h"
 #include "front/options/options.h"
 

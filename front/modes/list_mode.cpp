@@ -5,8 +5,7 @@
 #include <thread>
 
 #include "front/deliver/job_report_file.h"
-#include "front/failure.h"
-#include "front/host/host_command.h"
+#include "front/run/failure.h"
 #include "front/report/json_output.h"
 #include "front/report/listing.h"
 
@@ -34,7 +33,7 @@ void RunList(const Options& o, PreparedRun& run, const SignalWatch& signals) {
   run.host.mode = sheafexchange::HostMode::Alone;
   {
     const FreedMeanwhile freeing(std::move(run.opened.pdf));
-    RunHost(HostCommand(run.host), signals, run.HostLimitsNow(), [](const std::string&) {});
+    RunHost(run.HostProgram(), signals, run.HostLimitsNow(), [](const std::string&) {});
   }
   const std::vector<sheafexchange::AloneRange> alone = ReadJobReport(run.host.jobsOut).alone;
   const sheafexchange::DocumentDescription& document = run.opened.description;
@@ -43,8 +42,8 @@ void RunList(const Options& o, PreparedRun& run, const SignalWatch& signals) {
     return;
   }
   try {
-    std::cout << sheafchoose::DumpJson(
-        sheafchoose::ListingJson(sheafchoose::MakeListing(o.pdf, document, alone, run.chosen, run.opened.printingAllowed)));
+    std::cout << DumpJson(
+        ListingJson(MakeListing(o.pdf, document, alone, run.chosen, run.opened.printingAllowed)));
   } catch (const std::invalid_argument& e) {
     throw Failure(std::string("the host's job report: ") + e.what());
   }

@@ -2,7 +2,7 @@
 // written), then the listing as text or as JSON on standard output.
 #pragma once
 
-#include "front/host/signal_watch.h"
+#include "front/run/signal_watch.h"
 #include "front/modes/prepared_run.h"
 #include "front/options/options.h"
 

@@ -9,19 +9,28 @@
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
 #include "front/choose/selection.h"
-#include "front/failure.h"
-#include "front/file_writes.h"
-#include "front/standard_input.h"
+#include "front/host/host_command.h"
+#include "front/run/failure.h"
+#include "front/run/file_writes.h"
+#include "front/run/password_input.h"
+#include "front/run/standard_input.h"
 
 namespace sheafcast {
 namespace {
 
 // Reading may take long on a hostile file, in a library that cannot be
 // interrupted; nothing is made yet, so a signal or the deadline ends it at once.
+// A password is asked for between the tries, unguarded: the terminal must
+// be given back as it was. `path` is the file read, o.pdf its name in messages.
 OpenedPdf OpenGuarded(const Options& o, const std::string& path, const SignalWatch& signals,
                       const RunDeadline& deadline) {
-  const ExitGuard guard(signals, deadline);
-  return OpenPdf(path, o.quiet, o.pdf);
+  return OpenProtected(
+      o.pdf, o.passwordFile,
+      [&](const std::string& password) {
+        const ExitGuard guard(signals, deadline);
+        return OpenPdf(path, password, o.quiet, o.pdf);
+      },
+      TerminalAsker(signals, deadline));
 }
 
 // "-": standard input, copied into the run's folder first.
@@ -62,11 +71,12 @@ PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& sign
   host.jobsOut = temp.File("jobs.json");
   WriteFileWhole(host.document, sheafexchange::ToJson(document), Lasting::Scratch);
   // The host's own temporary files (xvfb-run's, Wine's) go with ours, even when it is killed.
-  const std::string hostTemp = temp.File("host");
-  if (mkdir(hostTemp.c_str(), 0700) != 0)
-    throw Failure("cannot make " + hostTemp + " (" + std::strerror(errno) + ")");
-  setenv("TMPDIR", hostTemp.c_str(), 1);
+  hostTemp_ = temp.File("host");
+  if (mkdir(hostTemp_.c_str(), 0700) != 0)
+    throw Failure("cannot make " + hostTemp_ + " (" + std::strerror(errno) + ")");
 }
+
+ChildProgram PreparedRun::HostProgram() const { return HostCommand(host, hostTemp_); }
 
 HostLimits PreparedRun::HostLimitsNow() const {
   HostLimits limits;

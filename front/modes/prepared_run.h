@@ -7,12 +7,12 @@
 
 #include "exchange/host_invocation.h"
 #include "front/host/host_run.h"
-#include "front/host/signal_watch.h"
+#include "front/run/signal_watch.h"
 #include "front/modes/run_mode.h"
 #include "front/options/options.h"
-#include "front/pdf_reading.h"
-#include "front/stop_guard.h"
-#include "front/temp_folder.h"
+#include "front/run/pdf_reading.h"
+#include "front/run/stop_guard.h"
+#include "front/run/temp_folder.h"
 
 namespace sheafcast {
 
@@ -26,6 +26,8 @@ class PreparedRun {
   // Failure when nothing is); without it, a scripted run's default, for a
   // host that hangs with nobody to answer.
   HostLimits HostLimitsNow() const;
+  // The host as `host` says, its temporary files in the run's folder.
+  ChildProgram HostProgram() const;
 
   TempFolder temp;        // first made, last gone: it may hold the PDF itself
   std::string pdfPath;    // the file read: the one named, or standard input's copy in `temp`
@@ -36,6 +38,7 @@ class PreparedRun {
  private:
   const RunDeadline& deadline_;
   bool scripted_;
+  std::string hostTemp_;
 };
 
 }  // namespace sheafcast

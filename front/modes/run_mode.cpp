@@ -1,6 +1,6 @@
 #include "front/modes/run_mode.h"
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 #include "front/host/display_check.h"
 #include "front/host/host_command.h"
 

@@ -9,7 +9,7 @@
 #include <qpdf/QPDF.hh>
 #include <string>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 #include "front/host/pe_version.h"
 #include "front/host/program_parts.h"
 #include "sheafcast_version.h"

@@ -180,6 +180,26 @@ takes them); then stop. No PDF file is needed.)"},
      C::Nothing, M::Options,
      R"(Replace job files already in the output folder; otherwise the run stops before
 writing anything.)"},
+    {OptionId::NoBookmarks, "--no-bookmarks", "", "leave the bookmarks out of the jobs' files", "", "",
+     C::Nothing, M::Options,
+     R"(Leave the bookmarks out of the jobs' files, for jobs that are only printed.
+Otherwise each job keeps the bookmarks that lead to its pages: the one it was
+made from with those under it, and any other whose page lies in the job, in
+the document's order and nesting, each leading to the job's own page.)"},
+    {OptionId::Decrypt, "--decrypt", "", "write the jobs' files unencrypted, without the document's permissions and passwords", "", "",
+     C::Nothing, M::Options,
+     R"(Write the jobs' files unencrypted. Otherwise a job of an encrypted document
+is encrypted as the document is, with the same method, permissions and
+passwords. Jobs sent to a printer are always written unencrypted, for the
+spooler to read.)"},
+    {OptionId::PasswordFile, "--password-file", "FILE", "read the password of an encrypted PDF from the first line of FILE",
+     "", "", C::Files, M::Options,
+     R"(Open an encrypted PDF with the password on the first line of
+.I FILE
+(its user or owner password). Without it, a file that needs a password is
+asked for one on the terminal, which does not show what is typed; with no
+terminal the run stops. The password is never taken from the command line,
+where other users could read it.)"},
     {OptionId::Trace, "--trace", "", "start a trace viewer; its lines appear as [trace] ...", "", "", C::Nothing,
      M::Options,
      R"(Start a trace viewer for the run; the plug-in's trace lines appear as

@@ -12,12 +12,13 @@ namespace sheafcast {
 
 enum class OptionId {
   Select, Level, Match, IgnoreCase, All,  // the selection
-  List, Json, Yes, No, DryRun, Out, Name, Printer, Copies, PrinterOption, ListPrinters, Force, Trace, Timeout,
+  List, Json, Yes, No, DryRun, Out, Name, Printer, Copies, PrinterOption, ListPrinters, Force, NoBookmarks, Decrypt,
+  PasswordFile, Trace, Timeout,
   Quiet, Version, Help,
 };
 
 // What the shell offers after an option that takes a value.
-enum class Completion { Nothing, Folders, Choices, Printers, Levels };
+enum class Completion { Nothing, Folders, Files, Choices, Printers, Levels };
 
 enum class ManualSection { Selection, Options };
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {
@@ -99,6 +99,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       case OptionId::PrinterOption: added = app.add_option(row.names, printerOptions, help); break;
       case OptionId::ListPrinters: added = app.add_flag(row.names, o.listPrinters, help); break;
       case OptionId::Force: added = app.add_flag(row.names, o.force, help); break;
+      case OptionId::NoBookmarks: added = app.add_flag(row.names, o.noBookmarks, help); break;
+      case OptionId::Decrypt: added = app.add_flag(row.names, o.decrypt, help); break;
+      case OptionId::PasswordFile: added = app.add_option(row.names, o.passwordFile, help); break;
       case OptionId::Trace: added = app.add_flag(row.names, o.trace, help); break;
       case OptionId::Timeout: added = app.add_option(row.names, timeout, help); break;
       case OptionId::Quiet: added = app.add_flag(row.names, o.quiet, help); break;

@@ -34,6 +34,9 @@ struct Options {
   bool listPrinters = false;
   bool trace = false;
   bool force = false;
+  bool noBookmarks = false;  // the jobs' files without an outline
+  bool decrypt = false;      // the jobs' files unencrypted
+  std::string passwordFile;  // empty: ask on the terminal when one is needed
   bool quiet = false;
   bool version = false;
   std::optional<int> timeoutSeconds;  // unset: the default for the kind of run

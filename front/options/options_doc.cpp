@@ -81,6 +81,10 @@ std::string Completion() {
       case Completion::Folders:
         arms += "        " + pattern + ")\n            _sheafcast_files -d\n            return\n            ;;\n";
         break;
+      case Completion::Files:
+        arms += "        " + pattern + ")\n            local IFS=$'\\n'\n            COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+                "            return\n            ;;\n";
+        break;
       case Completion::Choices:
         arms += "        " + pattern + ")\n            COMPREPLY=($(compgen -W '" + row.choices +
                 "' -- \"$cur\"))\n            return\n            ;;\n";

@@ -7,8 +7,10 @@
 
 namespace sheafpdf {
 
-PdfDocument::PdfDocument(const std::string& path, const WarningSink& warn) : impl_(std::make_unique<Impl>()) {
-  OpenFile(impl_->pdf, path);
+PdfDocument::PdfDocument(const std::string& path, const WarningSink& warn, const std::string& password)
+    : impl_(std::make_unique<Impl>()) {
+  OpenFile(impl_->pdf, path, password);
+  impl_->password = password;
   impl_->pageCount = std::int32_t(impl_->pdf.getAllPages().size());
   impl_->printingAllowed = impl_->pdf.allowPrintLowRes();
   size_t problems = 0;
@@ -35,6 +37,8 @@ std::vector<std::string> PdfDocument::ReadPageLabels(const WarningSink& warn) {
   return sheafpdf::ReadPageLabels(impl_->pdf, impl_->pageCount, warn);
 }
 
+void PdfDocument::SetJobContent(const JobContent& content) { impl_->content = content; }
+
 bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,
                               int workers, const JobWritten& written, const std::atomic<bool>* stop) {
   if (ranges.size() != paths.size()) throw PdfError("one output file is needed per page range");
@@ -43,7 +47,7 @@ bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::v
       throw PdfError("job " + std::to_string(i + 1) + ": pages " + std::to_string(ranges[i].first + 1) + "-" +
                      std::to_string(ranges[i].last + 1) + " are not in the document's " +
                      std::to_string(impl_->pageCount) + " pages");
-  return WriteJobs(impl_->pdf, ranges, paths, workers, written, stop);
+  return WriteJobs(impl_->pdf, impl_->content, impl_->password, ranges, paths, workers, written, stop);
 }
 
 }  // namespace sheafpdf

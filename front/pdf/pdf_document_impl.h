@@ -15,6 +15,8 @@ struct PdfDocument::Impl {
   std::int32_t pageCount = 0;
   bool printingAllowed = true;
   bool warnedDamage = false;
+  JobContent content;
+  std::string password;  // what opened it
 };
 
 // The bookmark tree of an open document (pdf_outline.cpp). Library warnings

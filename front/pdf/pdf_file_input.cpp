@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <qpdf/QPDFExc.hh>
 #include <stdexcept>
 
 namespace sheafpdf {
@@ -43,9 +45,16 @@ bool PreadInputSource::Load(qpdf_offset_t at) {
   return at < blockStart_ + qpdf_offset_t(blockLength_);
 }
 
+// An offset outside what a file can hold comes from the file's own numbers
+// (a stream /Length of 2^63-1): the library is told the file is damaged, as
+// for any wrong length, and recovers or refuses. The sum is checked before
+// it is made (base is never negative).
 void PreadInputSource::seek(qpdf_offset_t offset, int whence) {
   const qpdf_offset_t base = whence == SEEK_END ? size_ : whence == SEEK_CUR ? position_ : 0;
-  if (base + offset < 0) throw std::runtime_error("seek before the start of the file");
+  const bool outside = offset < 0 ? offset < -base : offset > std::numeric_limits<qpdf_offset_t>::max() - base;
+  if (outside)
+    throw QPDFExc(qpdf_e_damaged_pdf, name_, "", base,
+                  "offset " + std::to_string(base) + " moved by " + std::to_string(offset) + " is outside any file");
   position_ = base + offset;
 }
 

@@ -5,30 +5,31 @@
 #include "pdf_object_key.h"
 
 namespace sheafpdf {
-namespace {
 
 using H = QPDFObjectHandle;
+
+H JobDestination(DestinationResolver& destinations, H dest, const std::vector<H>& copies, std::int32_t first) {
+  H found = destinations.Explicit(dest);
+  if (found.isNull()) return found;
+  const std::int32_t page = destinations.PageOf(found);
+  if (page < first || page >= first + std::int32_t(copies.size())) return H::newNull();
+  std::vector<H> items = {copies[size_t(page - first)]};
+  for (int i = 1; i < found.getArrayNItems(); ++i) {
+    H item = found.getArrayItem(i);
+    // The view's kind and numbers; anything else is not a destination's.
+    items.push_back(item.isScalar() ? H::parse(item.unparse()) : H::newNull());
+  }
+  return H::newArray(items);
+}
+
+namespace {
 
 class Relinker {
  public:
   Relinker(DestinationResolver& destinations, const std::vector<H>& copies, std::int32_t first)
       : destinations_(destinations), copies_(copies), first_(first) {}
 
-  // The job's own explicit destination for `dest`, or null when it leads
-  // outside the job or nowhere.
-  H InJob(H dest) {
-    H found = destinations_.Explicit(dest);
-    if (found.isNull()) return found;
-    const std::int32_t page = destinations_.PageOf(found);
-    if (page < first_ || page >= first_ + std::int32_t(copies_.size())) return H::newNull();
-    std::vector<H> items = {copies_[size_t(page - first_)]};
-    for (int i = 1; i < found.getArrayNItems(); ++i) {
-      H item = found.getArrayItem(i);
-      // The view's kind and numbers; anything else is not a destination's.
-      items.push_back(item.isScalar() ? H::parse(item.unparse()) : H::newNull());
-    }
-    return H::newArray(items);
-  }
+  H InJob(H dest) { return JobDestination(destinations_, dest, copies_, first_); }
 
   void Relink(H source, H copy) {
     if (!source.isDictionary() || !copy.isDictionary()) return;

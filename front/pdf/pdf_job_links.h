@@ -9,6 +9,13 @@
 
 namespace sheafpdf {
 
+// The job's own explicit destination for `dest` (explicit, a name, a
+// dictionary's /D), where `copies` are the job's pages, copied from the
+// document's pages from `first` on; null when it leads outside the job or
+// nowhere.
+QPDFObjectHandle JobDestination(DestinationResolver& destinations, QPDFObjectHandle dest,
+                                const std::vector<QPDFObjectHandle>& copies, std::int32_t first);
+
 // `sources` are the document's pages first..first+n-1, `copies` the job's
 // copies of them. Each link whose destination (explicit, named, through a
 // GoTo action) is a page of the job now leads to that page's copy by an

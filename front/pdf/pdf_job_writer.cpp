@@ -10,9 +10,14 @@
 
 #include "pdf_destinations.h"
 #include "pdf_file_output.h"
+#include "pdf_job_info.h"
+#include "pdf_job_labels.h"
+#include "pdf_job_layers.h"
 #include "pdf_job_links.h"
+#include "pdf_job_outline.h"
 #include "pdf_object_key.h"
 #include "pdf_open.h"
+#include "pdf_page_labels.h"
 #include "pdf_resource_use.h"
 #include "pdf_worker_pool.h"
 
@@ -30,16 +35,20 @@ constexpr size_t kMostWorkers = 8;
 
 // What the workers of one run write from, prepared before they are forked.
 struct JobSource {
-  explicit JobSource(QPDF& document) : pdf(document) {
+  JobSource(QPDF& document, const JobContent& wanted, const std::string& openedWith)
+      : pdf(document), content(wanted), password(openedWith), outline(document), info(document), layers(document) {
     // Pages copied alone must carry what they inherit from the page tree.
     pdf.pushInheritedAttributesToPage();
     pages = pdf.getAllPages();
     QPDFObjectHandle root = pdf.getRoot();
     forms = root.getKey("/AcroForm").isDictionary();
-    info = pdf.getTrailer().getKey("/Info");
+    // Labels the front could not read are not written either: the job
+    // table, the file and the printer's job show the same numbers.
+    labels = !ReadPageLabels(pdf, std::int32_t(pages.size()), nullptr).empty();
+    encrypted = content.encryption && pdf.isEncrypted();
+    QPDFObjectHandle intents = root.getKey("/OutputIntents");
     // Only indirect objects can be copied into another document.
-    if (info.isDictionary() && !info.isIndirect()) info = pdf.makeIndirectObject(info);
-    metadata = root.getKey("/Metadata");
+    if (intents.isArray()) outputIntents = intents.isIndirect() ? intents : pdf.makeIndirectObject(intents);
     // Which pages share a /Resources object: seen from the references,
     // without reading the dictionaries.
     for (QPDFObjectHandle page : pages) {
@@ -52,19 +61,24 @@ struct JobSource {
     return resources.isIndirect() && resourceUsers[ObjectKey(resources.getObjGen())] > 1;
   }
   QPDF& pdf;
+  JobContent content;
+  std::string password;  // what opened the document, and opens its encrypted jobs
+  JobOutline outline;
+  JobInfo info;
+  JobLayers layers;
   std::vector<QPDFObjectHandle> pages;
-  bool forms = false;
-  QPDFObjectHandle info, metadata;
+  bool forms = false, labels = false, encrypted = false;
+  QPDFObjectHandle outputIntents;
   std::unordered_map<std::uint64_t, int> resourceUsers;
 };
 
 std::string PageName(std::int32_t index) { return "page " + std::to_string(index + 1); }
 
 // Reads the written file back: a PDF holding exactly the job's pages.
-void CheckWritten(const std::string& path, size_t pages) {
+void CheckWritten(const std::string& path, size_t pages, const std::string& password) {
   QPDF written;
   try {
-    OpenFile(written, path);
+    OpenFile(written, path, password);
   } catch (const PdfError& e) {
     throw std::runtime_error(std::string("the written file does not read back: ") + e.what());
   }
@@ -109,20 +123,32 @@ class JobWriter {
       if (outForms) outForms->fixCopiedAnnotations(copies.back(), page, *forms_);
     }
     RelinkJobAnnotations(destinations_, sources, copies, range.first);
-    if (source_.info.isDictionary()) out.getTrailer().replaceKey("/Info", out.copyForeignObject(source_.info));
-    if (source_.metadata.isStream())
-      out.getRoot().replaceKey("/Metadata", out.copyForeignObject(source_.metadata));
+    if (source_.content.outline) source_.outline.Write(out, destinations_, copies, range.first, range.bookmark);
+    if (source_.labels) CopyPageLabels(source_.pdf, out, range.first, range.last);
+    source_.info.Write(out, source_.outline.TitleOf(range.bookmark), out.getRoot().hasKey("/Outlines"));
+    source_.layers.Write(out, sources);
+    if (source_.outputIntents.isArray())
+      out.getRoot().replaceKey("/OutputIntents", out.copyForeignObject(source_.outputIntents));
 
     FileOutput file(path);
     QPDFWriter writer(out);
     writer.setOutputPipeline(&file);
-    writer.setDeterministicID(true);
-    // Streams go out as they came in: no decoding, no compressing again.
+    if (source_.encrypted) {
+      // As the document is: the same method, permissions and passwords
+      // (its /ID is kept, and with it the key of the older methods).
+      writer.copyEncryptionParameters(source_.pdf);
+    } else {
+      writer.setDeterministicID(true);  // the library makes an encrypted file's /ID first
+    }
+    // Streams go out as they came in: none decoded, none compressed again.
+    // The small objects (the outline, the labels, the page dictionaries)
+    // go in compressed object streams, as most producers write them.
     writer.setCompressStreams(false);
     writer.setDecodeLevel(qpdf_dl_none);
+    writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     file.Commit();
-    CheckWritten(path, sources.size());
+    CheckWritten(path, sources.size(), source_.encrypted ? source_.password : std::string());
     // Freeing a document of many objects takes a while: after the job is
     // reported, or never for a worker's last job (its process just ends).
     previous_ = std::move(document);
@@ -138,10 +164,11 @@ class JobWriter {
 
 }  // namespace
 
-bool WriteJobs(QPDF& pdf, const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int workers,
-               const JobWritten& written, const std::atomic<bool>* stop) {
+bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
+               const std::vector<std::string>& paths, int workers, const JobWritten& written,
+               const std::atomic<bool>* stop) {
   if (ranges.empty()) return true;
-  JobSource source(pdf);
+  JobSource source(pdf, content, password);
   // The longest jobs first, so that no worker is left with one at the end.
   std::vector<size_t> order(ranges.size());
   std::iota(order.begin(), order.end(), 0);

@@ -10,9 +10,10 @@
 namespace sheafpdf {
 
 // Writes the jobs in worker processes forked from this one (see
-// PdfDocument::WriteRanges). Throws PdfError naming the first job that
-// failed; false when stopped.
-bool WriteJobs(QPDF& pdf, const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int workers,
-               const JobWritten& written, const std::atomic<bool>* stop);
+// PdfDocument::WriteRanges); `password` opened the document. Throws
+// PdfError naming the first job that failed; false when stopped.
+bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
+               const std::vector<std::string>& paths, int workers, const JobWritten& written,
+               const std::atomic<bool>* stop);
 
 }  // namespace sheafpdf

@@ -80,18 +80,20 @@ std::shared_ptr<InputSource> Source(const std::string& path) {
 
 }  // namespace
 
-void OpenFile(QPDF& pdf, const std::string& path) {
+void OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
   std::shared_ptr<InputSource> source = Source(path);
   pdf.setSuppressWarnings(true);
   try {
-    pdf.processInputSource(source);
+    pdf.processInputSource(source, password.empty() ? nullptr : password.c_str());
     pdf.getRoot();
     CheckPageTree(pdf);
     pdf.getAllPages();
   } catch (const PdfError&) {
     throw;
   } catch (const QPDFExc& e) {
-    if (e.getErrorCode() == qpdf_e_password) throw PdfError("encrypted: needs a password");
+    if (e.getErrorCode() == qpdf_e_password)
+      throw PasswordNeeded(password.empty() ? "encrypted: needs a password" : "encrypted: the password does not open it",
+                           !password.empty());
     throw PdfError("damaged beyond repair: " + e.getMessageDetail());
   } catch (const std::exception& e) {
     throw PdfError(std::string("damaged beyond repair: ") + e.what());

@@ -7,11 +7,11 @@
 
 namespace sheafpdf {
 
-// Opens the file with the empty user password, the library's warnings kept
-// from stderr, and checks its page tree before the library walks it.
-// Throws PdfError: cannot be read, not a PDF, damaged beyond repair, a page
-// tree nested too deep, a password needed.
-void OpenFile(QPDF& pdf, const std::string& path);
+// Opens the file with `password` (empty: the empty user password), the
+// library's warnings kept from stderr, and checks its page tree before the
+// library walks it. Throws PdfError: cannot be read, not a PDF, damaged
+// beyond repair, a page tree nested too deep; PasswordNeeded.
+void OpenFile(QPDF& pdf, const std::string& path, const std::string& password = "");
 
 // The first of the library's warnings since the last call, without the file
 // name, or "" when there were none; clears them.

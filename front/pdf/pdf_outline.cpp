@@ -1,21 +1,18 @@
-// The outline walked by hand: /First and /Next, depth first, with an explicit
-// stack, each item visited once.
+// The bookmark tree as the front describes it to the host.
 #include <unordered_set>
 
 #include "pdf_destinations.h"
 #include "pdf_document_impl.h"
 #include "pdf_object_key.h"
 #include "pdf_open.h"
+#include "pdf_outline.h"
 #include "pdf_text.h"
 
 namespace sheafpdf {
 
-std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, bool& warnedDamage, const WarningSink& warn) {
-  std::vector<sheafexchange::BookmarkEntry> entries;
+int WalkOutline(QPDF& pdf, const OutlineVisitor& visit) {
   QPDFObjectHandle outlines = pdf.getRoot().getKey("/Outlines");
-  if (!outlines.isDictionary()) return entries;
-
-  DestinationResolver destinations(pdf);
+  if (!outlines.isDictionary()) return 0;
   struct Level {
     QPDFObjectHandle next;  // the next sibling to read on this level
     int parent;
@@ -25,6 +22,7 @@ std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, bool& warnedDam
   std::unordered_set<std::uint64_t> seen;
   if (outlines.isIndirect()) seen.insert(ObjectKey(outlines.getObjGen()));
   int loopsCut = 0;
+  int visited = 0;
   while (!open.empty()) {
     Level& level = open.back();
     QPDFObjectHandle item = level.next;
@@ -42,11 +40,24 @@ std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, bool& warnedDam
     if (level.depth > sheafexchange::kMaxBookmarkDepth)
       throw PdfError("bookmarks nested deeper than " + std::to_string(sheafexchange::kMaxBookmarkDepth) + " levels");
     level.next = item.getKey("/Next");
+    const int parent = level.parent, depth = level.depth;  // `level` does not survive the push
+    visit(item, parent);
+    const int index = visited++;
+    QPDFObjectHandle first = item.getKey("/First");
+    if (first.isDictionary()) open.push_back({first, index, depth + 1});
+  }
+  return loopsCut;
+}
 
+std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, bool& warnedDamage, const WarningSink& warn) {
+  std::vector<sheafexchange::BookmarkEntry> entries;
+  if (!pdf.getRoot().getKey("/Outlines").isDictionary()) return entries;
+  DestinationResolver destinations(pdf);
+  const int loopsCut = WalkOutline(pdf, [&](QPDFObjectHandle item, int parent) {
     sheafexchange::BookmarkEntry entry;
     QPDFObjectHandle title = item.getKey("/Title");
     if (title.isString()) entry.title = TextStringToUtf8(title.getStringValue());
-    entry.parent = level.parent;
+    entry.parent = parent;
     const ViewTarget target = destinations.OfOutlineItem(item);
     entry.move = target.move;
     entry.page = target.page;
@@ -54,11 +65,7 @@ std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, bool& warnedDam
     QPDFObjectHandle count = item.getKey("/Count");
     if (count.isInteger() && count.getIntValue() < 0) entry.open = false;
     entries.push_back(std::move(entry));
-
-    const int depth = level.depth;  // `level` does not survive the push
-    QPDFObjectHandle first = item.getKey("/First");
-    if (first.isDictionary()) open.push_back({first, int(entries.size()) - 1, depth + 1});
-  }
+  });
 
   size_t problems = 0;
   const std::string firstProblem = TakeLibraryWarnings(pdf, &problems);

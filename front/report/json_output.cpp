@@ -4,7 +4,7 @@
 
 #include "sheafcast_version.h"
 
-namespace sheafchoose {
+namespace sheafcast {
 
 using nlohmann::json;
 using sheafexchange::ViewMove;
@@ -113,4 +113,4 @@ std::string DumpJson(const json& document) {
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-}  // namespace sheafchoose
+}  // namespace sheafcast

@@ -13,7 +13,7 @@
 #include "exchange/bookmark_tree.h"
 #include "exchange/document_description.h"
 
-namespace sheafchoose {
+namespace sheafcast {
 
 // Bumped when a field changes meaning or goes; new fields do not bump it.
 constexpr int kJsonVersion = 1;
@@ -86,4 +86,4 @@ nlohmann::json JobSummaryJson(const JobSummary& summary);
 // throwing.
 std::string DumpJson(const nlohmann::json& document);
 
-}  // namespace sheafchoose
+}  // namespace sheafcast

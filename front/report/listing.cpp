@@ -5,7 +5,7 @@
 #include "exchange/bookmark_tree.h"
 #include "exchange/page_labels.h"
 #include "exchange/printable.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace sheafchoose {
+namespace sheafcast {
 
 namespace {
 
@@ -77,4 +77,4 @@ void ProgressLine::Finish() {
 
 bool ProgressLine::StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
-}  // namespace sheafchoose
+}  // namespace sheafcast

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-namespace sheafchoose {
+namespace sheafcast {
 
 class ProgressLine {
  public:
@@ -72,4 +72,4 @@ class ProgressLine {
   std::thread ticker_;
 };
 
-}  // namespace sheafchoose
+}  // namespace sheafcast

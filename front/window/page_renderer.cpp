@@ -11,8 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "front/failure.h"
-#include "front/file_writes.h"
+#include "front/run/failure.h"
+#include "front/run/file_writes.h"
 #include "front/host/process_group.h"
 #include "exchange/page_pictures.h"
 
@@ -41,11 +41,12 @@ void PageRenderer::Render(int page) {
   const std::string picture = folder_ + "/" + sheafexchange::PictureFileName(page);
   if (page < 1 || failed_.count(page) || access(picture.c_str(), F_OK) == 0) return;
   const std::string prefix = folder_ + "/.render-" + std::to_string(page);
-  const std::string pixmap = prefix + ".ppm", partial = prefix + ".bmp";
+  const std::string pixmap = prefix + ".ppm";
   std::string why;
   {
-    ProcessGroup pdftoppm({"pdftoppm", "-f", std::to_string(page), "-l", std::to_string(page), "-r", kResolutionDpi,
-                           "-singlefile", "-q", pdf_, prefix},
+    ProcessGroup pdftoppm({{"pdftoppm", "-f", std::to_string(page), "-l", std::to_string(page), "-r", kResolutionDpi,
+                            "-singlefile", "-q", pdf_, prefix},
+                           {}},
                           signals_.OriginalMask());
     // Quiet (-q), so nothing is written to the pipes it is given.
     const auto deadline = std::chrono::steady_clock::now() + kRenderLimit;
@@ -62,8 +63,8 @@ void PageRenderer::Render(int page) {
     if (why.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) why = "pdftoppm failed";
   }
   if (why.empty()) {
-    try {
-      WriteFileWhole(partial, sheafexchange::BitmapFromPixmap(ReadWhole(pixmap)), Lasting::Scratch);
+    try {  // put in place whole, so the window never reads half a picture
+      PutFileInPlace(picture, sheafexchange::BitmapFromPixmap(ReadWhole(pixmap)), Lasting::Scratch);
     } catch (const std::invalid_argument& e) {
       why = e.what();
     } catch (const Failure& f) {  // a full disk, say
@@ -71,11 +72,8 @@ void PageRenderer::Render(int page) {
     }
   }
   std::remove(pixmap.c_str());
-  // Renamed into place whole, so the window never reads half a picture.
-  if (why.empty() && std::rename(partial.c_str(), picture.c_str()) != 0) why = "cannot put the picture in place";
   if (!why.empty()) {
     failed_.insert(page);
-    std::remove(partial.c_str());
     if (!warned_) std::cerr << "sheafcast: no picture of page " << page << " (" << why << "); the window shows its number\n";
     warned_ = true;
   }

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "front/host/signal_watch.h"
+#include "front/run/signal_watch.h"
 
 namespace sheafcast {
 

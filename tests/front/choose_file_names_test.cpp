@@ -18,10 +18,10 @@
 
 namespace {
 
-using sheafchoose::JobFileNames;
-using sheafchoose::kMaxStemBytes;
-using sheafchoose::SafeFileStem;
-using sheafchoose::UniqueFileNames;
+using sheafcast::JobFileNames;
+using sheafcast::kMaxStemBytes;
+using sheafcast::SafeFileStem;
+using sheafcast::UniqueFileNames;
 using namespace std::string_literals;
 
 std::string Repeat(const std::string& s, int n) {

@@ -10,7 +10,7 @@
 namespace {
 
 using nlohmann::json;
-using namespace sheafchoose;
+using namespace sheafcast;
 using sheafexchange::BookmarkEntry;
 using sheafexchange::ViewMove;
 

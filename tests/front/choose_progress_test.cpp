@@ -11,7 +11,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using sheafchoose::ProgressLine;
+using sheafcast::ProgressLine;
 using Time = std::chrono::steady_clock::time_point;
 
 struct FakeClock {

@@ -6,6 +6,12 @@ foreach(t cli_jobs_test cli_list_test cli_bad_input_test cli_faults_test cli_pri
   add_dependencies(${t} sheafcast_docs)
 endforeach()
 
+# What a job's file keeps of its document, through the front; a password
+# typed at a pseudo-terminal.
+sheaf_front_test(cli_job_documents_test ${CMAKE_CURRENT_LIST_DIR}/cli_job_documents_test.cpp)
+target_link_libraries(cli_job_documents_test PRIVATE sheafpdf util)
+add_dependencies(cli_job_documents_test sheafcast_docs)
+
 # The viewer window through the front, typed into on the test's X display.
 sheaf_window_person_test(cli_window_display_test ${CMAKE_CURRENT_LIST_DIR}/cli_window_display_test.cpp)
 

@@ -7,7 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
+#include <limits>
+#include <qpdf/QPDFExc.hh>
+
+#include "front/pdf/pdf_file_input.h"
 
 #include "pdf_fixture_dir.h"
 
@@ -125,6 +131,8 @@ TEST_F(BadInputTest, UnreadableFilesAreRefusedInOneLine) {
       {"encrypted-password", "needs a password"},
       // The library's own page walk would run out of stack on it.
       {"deep-page-tree-100000", "page tree nested deeper than 1000 levels"},
+      // Reading the root seeks by 2^63-1 from inside the file.
+      {"huge-stream-length", "damaged beyond repair"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -139,6 +147,27 @@ TEST_F(BadInputTest, UnreadableFilesAreRefusedInOneLine) {
   }
   EXPECT_THROW(sheafpdf::PdfDocument(dir_->File("absent.pdf"), nullptr), sheafpdf::PdfError);
   EXPECT_THROW(sheafpdf::PdfDocument(dir_->Path(), nullptr), sheafpdf::PdfError);
+}
+
+// The sum of position and move is checked before it is made: a move past
+// the largest offset (or before 0) is the file's damage, said to the library.
+TEST_F(BadInputTest, SeeksOutsideAnyFileAreRefusedBeforeTheyAreAdded) {
+  constexpr qpdf_offset_t kMax = std::numeric_limits<qpdf_offset_t>::max();
+  const std::string path = dir_->Make("huge-stream-length");
+  sheafpdf::PreadInputSource input(open(path.c_str(), O_RDONLY | O_CLOEXEC), path);
+  input.seek(50, SEEK_SET);
+  EXPECT_THROW(input.seek(kMax, SEEK_CUR), QPDFExc);
+  EXPECT_THROW(input.seek(kMax - 49, SEEK_CUR), QPDFExc);
+  EXPECT_THROW(input.seek(-51, SEEK_CUR), QPDFExc);
+  EXPECT_THROW(input.seek(std::numeric_limits<qpdf_offset_t>::min(), SEEK_END), QPDFExc);
+  EXPECT_EQ(input.tell(), 50);
+  input.seek(kMax - 50, SEEK_CUR);  // as far as offsets go, reading nothing there
+  EXPECT_EQ(input.tell(), kMax);
+  char byte;
+  EXPECT_EQ(input.read(&byte, 1), 0u);
+  input.seek(-1, SEEK_END);
+  EXPECT_EQ(input.read(&byte, 1), 1u);
+  EXPECT_EQ(byte, '\n');
 }
 
 TEST_F(BadInputTest, PageTreesAsDeepAsTheLimitAreReadAndWritten) {

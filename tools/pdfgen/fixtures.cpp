@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "destination_kinds.h"
+#include "document_fixtures.h"
 #include "label_fixtures.h"
 #include "pdf_builder.h"
 
@@ -253,12 +254,15 @@ std::vector<Fixture> MakeFixtures() {
   all.push_back({"damaged-page", "page 3 of 4 nested too deep to parse", WriteDamagedPage});
   all.push_back({"sparse-padded", "10 pages, 2.2 GB of zeros (a sparse hole) before the cross-reference table",
                  [](const std::string& p) { WriteSparsePadded(p, 2200ull << 20); }});
+  all.push_back({"huge-stream-length", "96 bytes: a stream /Length of 2^63-1, the largest file offset",
+                 WriteHugeStreamLength});
   all.push_back({"shared-big-content", "40 pages sharing a content stream of 100 MB decoded", WriteSharedBigContent});
   all.push_back({"shared-resources", "200 pages, one image each, all in one shared /Resources",
                  [](const std::string& p) { WriteSharedResources(p, 200, 4096); }});
   all.push_back({"named-links", "links by names, indices and actions to pages inside and outside a job",
                  WriteNamedLinks});
   for (Fixture& f : LabelFixtures()) all.push_back(std::move(f));
+  for (Fixture& f : DocumentFixtures()) all.push_back(std::move(f));
   return all;
 }
 

@@ -67,6 +67,10 @@ constexpr int kBigContentPages = 40;
 constexpr std::uint64_t kBigContentBytes = 100u << 20;
 void WriteSharedBigContent(const std::string& path);
 
+// 96 bytes, no cross-reference table: the root object is a stream whose
+// /Length is 2^63-1, so reading it seeks from its start by that much.
+void WriteHugeStreamLength(const std::string& path);
+
 // `pages` pages sharing one /Resources dictionary that holds one image per
 // page (a JPEG of about `imageBytes` pixels of noise); page N draws /ImN
 // only.

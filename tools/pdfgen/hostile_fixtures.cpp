@@ -1,7 +1,7 @@
 // Crafted files that once crashed, hung or exhausted the front: page trees
 // nested far too deep, a page the library cannot parse, a small file whose
 // one shared content stream decodes to 100 MB, a sound PDF padded to
-// 2.2 GB by a sparse hole.
+// 2.2 GB by a sparse hole, a stream whose /Length is the largest offset.
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
 
@@ -109,6 +109,11 @@ void WriteSharedBigContent(const std::string& path) {
   WriteOptions options;
   options.keepStreams = true;
   pdf.Write(path, options);
+}
+
+void WriteHugeStreamLength(const std::string& path) {
+  WriteBytes(path,
+             "%PDF-1.7\n1 0 obj\n<< /Length 9223372036854775807>>stream\nendstream\nendobj\ntrailer<</Root 1 0 R>>\n");
 }
 
 }  // namespace sheafpdfgen

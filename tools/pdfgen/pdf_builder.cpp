@@ -187,9 +187,15 @@ std::string PdfBuilder::WriteToMemory(const WriteOptions& options) {
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setCompressStreams(false);
   }
-  if (options.encrypt)
-    writer.setR6EncryptionParameters(options.userPassword.c_str(), options.ownerPassword.c_str(), true, true, true,
-                                     true, true, true, options.printing ? qpdf_r3p_full : qpdf_r3p_none, true);
+  if (options.encrypt && options.method == 4)
+    writer.setR4EncryptionParametersInsecure(options.userPassword.c_str(), options.ownerPassword.c_str(), true,
+                                             options.extract, options.modify, options.modify, options.modify,
+                                             options.modify, options.printing ? qpdf_r3p_full : qpdf_r3p_none,
+                                             true, true);
+  else if (options.encrypt)
+    writer.setR6EncryptionParameters(options.userPassword.c_str(), options.ownerPassword.c_str(), true,
+                                     options.extract, options.modify, options.modify, options.modify, options.modify,
+                                     options.printing ? qpdf_r3p_full : qpdf_r3p_none, true);
   writer.write();
   std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
   return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());

@@ -14,6 +14,8 @@ struct WriteOptions {
   bool encrypt = false;
   std::string userPassword, ownerPassword = "owner";
   bool printing = true;
+  bool extract = true, modify = true;  // permissions
+  int method = 6;                      // 6: AES-256 (R6), 4: AES-128 (R4)
   bool keepStreams = false;  // filtered streams written as they are, not decoded
 };
 

@@ -1,12 +1,13 @@
-#include "front/file_writes.h"
+#include "front/run/file_writes.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {
@@ -53,6 +54,20 @@ void WriteFileWhole(const std::string& path, const std::string& bytes, Lasting l
     unlink(path.c_str());
     throw CannotWrite(path, error);
   }
+}
+
+void PutFileInPlace(const std::string& path, const std::string& bytes, Lasting lasting) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string partial = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." + name + ".partial";
+  WriteFileWhole(partial, bytes, lasting);
+  if (std::rename(partial.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    unlink(partial.c_str());
+    throw Failure("cannot put " + path + " in place (" + std::strerror(error) + ")");
+  }
+  if (lasting == Lasting::Durable) SyncFolder(folder);
 }
 
 void SyncFolder(const std::string& folder) {

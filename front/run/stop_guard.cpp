@@ -1,4 +1,4 @@
-#include "front/stop_guard.h"
+#include "front/run/stop_guard.h"
 
 #include <poll.h>
 #include <unistd.h>

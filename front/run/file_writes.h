@@ -20,6 +20,12 @@ enum class Lasting {
 // the file is removed.
 void WriteFileWhole(const std::string& path, const std::string& bytes, Lasting lasting = Lasting::Durable);
 
+// Writes `bytes` as a hidden partial file beside `path` (".NAME.partial"),
+// then renames it over `path`, so that a reader never sees half of it;
+// Durable also fsyncs the folder after the rename. Throws Failure ("cannot
+// write ..." or "cannot put PATH in place (cause)"); no partial file is left.
+void PutFileInPlace(const std::string& path, const std::string& bytes, Lasting lasting);
+
 // fsyncs a folder, so that the names made in it last. Throws Failure.
 void SyncFolder(const std::string& folder);
 

@@ -1,4 +1,4 @@
-#include "front/standard_input.h"
+#include "front/run/standard_input.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {

@@ -1,4 +1,4 @@
-#include "front/pdf_reading.h"
+#include "front/run/pdf_reading.h"
 
 #include <sys/stat.h>
 
@@ -7,11 +7,11 @@
 #include <iostream>
 
 #include "exchange/printable.h"
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 
-OpenedPdf OpenPdf(const std::string& file, bool quiet, const std::string& shownName) {
+OpenedPdf OpenPdf(const std::string& file, const std::string& password, bool quiet, const std::string& shownName) {
   const std::string& path = shownName.empty() ? file : shownName;
   struct stat st;
   if (stat(file.c_str(), &st) != 0) {
@@ -25,12 +25,14 @@ OpenedPdf OpenPdf(const std::string& file, bool quiet, const std::string& shownN
   };
   OpenedPdf opened;
   try {
-    opened.pdf = std::make_unique<sheafpdf::PdfDocument>(file, warn);
+    opened.pdf = std::make_unique<sheafpdf::PdfDocument>(file, warn, password);
     opened.description.pages = opened.pdf->PageCount();
     opened.printingAllowed = opened.pdf->PrintingAllowed();
     if (opened.description.pages == 0) throw Failure(path + ": the PDF has no pages");
     opened.description.bookmarks = opened.pdf->ReadBookmarks(warn);
     opened.description.labels = opened.pdf->ReadPageLabels(warn);
+  } catch (const sheafpdf::PasswordNeeded& e) {
+    throw PasswordRefused(path + ": " + e.what());
   } catch (const sheafpdf::PdfError& e) {
     throw Failure(path + ": " + e.what());
   }

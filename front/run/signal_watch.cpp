@@ -1,4 +1,4 @@
-#include "front/host/signal_watch.h"
+#include "front/run/signal_watch.h"
 
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exchange/document_description.h"
+#include "front/run/failure.h"
 #include "front/pdf/pdf_document.h"
 
 namespace sheafcast {
@@ -16,10 +17,17 @@ struct OpenedPdf {
   bool printingAllowed = true;
 };
 
+// The file is encrypted and the password given (empty: none) does not open it.
+struct PasswordRefused : Failure {
+  using Failure::Failure;
+};
+
 // Throws Failure ("FILE: why") for a file that is missing, not a file, not a
-// PDF it can read, without pages or without bookmarks. Warnings (a
+// PDF it can read, without pages or without bookmarks; PasswordRefused.
+// `password`: the user or owner password of an encrypted file. Warnings (a
 // recovered damaged file) go to stderr, one line each, unless `quiet`.
 // `shownName` names the file in messages (the path when empty).
-OpenedPdf OpenPdf(const std::string& path, bool quiet = false, const std::string& shownName = "");
+OpenedPdf OpenPdf(const std::string& path, const std::string& password = "", bool quiet = false,
+                  const std::string& shownName = "");
 
 }  // namespace sheafcast

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "front/deliver/job_delivery.h"
-#include "front/host/signal_watch.h"
+#include "front/run/signal_watch.h"
 #include "front/modes/prepared_run.h"
 #include "front/options/options.h"
 
@@ -19,6 +19,6 @@ namespace sheafcast {
 // A command whose jobs cannot be delivered (a file already there, say) is
 // said in one line and the window stays; answers whether every command's
 // jobs were delivered.
-bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals);
+bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals);
 
 }  // namespace sheafcast

@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "front/failure.h"
-#include "front/host/signal_watch.h"
+#include "front/run/failure.h"
+#include "front/run/signal_watch.h"
 
 namespace sheafcast {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "front/host/signal_watch.h"
-#include "front/stop_guard.h"
+#include "front/run/signal_watch.h"
+#include "front/run/stop_guard.h"
 
 namespace sheafcast {
 

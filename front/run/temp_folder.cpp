@@ -1,4 +1,4 @@
-#include "front/temp_folder.h"
+#include "front/run/temp_folder.h"
 
 #include <stdlib.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "front/failure.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 

@@ -1,4 +1,4 @@
-#include "front/window/window_session.h"
+#include "front/modes/window_mode.h"
 
 #include <sys/stat.h>
 
@@ -12,10 +12,9 @@
 #include "exchange/page_pictures.h"
 #include "exchange/print_setup.h"
 #include "exchange/printable.h"
-#include "front/failure.h"
 #include "front/report/host_line.h"
-#include "front/file_writes.h"
-#include "front/host/host_command.h"
+#include "front/run/failure.h"
+#include "front/run/file_writes.h"
 #include "front/deliver/job_report_file.h"
 #include "front/window/page_renderer.h"
 #include "front/host/wine_paths.h"
@@ -47,21 +46,17 @@ void AnswerPrintSetup(const sheafexchange::PrintSetupRequest& request, JobDelive
     answer = {false, f.what()};
     std::cerr << "sheafcast: " << sheafexchange::Printable(f.what()) << std::endl;
   }
-  const std::string name = sheafexchange::PrintSetupAnswerFileName(request.number);
-  const std::string partial = pages + "/." + name + ".partial", whole = pages + "/" + name;
   try {
-    WriteFileWhole(partial, sheafexchange::PrintSetupAnswerText(answer), Lasting::Scratch);
-    if (std::rename(partial.c_str(), whole.c_str()) != 0)
-      throw Failure("cannot put " + whole + " in place (" + std::strerror(errno) + ")");
+    PutFileInPlace(pages + "/" + sheafexchange::PrintSetupAnswerFileName(request.number),
+                   sheafexchange::PrintSetupAnswerText(answer), Lasting::Scratch);
   } catch (const Failure& f) {  // the window gives up waiting and says so
-    std::remove(partial.c_str());
     std::cerr << "sheafcast: no answer to the window's Print Setup: " << sheafexchange::Printable(f.what()) << std::endl;
   }
 }
 
 }  // namespace
 
-bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals) {
+bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals) {
   const std::string pages = run.temp.File("pages");
   if (mkdir(pages.c_str(), 0700) != 0) throw Failure("cannot make " + pages + " (" + std::strerror(errno) + ")");
   std::error_code ec;
@@ -74,7 +69,7 @@ bool RunWindowSession(const Options& o, PreparedRun& run, JobDelivery& delivery,
   run.host.printers = WindowsPath(WritePrintersFile(run, delivery, signals));
   bool delivered = true;
   HostLimits unbounded;  // a person is at the window: it stays as long as they like; Ctrl+C ends it
-  RunHost(HostCommand(run.host), signals, unbounded, [&](const std::string& line) {
+  RunHost(run.HostProgram(), signals, unbounded, [&](const std::string& line) {
     if (const int page = sheafexchange::ParseRenderRequest(line)) {
       renderer.Render(page);
       return;
