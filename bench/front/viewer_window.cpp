@@ -22,7 +22,8 @@
 #include "tree_meter.h"
 
 #ifdef SHEAFBENCH_XTEST
-#include "plugin/ui/product.h"
+#include "plugin/abi/dialog_ids.h"
+#include "plugin/abi/window_titles.h"
 #include "tests/front/cli_x_keyboard.h"
 #endif
 
@@ -226,10 +227,10 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
     keys.Press({item});
     return opened;
   };
-  if (!WaitFor([&] { return keys.Shows("- Sheafhost"); }, 120s)) return fail("no window");
+  if (!WaitFor([&] { return keys.Shows(kViewerTitleSuffix); }, 120s)) return fail("no window");
   std::string pages;
   if (!WaitFor([&] { return !(pages = FindPagesFolder(tmp)).empty() && Pictures(pages).count("page-1.bmp") &&
-                            keys.Focused("- Sheafhost"); },
+                            keys.Focused(kViewerTitleSuffix); },
                60s))
     return fail("window not ready");
   FolderWatch watch(pages);
@@ -256,7 +257,7 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   f.commandSeconds = Since(chosen);
   f.jobs = JobFiles(out);
   // The keys below go to the tree once the dialog is gone and the window has the focus again.
-  WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE) && keys.Focused("- Sheafhost"); }, 20s);
+  WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE) && keys.Focused(kViewerTitleSuffix); }, 20s);
   if (trace) {
     if (!menu("f", "c") || !front.Ended(20s)) fail("the window did not close");
     return f;

@@ -1,10 +1,11 @@
-// The viewer's binary interface as this plug-in sees it: scalar and handle
-// types, the two loading records, the table selectors and one typed call
-// wrapper per operation. Everything that crosses the boundary is __cdecl with
+// The viewer's binary interface, as both sides see it: scalar and handle
+// types, the two loading records, the operation lists with their selectors
+// and procedure shapes. Everything that crosses the boundary is __cdecl with
 // C linkage. A port to another numbering of the tables touches this file only.
 //
-// The project's own host includes this header too: it builds its tables from
-// the same operation lists, so selectors and procedure shapes cannot drift.
+// The plug-in calls through typed wrappers made from the same lists
+// (host/host_calls.h); the project's own host builds its tables from them,
+// so selectors and procedure shapes cannot drift.
 #pragma once
 
 #include <cstddef>
@@ -156,36 +157,6 @@ HOST_ACROSUPPORT_OPS(HOST_DECLARE_OP)
 HOST_ACROVIEW_OPS(HOST_DECLARE_OP)
 HOST_PDMODEL_OPS(HOST_DECLARE_OP)
 #undef HOST_DECLARE_OP
-
-// ---------------------------------------------------------------------------
-// Typed call wrappers, used by the plug-in only. Each calls through the table
-// handle that loading recorded (host/host_tables.cpp).
-
-extern HFT gCoreHFT;
-extern HFT gAcroSupportHFT;
-extern HFT gAcroViewHFT;
-extern HFT gPDModelHFT;
-
-#define HOST_CORE_WRAPPER(sel, result, name, params, args) \
-  inline result name params { return reinterpret_cast<name##_Proc>(gCoreHFT[sel]) args; }
-#define HOST_ACROSUPPORT_WRAPPER(sel, result, name, params, args) \
-  inline result name params { return reinterpret_cast<name##_Proc>(gAcroSupportHFT[sel]) args; }
-#define HOST_ACROVIEW_WRAPPER(sel, result, name, params, args) \
-  inline result name params { return reinterpret_cast<name##_Proc>(gAcroViewHFT[sel]) args; }
-#define HOST_PDMODEL_WRAPPER(sel, result, name, params, args) \
-  inline result name params { return reinterpret_cast<name##_Proc>(gPDModelHFT[sel]) args; }
-
-#ifndef HOST_ABI_NO_WRAPPERS
-HOST_CORE_OPS(HOST_CORE_WRAPPER)
-HOST_ACROSUPPORT_OPS(HOST_ACROSUPPORT_WRAPPER)
-HOST_ACROVIEW_OPS(HOST_ACROVIEW_WRAPPER)
-HOST_PDMODEL_OPS(HOST_PDMODEL_WRAPPER)
-#endif
-
-#undef HOST_CORE_WRAPPER
-#undef HOST_ACROSUPPORT_WRAPPER
-#undef HOST_ACROVIEW_WRAPPER
-#undef HOST_PDMODEL_WRAPPER
 
 // Position that appends a menu item after the last one.
 const ASInt32 APPEND_MENUITEM = 9999;

@@ -2,6 +2,7 @@
 
 #include "abi/menu_names.h"
 #include "diag/trace.h"
+#include "host/host_calls.h"
 #include "host/host_tables.h"
 #include "printing/print_command.h"
 #include "ui/texts.h"

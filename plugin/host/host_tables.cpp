@@ -1,5 +1,7 @@
 #include "host/host_tables.h"
 
+#include "host/host_calls.h"
+
 ASUns32 gHostWindowHandle = 0;
 ASUns32 gHostInstanceHandle = 0;
 ASExtension gExtensionID = nullptr;

@@ -10,7 +10,7 @@ extern ASUns32 gHostWindowHandle;
 extern ASUns32 gHostInstanceHandle;
 extern ASExtension gExtensionID;
 
-// Handles of the tables the plug-in calls are declared in host_abi.h.
+// Handles of the tables the plug-in calls are declared in host_calls.h.
 extern ASVersion gCoreVersion, gAcroSupportVersion, gAcroViewVersion, gPDModelVersion;
 extern HFT gCosHFT, gPDFEditWriteHFT, gPDFEditReadHFT, gPDSysFontHFT, gPagePDEContentHFT,
     gPDSWriteHFT, gPDSReadHFT, gASExtraHFT, gAcroColorHFT;

@@ -1,5 +1,7 @@
 #include "host/host_tables.h"
 
+#include "host/host_calls.h"
+
 // Asks for one table: directly at its minimum version when AcroSupport can
 // tell a table's version, else (or when that fails) by walking the fallback
 // list down to the minimum. Both outputs are written on every call.

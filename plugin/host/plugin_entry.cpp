@@ -1,6 +1,7 @@
 #include "host/plugin_entry.h"
 
 #include "commands/menus.h"
+#include "host/host_calls.h"
 #include "host/host_tables.h"
 
 extern "C" ASBool HOST_CALL PlugInMain(ASUns32 appHandshakeVersion, ASUns32* handshakeVersion,

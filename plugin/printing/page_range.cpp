@@ -1,5 +1,7 @@
 #include "printing/page_range.h"
 
+#include "host/host_calls.h"
+
 namespace {
 
 // A sound outline ends at its top level after as many steps as it is deep; a

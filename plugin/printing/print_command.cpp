@@ -4,6 +4,7 @@
 
 #include "abi/menu_names.h"
 #include "diag/trace.h"
+#include "host/host_calls.h"
 #include "printing/page_range.h"
 #include "ui/module_state.h"
 #include "ui/start_pring.h"

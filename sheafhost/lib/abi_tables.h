@@ -8,7 +8,6 @@
 // functions and reach their tables through that.
 #pragma once
 
-#define HOST_ABI_NO_WRAPPERS
 #include "plugin/abi/host_abi.h"
 
 #include <iterator>

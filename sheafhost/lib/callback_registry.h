@@ -2,7 +2,6 @@
 // the host's whose address is the handle, valid as long as the registry.
 #pragma once
 
-#define HOST_ABI_NO_WRAPPERS
 #include "plugin/abi/host_abi.h"
 
 #include <deque>

@@ -3,7 +3,6 @@
 // callbacks it registered (export, import-replace-register, init).
 #pragma once
 
-#define HOST_ABI_NO_WRAPPERS
 #include "plugin/abi/host_abi.h"
 
 #include <string>

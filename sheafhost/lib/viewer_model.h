@@ -8,7 +8,6 @@
 // only no longer found.
 #pragma once
 
-#define HOST_ABI_NO_WRAPPERS
 #include "plugin/abi/host_abi.h"
 
 #include <deque>

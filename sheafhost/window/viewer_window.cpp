@@ -7,6 +7,7 @@
 #include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
 #include "plugin/abi/menu_names.h"
+#include "plugin/abi/window_titles.h"
 #include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/go_to_page.h"
 #include "sheafhost/window/text.h"
@@ -85,7 +86,7 @@ bool ViewerWindow::Create(std::string* error) {
     return false;
   }
   const std::wstring title =
-      (m_options.title.empty() ? std::wstring(L"No document") : Wide(m_options.title)) + L" - " + Wide(kAppName);
+      (m_options.title.empty() ? std::wstring(L"No document") : Wide(m_options.title)) + Wide(kViewerTitleSuffix);
   m_window = CreateWindowExW(0, kClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 30, 30, 860, 660,
                              nullptr, nullptr, instance, this);
   if (m_window == nullptr) {

@@ -17,11 +17,10 @@
 
 #include "cli_front_test.h"
 #include "cli_x_keyboard.h"
-#include "plugin/ui/product.h"
+#include "plugin/abi/dialog_ids.h"
+#include "plugin/abi/window_titles.h"
 
 namespace clitest {
-
-constexpr char kViewerWindowTitle[] = "- Sheafhost";
 
 template <typename Condition>
 bool WaitForStep(Condition done, std::chrono::seconds limit = std::chrono::seconds(60)) {
@@ -60,9 +59,9 @@ class WindowPersonTest : public FrontTest {
           if (!steps.empty()) kill(front, SIGTERM);
         }
       } endOnFailure{steps, front};
-      if (!WaitForStep([&] { return keys.Shows(kViewerWindowTitle); })) return void(steps += "no window; ");
+      if (!WaitForStep([&] { return keys.Shows(kViewerTitleSuffix); })) return void(steps += "no window; ");
       // The first page's picture is asked for once the module is loaded and the window paints.
-      if (!WaitForStep([&] { return PageOneShown(tmp) && keys.Focused(kViewerWindowTitle); }))
+      if (!WaitForStep([&] { return PageOneShown(tmp) && keys.Focused(kViewerTitleSuffix); }))
         steps += "window not ready; ";
       person();
     };
@@ -74,8 +73,8 @@ class WindowPersonTest : public FrontTest {
   // then does what a window manager would.
   void FocusWindow() {
     using namespace std::chrono_literals;
-    if (!WaitForStep([&] { return keys.Focused(kViewerWindowTitle); }, 5s)) keys.GiveFocus(kViewerWindowTitle);
-    if (!WaitForStep([&] { return keys.Focused(kViewerWindowTitle); }, 15s)) steps += "no focus; ";
+    if (!WaitForStep([&] { return keys.Focused(kViewerTitleSuffix); }, 5s)) keys.GiveFocus(kViewerTitleSuffix);
+    if (!WaitForStep([&] { return keys.Focused(kViewerTitleSuffix); }, 15s)) steps += "no focus; ";
   }
   // Presses `chord` and waits for a top-level window that was not there before (a menu, an alert).
   void PressForNewWindow(std::initializer_list<const char*> chord, const std::string& what) {

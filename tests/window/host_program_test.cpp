@@ -7,6 +7,7 @@
 #include "exchange/document_description.h"
 #include "exchange/job_lines.h"
 #include "exchange/page_pictures.h"
+#include "plugin/abi/window_titles.h"
 #include "sheafhost/lib/program_paths.h"
 #include "tests/kit/windows.h"
 #include "tests/window/window_session.h"
@@ -135,7 +136,7 @@ TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed
   ASSERT_TRUE(PumpUntil([&] { return (window = WindowOf(host.Id(), "SheafhostViewer")) != nullptr; }));
   char title[128] = {};
   GetWindowTextA(window, title, sizeof title);
-  EXPECT_STREQ(title, "report.pdf - Sheafhost");
+  EXPECT_EQ(std::string(title), std::string("report.pdf") + kViewerTitleSuffix);
 
   ASSERT_TRUE(ToTheFront(window));
   AltKeys('E', {'S'});
