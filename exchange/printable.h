@@ -47,4 +47,22 @@ inline std::string Printable(const std::string& text) {
   return out;
 }
 
+// What a message shows of an input it names (a printer's name, an option's
+// value, a title, a line it refuses): at most kQuotedBytes of it, cut on a
+// character's boundary, "..." where it was cut. Printable still applies.
+constexpr size_t kQuotedBytes = 80;
+
+inline std::string Quoted(const std::string& input) {
+  if (input.size() <= kQuotedBytes) return input;
+  size_t cut = 0;
+  for (size_t i = 0; i < kQuotedBytes;) {
+    const size_t length = Utf8SequenceLength(input, i);
+    const size_t step = length == 0 ? 1 : length;
+    if (i + step > kQuotedBytes) break;
+    i += step;
+    cut = i;
+  }
+  return input.substr(0, cut) + "...";
+}
+
 }  // namespace sheafexchange

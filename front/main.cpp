@@ -39,11 +39,11 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
   }
   // The Wine launcher's one note (a user's Wine being prepared) is not a result.
   if (o.quiet) setenv("SHEAFCAST_QUIET", "1", 1);
+  const RunDeadline deadline(o.timeoutSeconds);
   if (o.listPrinters) {
-    ListPrinters(std::cout, signals);
+    ListPrinters(std::cout, o.json, signals, deadline);
     return kExitSuccess;
   }
-  const RunDeadline deadline(o.timeoutSeconds);
   const RunMode mode = ChooseMode(o, std::getenv("DISPLAY"));
   PreparedRun run(o, mode, signals, deadline);
   if (mode == RunMode::List) {

@@ -27,6 +27,10 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/host/process_group.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/output_folder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/cups_server.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/printer_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/queue_ppd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deliver/job_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/cups_printer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/report/listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_table.cpp

@@ -1,27 +1,31 @@
 // sheafhost: runs the plug-in the way the viewer does. It loads the module,
 // opens a document, selects bookmarks in the (imagined) bookmarks pane,
 // chooses Extensions > &Sheafcast, and reports what the module did.
+//
+// The options choose the kind of run once (host_options.h); each kind is one
+// function below. Every refusal ends in main, in one line.
 #include <windows.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/document_description.h"
 #include "exchange/host_invocation.h"
 #include "exchange/printable.h"
 #include "plugin/abi/menu_names.h"
-#include "plugin/abi/trace_viewer.h"
-#include "sheafhost/lib/hidden_trace_viewer.h"
+#include "sheafhost/host_options.h"
 #include "sheafhost/lib/dialog_answer.h"
 #include "sheafhost/lib/document_file.h"
+#include "sheafhost/lib/hidden_trace_viewer.h"
 #include "sheafhost/lib/host.h"
 #include "sheafhost/lib/job_report.h"
-#include "sheafhost/lib/program_paths.h"
 #include "sheafhost/lib/preview_run.h"
 #include "sheafhost/lib/report.h"
 #include "sheafhost/lib/run_command.h"
+#include "sheafhost/lib/trace_viewer_process.h"
 #include "sheafhost/lib/unseen_confirmation.h"
 #include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/text.h"
@@ -29,9 +33,12 @@
 
 namespace {
 
+using sheafexchange::kHostExitFailure;
+using sheafexchange::kHostExitSuccess;
 using sheafexchange::Printable;
 using sheafhost::Host;
-using sheafhost::BesideThisProgram;
+using sheafhost::HostOptions;
+using sheafhost::Refusal;
 
 // One line, whatever a title in the message holds.
 int Fail(const std::string& message, int code = sheafexchange::kHostExitUsage) {
@@ -58,33 +65,136 @@ HWND CreateMainWindow(const std::string& title) {
   return w;
 }
 
-// A trace viewer started for the run, closed when the run ends.
-class TraceViewerProcess {
+// The document of --document, open in the viewer, and the name reports show.
+struct OpenedDocument {
+  bool open = false;
+  sheafexchange::DocumentDescription description;
+  std::string title;
+};
+
+OpenedDocument OpenDocument(sheafhost::ViewerModel& viewer, const HostOptions& o) {
+  OpenedDocument opened;
+  if (!o.document.empty()) {
+    try {
+      opened.description = sheafhost::ReadDocumentFile(o.document);
+    } catch (const sheafhost::DocumentError& e) {
+      throw Refusal(e.what());
+    }
+    sheafhost::OpenDocument(viewer, opened.description);
+    opened.open = true;
+  }
+  opened.title = !o.title.empty() ? o.title : !opened.description.title.empty() ? opened.description.title : o.document;
+  return opened;
+}
+
+// The document's own selection, then --select's, in order.
+void SelectBookmarks(sheafhost::ViewerModel& viewer, const HostOptions& o, const OpenedDocument& document) {
+  std::vector<std::string> selection = document.description.select;
+  selection.insert(selection.end(), o.selection.begin(), o.selection.end());
+  const sheafexchange::BookmarkTree tree(document.description.bookmarks);
+  for (const std::string& s : selection) {
+    if (!document.open) throw Refusal("--select needs --document");
+    try {
+      viewer.AddToSelection(tree.Find(s));
+    } catch (const sheafexchange::ExchangeError& e) {
+      throw Refusal(e.what());
+    }
+  }
+}
+
+// The viewer as a run without the window has it: a main window for the
+// dialog to own (none for --loading-only: no window, no dialog), a trace
+// viewer when asked for, the module loaded and its loading reported.
+class LoadedViewer {
  public:
-  bool Start() {
-    std::string command = "\"" + BesideThisProgram("traceviewer.exe") + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &m_process))
-      return false;
-    for (int i = 0; i < 500 && FindWindowA(kTraceViewerClass, nullptr) == nullptr; ++i) Sleep(10);
-    return FindWindowA(kTraceViewerClass, nullptr) != nullptr;
+  LoadedViewer(Host& host, const HostOptions& o, const std::string& title) {
+    if (!o.loadingOnly) {
+      m_mainWindow = CreateMainWindow("sheafhost - " + (o.document.empty() ? "no document" : title));
+      // No window means no dialog either: a run that reported no dialog would pass for a Cancel.
+      if (m_mainWindow == nullptr) {
+        const char* display = std::getenv("DISPLAY");
+        throw Refusal(std::string("cannot open display ") + (display != nullptr ? display : "(none)"),
+                      kHostExitFailure);
+      }
+    }
+    host.Module().SetMainWindow(m_mainWindow);
+    if (o.trace) {
+      m_traceViewer = std::make_unique<sheafhost::TraceViewerProcess>();
+      if (!m_traceViewer->Start()) throw Refusal("the trace viewer did not start", kHostExitFailure);
+    }
+    std::string error;
+    if (!host.LoadModule(o.module, &error)) throw Refusal(error, kHostExitFailure);
+    std::string failedStep;
+    const bool loaded = host.RunLoading(&failedStep);
+    if (o.verbose || o.loadingOnly || !loaded) sheafhost::ReportLoading(host, std::cout);
+    if (!loaded) throw Refusal("the module refused to load (" + failedStep + ")", kHostExitFailure);
+    std::cout << "Loaded " << o.module << ".\n";
+    if (o.verbose || o.loadingOnly) sheafhost::ReportMenus(host, std::cout);
   }
-  ~TraceViewerProcess() {
-    if (m_process.hProcess == nullptr) return;
-    if (HWND w = FindWindowA(kTraceViewerClass, nullptr)) PostMessageA(w, WM_CLOSE, 0, 0);
-    WaitForSingleObject(m_process.hProcess, 5000);
-    CloseHandle(m_process.hProcess);
-    CloseHandle(m_process.hThread);
+  ~LoadedViewer() {
+    if (m_mainWindow != nullptr) DestroyWindow(m_mainWindow);
   }
+  LoadedViewer(const LoadedViewer&) = delete;
+  LoadedViewer& operator=(const LoadedViewer&) = delete;
 
  private:
-  PROCESS_INFORMATION m_process = {};
+  std::unique_ptr<sheafhost::TraceViewerProcess> m_traceViewer;
+  HWND m_mainWindow = nullptr;
 };
+
+// What a run says before its command: alerts passed on (and shown to a
+// person), About chosen when asked for, the document and its selection.
+// Answers whether Extensions > &Sheafcast is enabled.
+bool StartCommand(Host& host, const HostOptions& o, const OpenedDocument& document) {
+  sheafhost::ViewerModel& viewer = host.Viewer();
+  viewer.OnAlert([scripted = o.Scripted()](const std::string& text) {
+    std::cout << "Alert: " << Printable(text) << "\n";
+    if (!scripted) sheafwindow::ShowAlert(GetActiveWindow(), "sheafhost", sheafwindow::FromSystemCodePage(text));
+  });
+  if (o.about) host.Choose(kAboutItemName);
+  if (document.open) {
+    std::cout << "Document: " << Printable(document.title) << ", " << viewer.PageCount() << " pages, "
+              << viewer.BookmarkCount() << " bookmarks.\n";
+    if (!o.alone) {
+      const sheafexchange::BookmarkTree tree(document.description.bookmarks);
+      std::cout << "Selected: " << viewer.Selection().size();
+      bool first = true;
+      for (int i : viewer.Selection()) {
+        std::cout << (first ? " - " : ", ") << tree.PositionOf(i) << " \"" << Printable(viewer.BookmarkAt(i).title)
+                  << "\"";
+        first = false;
+      }
+      std::cout << "\n";
+    }
+  } else {
+    std::cout << "No document is open.\n";
+  }
+  const bool enabled = host.IsEnabled(kPrintItemName);
+  std::cout << "Extensions > &Sheafcast is " << (enabled ? "enabled" : "disabled") << ".\n";
+  return enabled;
+}
+
+// What a run says after its command: the table of jobs, every host call
+// (--verbose), and the job report (--jobs-out). --alone reports its ranges
+// only: its commands' jobs are the means, not the result.
+int FinishCommand(Host& host, const HostOptions& o, const sheafhost::DialogSeen& dialog,
+                  const std::vector<sheafexchange::AloneRange>& aloneRanges) {
+  if (!o.noJobsTable && !o.alone) sheafhost::ReportJobs(host, std::cout);
+  if (o.verbose) {
+    std::cout << "Host calls:\n";
+    for (const sheafhost::Call& c : host.Log().Calls())
+      std::cout << "  " << Printable(c.Text()) << (c.result.empty() ? "" : " -> " + Printable(c.result)) << "\n";
+  }
+  if (!o.jobsOut.empty()) {
+    const sheafhost::ViewerModel& viewer = host.Viewer();
+    sheafexchange::JobReport report = sheafhost::BuildJobReport(
+        o.alone ? std::vector<sheafhost::PrintJob>{} : viewer.Jobs(), viewer.Alerts(), dialog);
+    report.alone = aloneRanges;
+    if (!sheafhost::WriteWholeFile(o.jobsOut, sheafexchange::ToJson(report)))
+      throw Refusal("cannot write " + o.jobsOut, kHostExitFailure);
+  }
+  return kHostExitSuccess;
+}
 
 // Each bookmark selected alone, depth first, from the view the document
 // opened with: the pages the module's command prints for it, the dialog
@@ -115,49 +225,75 @@ std::vector<sheafexchange::AloneRange> AloneRanges(Host& host, const std::string
   return ranges;
 }
 
-int Run(int argc, char** argv);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::exception& e) {
-    return Fail(e.what(), sheafexchange::kHostExitFailure);
-  }
+// --list
+int ListMode(const OpenedDocument& document) {
+  sheafhost::ListBookmarks(document.description, std::cout);
+  return kHostExitSuccess;
 }
 
-namespace {
+// --window
+int WindowMode(Host& host, const HostOptions& o, const OpenedDocument& document) {
+  sheafwindow::ViewerWindowOptions options;
+  options.title = o.document.empty() ? "" : document.title;
+  options.pagesDir = o.windowMode.pagesDir;
+  options.jobsOut = o.jobsOut;
+  options.jobsWhere = o.windowMode.jobsWhere;
+  options.trace = o.trace;
+  options.pageLabels = document.description.labels;
+  std::string error;
+  if (!o.windowMode.printers.empty() &&
+      !sheafwindow::ReadPrintersFile(o.windowMode.printers, &options.printers, &error))
+    throw Refusal(error);
+  const int code = sheafwindow::RunWindowMode(host, o.module, options, &error);
+  if (code != kHostExitSuccess) throw Refusal(error, code);
+  return code;
+}
+
+// --loading-only
+int LoadingOnlyMode(Host& host, const HostOptions& o, const OpenedDocument& document) {
+  const LoadedViewer viewer(host, o, document.title);
+  return kHostExitSuccess;
+}
+
+// --alone
+int AloneMode(Host& host, const HostOptions& o, const OpenedDocument& document) {
+  const LoadedViewer viewer(host, o, document.title);
+  const bool enabled = StartCommand(host, o, document);
+  // The record of every call is for --verbose: a command per bookmark need not format thousands.
+  if (!o.verbose) host.Switches().recording = false;
+  std::vector<sheafexchange::AloneRange> ranges;
+  if (enabled) ranges = AloneRanges(host, o.module);
+  int printing = 0;
+  for (const sheafexchange::AloneRange& r : ranges) printing += r.first >= 0;
+  std::cout << "Alone: " << ranges.size() << " bookmarks, " << printing << " of them print pages.\n";
+  return FinishCommand(host, o, {}, ranges);
+}
+
+// One print command: its dialog answered by --yes or --no, or by the person.
+int CommandMode(Host& host, const HostOptions& o, const OpenedDocument& document) {
+  const LoadedViewer viewer(host, o, document.title);
+  sheafhost::DialogSeen dialog;
+  const bool enabled = StartCommand(host, o, document);
+  if (enabled && o.Scripted()) {
+    sheafhost::CommandOptions options;
+    options.answer = o.yes ? IDOK : IDCANCEL;
+    options.onlyWhenEnabled = false;  // asked just above, as the viewer does once before the menu shows
+    options.onShown = [&o](HWND box) {
+      std::cout << "Dialog: " << Printable(sheafhost::DialogMessage(box)) << " -> " << (o.yes ? "OK" : "Cancel")
+                << "\n";
+    };
+    dialog = sheafhost::RunPrintCommand(host, options).dialog;
+  } else if (enabled) {
+    host.Execute(kPrintItemName);  // the user answers
+  }
+  return FinishCommand(host, o, dialog, {});
+}
 
 int Run(int argc, char** argv) {
   CLI::App app{"Runs the Sheafcast module as the viewer would."};
   app.name("sheafhost");
-  std::string module = BesideThisProgram("Sheafcast.api");
-  std::string document, jobsOut, title;
-  std::vector<std::string> selection;
-  bool list = false, yes = false, no = false, about = false, trace = false, loadingOnly = false, verbose = false,
-       noJobsTable = false, alone = false;
-  // The options the front gives are named in exchange/host_invocation.h; the rest are for tests and people.
-  app.add_option("--module", module, "the plug-in module to load");
-  app.add_option(sheafexchange::kHostDocument, document, "document description (JSON) to open as the active document");
-  app.add_option("--title", title, "the document's name, as reports show it (default: the --document path)");
-  app.add_option("--select", selection,
-                 "a selected bookmark, by title path (\"Part II/Chapter 3\") or position (\"2.3\"); repeat in order")
-      ->allow_extra_args(false);
-  app.add_flag("--list", list, "print the document's bookmarks with their positions and pages, and stop");
-  auto* yesFlag = app.add_flag(sheafexchange::kHostYes, yes, "answer the confirmation dialog with OK");
-  app.add_flag(sheafexchange::kHostNo, no, "answer the confirmation dialog with Cancel")->excludes(yesFlag);
-  app.add_flag("--about", about, "choose the About item too");
-  app.add_flag(sheafexchange::kHostTrace, trace, "start a trace viewer for the run");
-  app.add_flag("--loading-only", loadingOnly, "load the module, report, and stop");
-  app.add_flag("--verbose", verbose, "also print every host call the module made");
-  app.add_option(sheafexchange::kHostJobsOut, jobsOut, "write the submitted print jobs to this file (JSON)");
-  app.add_flag(sheafexchange::kHostNoJobsTable, noJobsTable, "leave out the table of jobs (a caller prints its own)");
-  app.add_flag(sheafexchange::kHostAlone, alone,
-               "instead of the selection, print each bookmark selected alone (dialog answered OK) and write the "
-               "pages of each to --jobs-out as \"alone\"");
-  sheafwindow::WindowModeOptions windowMode;
-  sheafwindow::AddWindowModeOptions(app, windowMode);
+  HostOptions o;
+  sheafhost::DeclareHostOptions(app, o);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -165,145 +301,32 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(std::string(e.what()) + " (see --help)");
   }
-  if (alone && (document.empty() || jobsOut.empty())) return Fail("--alone needs --document and --jobs-out");
-  const bool scripted = yes || no || alone;
-
+  const sheafhost::RunKind kind = sheafhost::ChooseRunKind(o);
   Host host;
-  sheafhost::ViewerModel& viewer = host.Viewer();
-  sheafexchange::DocumentDescription description;
-  if (!document.empty()) {
-    try {
-      description = sheafhost::ReadDocumentFile(document);
-    } catch (const sheafhost::DocumentError& e) {
-      return Fail(e.what());
-    }
-    sheafhost::OpenDocument(viewer, description);
-    selection.insert(selection.begin(), description.select.begin(), description.select.end());
-    if (title.empty()) title = description.title;
-  }
-  if (title.empty()) title = document;
-  if (list) {
-    if (document.empty()) return Fail("--list needs --document");
-    sheafhost::ListBookmarks(description, std::cout);
-    return sheafexchange::kHostExitSuccess;
-  }
+  const OpenedDocument document = OpenDocument(host.Viewer(), o);
+  if (kind == sheafhost::RunKind::List) return ListMode(document);  // the document's own selection aside
   std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
-  const sheafexchange::BookmarkTree tree(description.bookmarks);
-  for (const std::string& s : selection) {
-    if (document.empty()) return Fail("--select needs --document");
-    try {
-      viewer.AddToSelection(tree.Find(s));
-    } catch (const sheafexchange::ExchangeError& e) {
-      return Fail(e.what());
-    }
+  SelectBookmarks(host.Viewer(), o, document);
+  switch (kind) {
+    case sheafhost::RunKind::Window:
+      return WindowMode(host, o, document);
+    case sheafhost::RunKind::LoadingOnly:
+      return LoadingOnlyMode(host, o, document);
+    case sheafhost::RunKind::Alone:
+      return AloneMode(host, o, document);
+    default:
+      return CommandMode(host, o, document);
   }
-
-  if (windowMode.window) {
-    if (scripted || about || loadingOnly)
-      return Fail("--window is for a person: not with --yes, --no, --alone, --about or --loading-only");
-    sheafwindow::ViewerWindowOptions options;
-    options.title = document.empty() ? "" : title;
-    options.pagesDir = windowMode.pagesDir;
-    options.jobsOut = jobsOut;
-    options.jobsWhere = windowMode.jobsWhere;
-    options.trace = trace;
-    options.pageLabels = description.labels;
-    std::string error;
-    if (!windowMode.printers.empty() && !sheafwindow::ReadPrintersFile(windowMode.printers, &options.printers, &error))
-      return Fail(error);
-    const int code = sheafwindow::RunWindowMode(host, module, options, &error);
-    return code == sheafexchange::kHostExitSuccess ? code : Fail(error, code);
-  }
-
-  HWND mainWindow = loadingOnly ? nullptr : CreateMainWindow("sheafhost - " + (document.empty() ? "no document" : title));
-  // No window means no dialog either: a run that reported no dialog would pass for a Cancel.
-  if (!loadingOnly && mainWindow == nullptr) {
-    const char* display = std::getenv("DISPLAY");
-    return Fail(std::string("cannot open display ") + (display != nullptr ? display : "(none)"),
-                sheafexchange::kHostExitFailure);
-  }
-  host.Module().SetMainWindow(mainWindow);
-
-  std::unique_ptr<TraceViewerProcess> traceViewer;
-  if (trace) {
-    traceViewer = std::make_unique<TraceViewerProcess>();
-    if (!traceViewer->Start()) return Fail("the trace viewer did not start", sheafexchange::kHostExitFailure);
-  }
-
-  std::string error;
-  if (!host.LoadModule(module, &error)) return Fail(error, sheafexchange::kHostExitFailure);
-  std::string failedStep;
-  const bool loaded = host.RunLoading(&failedStep);
-  if (verbose || loadingOnly || !loaded) sheafhost::ReportLoading(host, std::cout);
-  if (!loaded) return Fail("the module refused to load (" + failedStep + ")", sheafexchange::kHostExitFailure);
-  std::cout << "Loaded " << module << ".\n";
-  if (verbose || loadingOnly) sheafhost::ReportMenus(host, std::cout);
-  if (loadingOnly) return sheafexchange::kHostExitSuccess;
-
-  viewer.OnAlert([&](const std::string& text) {
-    std::cout << "Alert: " << Printable(text) << "\n";
-    if (!scripted) sheafwindow::ShowAlert(GetActiveWindow(), "sheafhost", sheafwindow::FromSystemCodePage(text));
-  });
-
-  if (about) host.Choose(kAboutItemName);
-
-  if (!document.empty()) {
-    std::cout << "Document: " << Printable(title) << ", " << viewer.PageCount() << " pages, "
-              << viewer.BookmarkCount() << " bookmarks.\n";
-    if (!alone) {
-      std::cout << "Selected: " << viewer.Selection().size();
-      bool first = true;
-      for (int i : viewer.Selection()) {
-        std::cout << (first ? " - " : ", ") << tree.PositionOf(i) << " \"" << Printable(viewer.BookmarkAt(i).title)
-                  << "\"";
-        first = false;
-      }
-      std::cout << "\n";
-    }
-  } else {
-    std::cout << "No document is open.\n";
-  }
-
-  std::vector<sheafexchange::AloneRange> aloneRanges;
-  sheafhost::DialogSeen dialog;
-  const bool enabled = host.IsEnabled(kPrintItemName);
-  std::cout << "Extensions > &Sheafcast is " << (enabled ? "enabled" : "disabled") << ".\n";
-  if (alone) {
-    // The record of every call is for --verbose: a command per bookmark need not format thousands.
-    if (!verbose) host.Switches().recording = false;
-    if (enabled) aloneRanges = AloneRanges(host, module);
-    int printing = 0;
-    for (const sheafexchange::AloneRange& r : aloneRanges) printing += r.first >= 0;
-    std::cout << "Alone: " << aloneRanges.size() << " bookmarks, " << printing << " of them print pages.\n";
-  } else if (enabled && scripted) {
-    sheafhost::CommandOptions options;
-    options.answer = yes ? IDOK : IDCANCEL;
-    options.onlyWhenEnabled = false;  // asked just above, as the viewer does once before the menu shows
-    options.onShown = [&](HWND box) {
-      std::cout << "Dialog: " << Printable(sheafhost::DialogMessage(box)) << " -> " << (yes ? "OK" : "Cancel")
-                << "\n";
-    };
-    dialog = sheafhost::RunPrintCommand(host, options).dialog;
-  } else if (enabled) {
-    host.Execute(kPrintItemName);  // the user answers
-  }
-
-  if (!noJobsTable && !alone) sheafhost::ReportJobs(host, std::cout);
-  if (verbose) {
-    std::cout << "Host calls:\n";
-    for (const sheafhost::Call& c : host.Log().Calls())
-      std::cout << "  " << Printable(c.Text()) << (c.result.empty() ? "" : " -> " + Printable(c.result)) << "\n";
-  }
-
-  if (!jobsOut.empty()) {
-    // --alone reports its ranges only: its commands' jobs are the means, not the result.
-    sheafexchange::JobReport report = sheafhost::BuildJobReport(
-        alone ? std::vector<sheafhost::PrintJob>{} : viewer.Jobs(), viewer.Alerts(), dialog);
-    report.alone = aloneRanges;
-    if (!sheafhost::WriteWholeFile(jobsOut, sheafexchange::ToJson(report))) return Fail("cannot write " + jobsOut, sheafexchange::kHostExitFailure);
-  }
-  if (mainWindow) DestroyWindow(mainWindow);
-  return sheafexchange::kHostExitSuccess;
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const Refusal& e) {
+    return Fail(e.what(), e.code);
+  } catch (const std::exception& e) {
+    return Fail(e.what(), kHostExitFailure);
+  }
+}

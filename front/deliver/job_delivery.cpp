@@ -80,6 +80,20 @@ std::string TitleOf(const PrintedJob& j, const sheafexchange::DocumentDescriptio
   return j.bookmark >= 0 ? document.bookmarks[size_t(j.bookmark)].title : "";
 }
 
+// Request ids for a line: all of a few, else the first ones and the last.
+std::string IdList(const std::vector<std::string>& ids) {
+  constexpr size_t kShown = 6;
+  std::string list;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids.size() > kShown && i == kShown - 1) {
+      list += ", ..., " + ids.back();
+      break;
+    }
+    list += (i == 0 ? "" : ", ") + ids[i];
+  }
+  return list;
+}
+
 // The summary of a command for --json.
 JobSummary Summary(const Options& o, const std::string& printer, const sheafexchange::JobReport& report,
                                 const sheafexchange::DocumentDescription& document, const std::string& folder,
@@ -122,8 +136,16 @@ JobDelivery::JobDelivery(const Options& options, OpenedPdf& document, const Temp
   while (outPath_.size() > 1 && outPath_.back() == '/') outPath_.pop_back();
   current_ = sheafexchange::PrintSettings{o_.printer, o_.copies, o_.printerOptions};
   if (!o_.printer.empty())
-    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals);
+    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals,
+                                             deadline_);
   else if (!o_.dryRun) folder_.emplace(o_.out);
+}
+
+std::string JobDelivery::JobTitle(const std::string& documentName, size_t number, const PrintedJob& job) const {
+  const bool byPages = (o_.namingGiven && o_.naming == JobNaming::Pages) || job.bookmark < 0;
+  return Printable(documentName) + " " + std::to_string(number) + ": " +
+         (byPages ? "pages " + std::to_string(job.first + 1) + "-" + std::to_string(job.last + 1)
+                  : Printable(sheafexchange::Quoted(TitleOf(job, description_))));
 }
 
 std::string JobDelivery::Where() const {
@@ -142,7 +164,7 @@ void JobDelivery::Redirect(const sheafexchange::PrintSettings& settings) {
   }
   // Checked in full before anything changes; the printer it replaces has kept its jobs.
   auto printer = std::make_unique<CupsPrinter>(settings.printer, PrinterSettings{settings.copies, settings.options},
-                                               signals_, CheckPace::Prompt);
+                                               signals_, deadline_, CheckPace::Prompt);
   printer_ = std::move(printer);
   current_ = settings;
 }
@@ -194,11 +216,7 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   const std::vector<PrintedJob>& jobs = report.jobs;
   const std::string documentName = o_.pdf.substr(o_.pdf.rfind('/') == std::string::npos ? 0 : o_.pdf.rfind('/') + 1);
   std::vector<std::string> jobTitles;
-  for (size_t i = 0; i < jobs.size(); ++i)
-    jobTitles.push_back(Printable(documentName) + " job " + std::to_string(delivered_.size() + i + 1) +
-                        (o_.naming == JobNaming::Title && jobs[i].bookmark >= 0
-                             ? ": " + Printable(TitleOf(jobs[i], description_))
-                             : ""));
+  for (size_t i = 0; i < jobs.size(); ++i) jobTitles.push_back(JobTitle(documentName, delivered_.size() + i + 1, jobs[i]));
   std::vector<std::string> requests;
   if (!o_.dryRun) {
     // Each job its own file, so that a job holds only its pages.
@@ -210,7 +228,19 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {
       signals_.ThrowIfArrived();
-      requests.push_back(printer_->Submit(files[i], jobTitles[i]));
+      try {
+        requests.push_back(printer_->Submit(files[i], jobTitles[i]));
+      } catch (const Failure& f) {
+        // The line says what became of the jobs this command had submitted.
+        const std::vector<std::string> before = printer_->Submitted();
+        const std::string fate = printer_->CancelSubmitted();
+        std::string line = "job " + std::to_string(delivered_.size() + i + 1) + ": " + f.what();
+        if (before.empty()) line += "; no job of this command had been submitted";
+        else
+          line += "; the " + std::to_string(before.size()) + " job" + (before.size() == 1 ? "" : "s") +
+                  " submitted before it (" + IdList(before) + ") " + fate;
+        throw Failure(line);
+      }
       progress.JobDone(PagesOf(jobs[i]));
     }
     progress.Finish();

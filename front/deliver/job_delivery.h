@@ -48,9 +48,13 @@ class JobDelivery {
   // The folder the run was started with, as the user knows it; "" when it has none.
   std::string StartFolder() const;
   sheafexchange::PrintSettings Current() const { return current_; }
+  const RunDeadline& Deadline() const { return deadline_; }
 
  private:
   void Check(const std::vector<sheafexchange::PrintedJob>& jobs) const;
+  // A printer's name for the job: "octave.pdf 3: Getting Started", after its
+  // bookmark; after its pages with --name pages ("octave.pdf 3: pages 5-12").
+  std::string JobTitle(const std::string& documentName, size_t number, const sheafexchange::PrintedJob& job) const;
   std::vector<std::string> NamesOf(const std::vector<sheafexchange::PrintedJob>& jobs) const;
   void ToPrinter(const sheafexchange::JobReport& report, const std::vector<std::string>& names, std::ostream& out);
   void ToFolder(const sheafexchange::JobReport& report, const std::vector<std::string>& names, std::ostream& out);

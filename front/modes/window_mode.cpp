@@ -25,7 +25,7 @@ namespace {
 // What File > Print Setup... offers, written for the host before it starts.
 std::string WritePrintersFile(const PreparedRun& run, const JobDelivery& delivery, const SignalWatch& signals) {
   sheafexchange::PrintersFile file;
-  file.printers = DescribePrinters(signals, &file.noPrinters);
+  file.printers = DescribePrinters(signals, delivery.Deadline(), &file.noPrinters);
   file.folder = delivery.StartFolder();
   file.current = delivery.Current();
   const std::string path = run.temp.File("printers.json");

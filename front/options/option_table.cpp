@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#define SHEAFCAST_STRING_OF(x) #x
+#define SHEAFCAST_STRING(x) SHEAFCAST_STRING_OF(x)
+
 namespace sheafcast {
 
 using C = Completion;
@@ -108,7 +111,7 @@ The files are written under temporary names, each written out to the disk,
 and renamed only when every job is written.)"},
     {OptionId::Name, "--name", "HOW",
      "name the jobs' files after their pages (<name>-job001-pages1-12.pdf) or after the bookmark that produced each "
-     "(001-<title>.pdf; with --printer, the job's title carries it)",
+     "(001-<title>.pdf); with --printer, pages names each job after its pages instead of its bookmark",
      "pages", "pages title", C::Choices, M::Options,
      R"(.B pages
 names each job's file after its pages,
@@ -119,12 +122,8 @@ names it after the bookmark that produced it,
 .IB n \- title .pdf
 (\c
 .I n
-the job number, with as many digits as the job count needs, three at least);
-with
-.B \-\-printer
-the job's title becomes
-.IB name " job " n ": " title\c
-\&. The title is made fit for any file system the files may be copied to:
+the job number, with as many digits as the job count needs, three at least):
+the title is made fit for any file system the files may be copied to:
 .B / \e < > : \(dq | ? *
 become
 .BR _ ,
@@ -140,9 +139,22 @@ after it, and the title is cut to 100 bytes. An empty title is
     {OptionId::Printer, "--printer", "NAME", "submit the jobs to this CUPS printer instead of writing files", "",
      "", C::Printers, M::Options,
      R"(Submit the jobs to this CUPS printer, through libcups, instead of writing
-files: each job a PDF file of its own holding only its pages, titled
-.IB name " job " n\c
-\&. A run that fails half way cancels the jobs it had submitted.)"},
+files: each job a PDF file of its own holding only its pages, named after
+its bookmark,
+.IB name " " n ": " title
+(with
+.BR "\-\-name pages" ,
+after its pages,
+.IB name " " n ": pages " a\-b\c
+\&). Before anything is asked or sent (also with
+.BR \-\-dry\-run ),
+a queue that is missing, stopped or not accepting jobs stops the run with
+one line and CUPS's reason. Each request to the CUPS server waits )" SHEAFCAST_STRING(SHEAFCAST_CUPS_REQUEST_SECONDS) R"( seconds
+at most for its answer (with
+.BR \-\-timeout ,
+until the run's limit); a server that does not answer is an error. A run
+that fails half way cancels the jobs it had submitted, and its line names
+them and says what became of them.)"},
     {OptionId::Copies, "--copies", "N", "with --printer: print each job N times", "1", "", C::Nothing, M::Options,
      R"(With
 .BR \-\-printer :
@@ -152,30 +164,48 @@ times (1 to 9999), as
 .B lp \-n
 does. The printer must take that many copies; it is asked before the dialog.)"},
     {OptionId::PrinterOption, "-o,--option", "NAME=VALUE",
-     "with --printer: a job option for CUPS, as lp -o takes it (sides=two-sided-long-edge, media=A4); repeat it",
+     "with --printer: job options for CUPS, as lp -o takes them (sides=two-sided-long-edge, media=A4, landscape); "
+     "repeat it",
      "", "", C::Nothing, M::Options,
      R"(With
 .BR \-\-printer :
-a job option passed to CUPS with every job, as
+job options passed to CUPS with every job, read as
 .B lp \-o
-takes it, for instance
+reads them: NAME=VALUE, several in one argument, a bare word such as
+.B landscape
+or
+.B fit\-to\-page
+(NAME=true;
+.BI no NAME
+is NAME=false). For instance
 .BR sides=two\-sided\-long\-edge ,
 .B media=A4
 (a paper's common name, a PWG name such as
 .BR iso_a4_210x297mm ,
 or a PPD's),
 .BR print\-color\-mode=monochrome ,
-.BR number\-up=2 .
-Repeat the option for more. Before the dialog each one is checked against
-what the printer says it supports; one it does not take stops the run with
-one line naming it (and, where the printer lists them, the values it takes).)"},
+.BR number\-up=2 ,
+.BR job\-priority=80 ,
+or an option of the queue's PPD as
+.B lpoptions \-l
+lists it
+.RB ( ColorModel=Gray ).
+Repeat the option for more. Before the dialog each one is checked as CUPS
+takes it: IPP keywords without regard to case, numbers against the
+printer's ranges, PPD options against the PPD; one the printer does not take
+stops the run with one line naming it and the values it takes.)"},
     {OptionId::ListPrinters, "--list-printers", "",
-     "list the CUPS printers with their default job options, then stop (no PDF file needed)", "", "", C::Nothing,
-     M::Options,
-     R"(List the CUPS printers, the default one marked, each with its default job
+     "list the CUPS printers with their state, default job options and PPD options, then stop (no PDF file needed)",
+     "", "", C::Nothing, M::Options,
+     R"(List the CUPS printers, the default one marked, each with its state (idle,
+printing, stopped, not accepting jobs) and CUPS's reason, its default job
 options (copies, media, sides, colour, pages per sheet, as
 .B \-o
-takes them); then stop. No PDF file is needed.)"},
+takes them) and its PPD's options as
+.B lpoptions \-l
+lists them; then stop. No PDF file is needed. With
+.BR \-\-json ,
+one JSON document.)"},
     {OptionId::Force, "--force", "", "replace job files already in --out (otherwise the run stops)", "", "",
      C::Nothing, M::Options,
      R"(Replace job files already in the output folder; otherwise the run stops before

@@ -40,6 +40,11 @@ constexpr int kMaxCopies = 9999;
 // The time limit of a run nobody answers.
 constexpr int kDefaultTimeoutSeconds = 120;
 
+// Without --timeout, how long one request to the CUPS server waits for its
+// answer; a macro too, so that the manual's text states the same number.
+#define SHEAFCAST_CUPS_REQUEST_SECONDS 10
+constexpr int kCupsRequestSeconds = SHEAFCAST_CUPS_REQUEST_SECONDS;
+
 extern const OptionRow kOptionRows[];
 extern const size_t kOptionRowCount;
 

@@ -6,6 +6,9 @@
 #include <map>
 #include <sstream>
 
+#include <cups/cups.h>
+
+#include "exchange/printable.h"
 #include "front/run/failure.h"
 
 namespace sheafcast {
@@ -38,19 +41,25 @@ int Copies(const std::string& text) {
   return copies;
 }
 
-// NAME=VALUE pairs; a name given again keeps its place and takes the last value.
+// Each -o as lp reads it (cupsParseOptions); a name given again keeps its
+// first place and takes the last value.
 std::vector<std::pair<std::string, std::string>> PrinterOptions(const std::vector<std::string>& given) {
   std::vector<std::pair<std::string, std::string>> options;
   for (const std::string& g : given) {
-    const size_t eq = g.find('=');
-    if (eq == 0 || eq == std::string::npos || eq + 1 == g.size() ||
-        g.find_first_of(" \t\n") < eq)
-      throw Failure("-o " + g + ": give a job option as NAME=VALUE (sides=two-sided-long-edge)", kExitUsage);
-    const std::string name = g.substr(0, eq), value = g.substr(eq + 1);
-    if (name == "copies") throw Failure("-o copies=" + value + ": use --copies", kExitUsage);
-    auto same = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == name; });
-    if (same != options.end()) same->second = value;
-    else options.emplace_back(name, value);
+    cups_option_t* parsed = nullptr;
+    const int count = cupsParseOptions(g.c_str(), 0, &parsed);
+    std::vector<std::pair<std::string, std::string>> these;
+    for (int i = 0; i < count; ++i) these.emplace_back(parsed[i].name, parsed[i].value);
+    cupsFreeOptions(count, parsed);
+    if (these.empty() || g.find_first_not_of(" \t") == std::string::npos || g[g.find_first_not_of(" \t")] == '=')
+      throw Failure("-o " + sheafexchange::Quoted(g) + ": give a job option as NAME=VALUE (sides=two-sided-long-edge)",
+                    kExitUsage);
+    for (const auto& [name, value] : these) {
+      if (name == "copies") throw Failure("-o copies=" + sheafexchange::Quoted(value) + ": use --copies", kExitUsage);
+      auto same = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == name; });
+      if (same != options.end()) same->second = value;
+      else options.emplace_back(name, value);
+    }
   }
   return options;
 }
@@ -142,6 +151,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     o.selection.push_back(step);
   }
   o.naming = naming == "title" ? JobNaming::Title : JobNaming::Pages;
+  o.namingGiven = app.count(RowOf(OptionId::Name).names) > 0;
   if (!timeout.empty() || app.count(RowOf(OptionId::Timeout).names) > 0) o.timeoutSeconds = TimeoutSeconds(timeout);
   if (o.version) {
     if (pdf->count() > 0 || app.parse_order().size() > 1)
@@ -149,8 +159,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return o;
   }
   if (o.listPrinters) {
-    if (pdf->count() > 0 || app.parse_order().size() > 1)
-      throw Failure("--list-printers takes no PDF file and no other option", kExitUsage);
+    const size_t others = app.parse_order().size() - app.count(RowOf(OptionId::ListPrinters).names) -
+                          app.count(RowOf(OptionId::Json).names) - app.count(RowOf(OptionId::Timeout).names);
+    if (pdf->count() > 0 || others > 0)
+      throw Failure("--list-printers takes no PDF file and no other option but --json and --timeout", kExitUsage);
     return o;
   }
   if (pdf->count() == 0) throw Failure("pdf is required (see --help)", kExitUsage);

@@ -140,12 +140,11 @@ class JobWriter {
     } else {
       writer.setDeterministicID(true);  // the library makes an encrypted file's /ID first
     }
-    // Streams go out as they came in: none decoded, none compressed again.
-    // The small objects (the outline, the labels, the page dictionaries)
-    // go in compressed object streams, as most producers write them.
+    // Streams go out as they came in: no decoding, no compressing again.
+    // (Object streams would make a manual's jobs a third smaller, but take
+    // twice as long to write and to check.)
     writer.setCompressStreams(false);
     writer.setDecodeLevel(qpdf_dl_none);
-    writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     file.Commit();
     CheckWritten(path, sources.size(), source_.encrypted ? source_.password : std::string());

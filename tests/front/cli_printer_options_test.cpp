@@ -29,7 +29,7 @@ TEST_F(PrinterOptionsTest, CopiesAndOptionsReachEveryJobsAttributes) {
     const std::map<std::string, std::string> attributes = JobAttributes(job);
     ASSERT_FALSE(attributes.empty()) << "job " << job << ": " << cupsLastErrorString();
     EXPECT_EQ(attributes.count("copies") ? attributes.at("copies") : "", "2") << job;
-    EXPECT_EQ(attributes.count("media") ? attributes.at("media") : "", "iso_a4_210x297mm") << job;  // lp's "A4"
+    EXPECT_EQ(attributes.count("media") ? attributes.at("media") : "", "A4") << job;  // as lp sends it
     EXPECT_EQ(attributes.count("print-color-mode") ? attributes.at("print-color-mode") : "", "monochrome") << job;
     EXPECT_EQ(attributes.count("number-up") ? attributes.at("number-up") : "", "2") << job;
   }
@@ -44,6 +44,8 @@ TEST_F(PrinterOptionsTest, AnOptionThePrinterDoesNotTakeStopsTheRunBeforeTheDial
        "printer SheafcastPDF does not take -o sides=two-sided-long-edge (it takes sides one-sided)"},
       {{"-o", "media=A4", "-o", "media=Elephant"}, "does not take -o media=Elephant (it takes media "},
       {{"-o", "frobnicate=1"}, "printer SheafcastPDF has no job option frobnicate (-o frobnicate=1)"},
+      // A bare word is NAME=true, as lp reads it.
+      {{"-o", "sides"}, "printer SheafcastPDF does not take -o sides=true (it takes sides one-sided)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -62,7 +64,6 @@ TEST_F(PrinterOptionsTest, TheCommandLineTakesOptionsOnlyAsLpDoes) {
   } cases[] = {
       {{"--copies", "0", "--printer", kPrinter}, "--copies 0: give a whole number from 1 to 9999"},
       {{"--copies", "10000", "--printer", kPrinter}, "--copies 10000: give a whole number from 1 to 9999"},
-      {{"-o", "sides", "--printer", kPrinter}, "-o sides: give a job option as NAME=VALUE"},
       {{"-o", "=one-sided", "--printer", kPrinter}, "-o =one-sided: give a job option as NAME=VALUE"},
       {{"-o", "copies=2", "--printer", kPrinter}, "-o copies=2: use --copies"},
       {{"--copies", "2"}, "--copies applies to --printer, and there is none"},
@@ -83,7 +84,7 @@ TEST_F(PrinterOptionsTest, ListPrintersShowsEachWithItsDefaults) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.out, ::testing::ContainsRegex("(^|\n)SheafcastPDF( \\(default\\))?: Generic CUPS-PDF Printer"));
   EXPECT_THAT(r.out, ::testing::ContainsRegex("\n  copies=1 media=[^ ]+ sides=one-sided print-color-mode=color number-up=1\n"));
-  ExpectRefused(Run({pdf, "--list-printers"}), "--list-printers takes no PDF file and no other option");
+  ExpectRefused(Run({pdf, "--list-printers"}), "--list-printers takes no PDF file and no other option but --json");
 }
 
 }  // namespace

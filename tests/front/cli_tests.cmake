@@ -1,6 +1,6 @@
 # The front program, run as a child process on PDF files made by the
 # generator: the jobs it writes or prints, its listing, bad input, faults.
-foreach(t cli_jobs_test cli_list_test cli_bad_input_test cli_faults_test cli_printer_test cli_choose_test cli_help_test
+foreach(t cli_jobs_test cli_list_test cli_bad_input_test cli_faults_test cli_printer_test cli_printer_stall_test cli_choose_test cli_help_test
           cli_window_test cli_reliability_test cli_labels_test cli_preview_test)
   sheaf_front_test(${t} ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp)
   add_dependencies(${t} sheafcast_docs)

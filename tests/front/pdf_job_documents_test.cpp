@@ -16,6 +16,7 @@
 #include "front/pdf/pdf_text.h"
 #include "pdf_fixture_dir.h"
 #include "tools/pdfgen/document_fixtures.h"
+#include "tools/pdfgen/fixtures.h"
 
 namespace {
 
@@ -222,10 +223,36 @@ TEST_F(JobDocumentsTest, AJobOfNoBookmarkKeepsTheDocumentsTitleAndNoBookmarksLea
   EXPECT_FALSE(plain.pdf.getRoot().hasKey("/PageMode"));  // no bookmarks pane to open
   EXPECT_EQ(plain.Title(), "Chapter 1");
   EXPECT_THAT(LabelsOf(bare), ElementsAre("1", "2", "3", "4", "5", "6", "7", "8"));
-  // What the outline adds is the outline's own few objects.
-  const auto withOutline = std::filesystem::file_size(Paths(*dir_, "outline", 2)[1]);
-  if (std::filesystem::exists(Paths(*dir_, "outline", 2)[1]))
-    EXPECT_LT(withOutline, std::filesystem::file_size(bare) + 8 * 200);
+}
+
+// Cut at its chapters, a manual's jobs grow by their bookmarks' few
+// objects and nothing more: no other bookmark, destination or label of the
+// document comes along.
+TEST_F(JobDocumentsTest, AJobGrowsByItsOutlinesShareOnly) {
+  const std::string source = dir_->File("manual-600.pdf");
+  sheafpdfgen::WriteManual(source, 600, 600, true);
+  sheafpdf::PdfDocument doc(source, nullptr);
+  const std::vector<sheafexchange::BookmarkEntry> marks = doc.ReadBookmarks(nullptr);
+  std::vector<PageRange> chapters;
+  for (size_t i = 0; i < marks.size(); ++i)
+    if (marks[i].parent == -1) chapters.push_back({marks[i].page, marks[i].page, std::int32_t(i)});
+  for (size_t k = 0; k < chapters.size(); ++k)
+    chapters[k].last = k + 1 < chapters.size() ? chapters[k + 1].first - 1 : doc.PageCount() - 1;
+  ASSERT_EQ(chapters.size(), 60u);
+  const std::vector<std::string> full = Paths(*dir_, "chapter", chapters.size());
+  const std::vector<std::string> bare = Paths(*dir_, "bare-chapter", chapters.size());
+  ASSERT_TRUE(doc.WriteRanges(chapters, full, 4));
+  doc.SetJobContent(JobContent{false, true});
+  ASSERT_TRUE(doc.WriteRanges(chapters, bare, 4));
+  for (size_t k = 0; k < chapters.size(); k += 7) {
+    SCOPED_TRACE(full[k]);
+    Opened job(full[k]);
+    const size_t bookmarks = job.Outline().size() - 1;
+    EXPECT_EQ(bookmarks, 10u);  // the chapter and its sections
+    // An outline item: its title, destination and links, about 150 bytes.
+    EXPECT_LT(std::filesystem::file_size(full[k]), std::filesystem::file_size(bare[k]) + 200 * bookmarks + 600);
+    ExpectClean(full[k]);
+  }
 }
 
 TEST_F(JobDocumentsTest, AJobHoldsTheLayersItsPagesUseWithTheirStates) {

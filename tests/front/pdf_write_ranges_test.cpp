@@ -116,6 +116,8 @@ TEST(WriteRangesTest, JobsHoldOnlyWhatTheirPagesUseAndThreadsChangeNothing) {
   const int pages = 600;
   sheafpdfgen::WriteManual(source, pages, 600);
   sheafpdf::PdfDocument doc(source, nullptr);
+  // The pages alone: what the bookmarks add is measured where the outline is.
+  doc.SetJobContent(sheafpdf::JobContent{false, true});
   const std::vector<PageRange> ranges = {{0, 0}, {0, 99}, {250, 251}, {599, 599}, {100, 599}, {42, 42}, {300, 420}};
   std::vector<std::string> one, many;
   for (size_t i = 0; i < ranges.size(); ++i) {
