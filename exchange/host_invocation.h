@@ -19,6 +19,8 @@
 //   --printers FILE    Windows path, with --window: what File > Print Setup... offers (print_setup.h)
 //   --trace            a trace viewer for the run (in the window, its trace pane)
 //   --no-jobs-table    no table of jobs on standard output (the front prints its own)
+//   --alert TEXT       only the window's alert box with TEXT (UTF-8), for a
+//                      person who started the window: a refusal before it showed
 #pragma once
 
 #include <string>
@@ -49,11 +51,13 @@ constexpr char kHostJobsWhere[] = "--jobs-where";
 constexpr char kHostPrinters[] = "--printers";
 constexpr char kHostTrace[] = "--trace";
 constexpr char kHostNoJobsTable[] = "--no-jobs-table";
+constexpr char kHostAlert[] = "--alert";
 
 enum class HostMode {
   Command,  // one print command: the dialog answered by `answer`, or by a person
   Alone,    // each bookmark alone, answered OK (for the listing)
   Window,   // the viewer window, for a person
+  Alert,    // the window's alert box alone, with `alert`
 };
 
 enum class HostAnswer { Person, Yes, No };
@@ -68,6 +72,7 @@ struct HostInvocation {
   std::string pagesDir;    // Window only: as the host sees it (a Windows path)
   std::string jobsTarget;  // Window only
   std::string printers;    // Window only: the printers file (a Windows path)
+  std::string alert;       // Alert only: the text, UTF-8
 
   std::vector<std::string> Arguments() const {
     std::vector<std::string> args;
@@ -87,6 +92,9 @@ struct HostInvocation {
         if (!pagesDir.empty()) args.insert(args.end(), {kHostPagesDir, pagesDir});
         if (!jobsTarget.empty()) args.insert(args.end(), {kHostJobsWhere, jobsTarget});
         if (!printers.empty()) args.insert(args.end(), {kHostPrinters, printers});
+        break;
+      case HostMode::Alert:
+        args.insert(args.end(), {kHostAlert, alert});
         break;
     }
     if (trace) args.push_back(kHostTrace);

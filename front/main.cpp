@@ -29,6 +29,21 @@
 namespace sheafcast {
 namespace {
 
+// The window for a person: a refusal before it shows goes to an alert box too.
+int RunWindowMode(const Options& o, const SignalWatch& signals, const RunDeadline& deadline) {
+  std::optional<PreparedRun> run;
+  std::optional<JobDelivery> delivery;
+  try {
+    run.emplace(o, RunMode::Window, signals, deadline);
+    delivery.emplace(o, run->opened, run->temp, signals, deadline);
+  } catch (const Failure& e) {
+    std::cerr << "sheafcast: " << sheafexchange::Printable(e.what()) << std::endl;
+    ShowRefusalInAlert(e.what(), signals);
+    return e.code;
+  }
+  return RunWindow(o, *run, *delivery, signals) ? kExitSuccess : kExitFailure;
+}
+
 int Run(int argc, char** argv, const SignalWatch& signals) {
   const std::optional<Options> parsed = ParseOptions(argc, argv);
   if (!parsed) return kExitSuccess;  // --help
@@ -45,13 +60,13 @@ int Run(int argc, char** argv, const SignalWatch& signals) {
     return kExitSuccess;
   }
   const RunMode mode = ChooseMode(o, std::getenv("DISPLAY"));
+  if (mode == RunMode::Window) return RunWindowMode(o, signals, deadline);
   PreparedRun run(o, mode, signals, deadline);
   if (mode == RunMode::List) {
     RunList(o, run, signals);
     return kExitSuccess;
   }
   JobDelivery delivery(o, run.opened, run.temp, signals, deadline);
-  if (mode == RunMode::Window) return RunWindow(o, run, delivery, signals) ? kExitSuccess : kExitFailure;
   RunCommand(o, run, delivery, signals);
   return kExitSuccess;
 }

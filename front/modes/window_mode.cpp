@@ -17,7 +17,9 @@
 #include "front/run/file_writes.h"
 #include "front/deliver/job_report_file.h"
 #include "front/window/page_renderer.h"
+#include "front/host/host_command.h"
 #include "front/host/wine_paths.h"
+#include "front/run/temp_folder.h"
 
 namespace sheafcast {
 namespace {
@@ -55,6 +57,19 @@ void AnswerPrintSetup(const sheafexchange::PrintSetupRequest& request, JobDelive
 }
 
 }  // namespace
+
+void ShowRefusalInAlert(const std::string& message, const SignalWatch& signals) {
+  try {
+    const TempFolder temp;
+    const std::string hostTemp = temp.File("host");
+    if (mkdir(hostTemp.c_str(), 0700) != 0) return;
+    sheafexchange::HostInvocation alert;
+    alert.mode = sheafexchange::HostMode::Alert;
+    alert.alert = sheafexchange::Printable(message);
+    RunHost(HostCommand(alert, hostTemp), signals, HostLimits{}, [](const std::string&) {});
+  } catch (const Failure&) {
+  }
+}
 
 bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals) {
   const std::string pages = run.temp.File("pages");
