@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
@@ -13,6 +12,7 @@
 #include "front/run/failure.h"
 #include "front/deliver/job_table.h"
 #include "front/run/file_writes.h"
+#include "front/pdf/pdf_cores_given.h"
 
 namespace sheafcast {
 namespace {
@@ -34,10 +34,8 @@ std::string Shown(const std::string& path) {
   return relative.string();
 }
 
-int Threads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : int(n);
-}
+// The CPUs really given (the affinity mask, a cgroup's quota), not the machine's.
+int Threads() { return int(sheafpdf::CoresGiven()); }
 
 std::int64_t PagesOf(const PrintedJob& j) { return std::int64_t(j.last) - j.first + 1; }
 
@@ -50,7 +48,8 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 // Writes the jobs' files, with a progress line on a terminal when it takes a
 // while, and stops within a tick of a signal or the run's deadline. The
 // writer checks each file whole (its pages read back) and makes it durable
-// before it counts as written.
+// before it counts as written. The loop that follows the writers also moves
+// the progress line on, so that no thread runs while they are forked.
 // Each job keeps the bookmarks that lead into it (unless --no-bookmarks),
 // its title and labels, as the job table shows them; its encryption only in
 // a file for the folder (unless --decrypt): the spooler must read its jobs.
@@ -61,12 +60,15 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
   pdf.SetJobContent(sheafpdf::JobContent{!o.noBookmarks, !o.decrypt && !toPrinter});
   ProgressLine progress(std::cerr, !o.quiet && ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
-  progress.StartTicker();
   std::vector<sheafpdf::PageRange> ranges;
   for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
   StopGuard guard(signals, deadline);
+  const auto stopped = [&] {
+    progress.Tick();
+    return guard.Stopped();
+  };
   try {
-    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, guard.Flag());
+    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, stopped);
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
     throw Failure(std::string("cannot write ") + e.what());

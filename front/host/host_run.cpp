@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <chrono>
@@ -25,6 +26,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kDrain = std::chrono::seconds(2);
 constexpr size_t kStderrKept = 64 * 1024;
 constexpr int kTickMs = 50;
+// Once the limit has passed, or a signal came with the limit near, the
+// host's tree has this long for SIGTERM, and as long again after SIGKILL,
+// so that the run ends within a second of its limit.
+constexpr auto kGraceAtLimit = std::chrono::milliseconds(400);
 
 std::string FirstLine(const std::string& text) {
   std::istringstream in(text);
@@ -81,8 +86,11 @@ class LineSplitter {
 void RunHost(const ChildProgram& command, const SignalWatch& signals, const HostLimits& limits,
              const std::function<void(const std::string&)>& onLine) {
   ProcessGroup host(command, signals.OriginalMask());
-  const int limit = limits.timeoutSeconds.value_or(0);
-  const auto deadline = Clock::now() + std::chrono::seconds(limit);
+  // The grace for ending the tree: the usual one unless the limit is near.
+  const auto grace = [&]() -> Clock::duration {
+    if (!limits.until) return ProcessGroup::kGrace;
+    return std::clamp<Clock::duration>(*limits.until - Clock::now(), kGraceAtLimit, ProcessGroup::kGrace);
+  };
   std::optional<Clock::time_point> drainUntil;
   LineSplitter lines(onLine);
   // The launcher's notes reach the person at once; the rest is kept for a failure's reason.
@@ -97,10 +105,9 @@ void RunHost(const ChildProgram& command, const SignalWatch& signals, const Host
   for (;;) {
     if (!drainUntil && host.Exited(&status)) drainUntil = Clock::now() + kDrain;
     if (drainUntil && ((host.StdoutFd() < 0 && host.StderrFd() < 0) || Clock::now() >= *drainUntil)) break;
-    if (limit > 0 && Clock::now() >= deadline) {
-      host.End();
-      throw Failure("the host did not finish within " + std::to_string(limit) +
-                    " seconds and was ended (--timeout sets the limit)");
+    if (limits.until && Clock::now() >= *limits.until) {
+      host.End(kGraceAtLimit, kGraceAtLimit);
+      throw Failure(limits.exceeded);
     }
     pollfd fds[3] = {{signals.Fd(), POLLIN, 0}, {host.StdoutFd(), POLLIN, 0}, {host.StderrFd(), POLLIN, 0}};
     if (poll(fds, 3, drainUntil ? 0 : kTickMs) < 0 && errno != EINTR) throw Failure("cannot wait for the host");
@@ -108,7 +115,8 @@ void RunHost(const ChildProgram& command, const SignalWatch& signals, const Host
     if (drainUntil && !(fds[1].revents & ready) && !(fds[2].revents & ready)) break;  // all it wrote is read
     if (fds[0].revents & POLLIN) {
       if (const int s = signals.Take()) {
-        host.End();
+        const Clock::duration g = grace();
+        host.End(g, g);
         throw Interrupted{s};
       }
     }
@@ -130,7 +138,7 @@ void RunHost(const ChildProgram& command, const SignalWatch& signals, const Host
   }
   lines.Finish();
   notes.Finish();
-  host.End();  // whatever of the tree is left
+  host.End(grace(), grace());  // whatever of the tree is left
   if (!(WIFEXITED(status) && WEXITSTATUS(status) == sheafexchange::kHostExitSuccess)) throw HostFailure(status, err);
 }
 

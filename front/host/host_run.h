@@ -3,6 +3,7 @@
 // limit passes or a signal arrives.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,7 +15,11 @@
 namespace sheafcast {
 
 struct HostLimits {
-  std::optional<int> timeoutSeconds;  // unset or 0: no limit
+  // When the host is ended, its whole tree within a second (SIGTERM, then
+  // SIGKILL); unset: no limit.
+  std::optional<std::chrono::steady_clock::time_point> until;
+  // What the run then says (without "sheafcast: ").
+  std::string exceeded;
 };
 
 // Runs `command`; each stdout line (without its newline) goes to onLine.

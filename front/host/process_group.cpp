@@ -18,8 +18,6 @@ extern char** environ;
 namespace sheafcast {
 namespace {
 
-constexpr auto kGrace = std::chrono::seconds(3);
-constexpr auto kAfterKill = std::chrono::seconds(5);
 constexpr auto kTick = std::chrono::milliseconds(20);
 
 struct Pipe {
@@ -139,7 +137,7 @@ bool ProcessGroup::GroupEmpty() {
   return kill(-pid_, 0) != 0 && errno == ESRCH;
 }
 
-void ProcessGroup::End() {
+void ProcessGroup::End(std::chrono::steady_clock::duration grace, std::chrono::steady_clock::duration afterKill) {
   if (pid_ <= 0 || GroupEmpty()) return;
   auto waitEmpty = [this](std::chrono::steady_clock::duration bound) {
     const auto until = std::chrono::steady_clock::now() + bound;
@@ -150,9 +148,9 @@ void ProcessGroup::End() {
     return true;
   };
   kill(-pid_, SIGTERM);
-  if (waitEmpty(kGrace)) return;
+  if (waitEmpty(grace)) return;
   kill(-pid_, SIGKILL);
-  waitEmpty(kAfterKill);
+  waitEmpty(afterKill);
 }
 
 }  // namespace sheafcast

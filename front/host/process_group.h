@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <csignal>
 #include <map>
 #include <string>
@@ -37,8 +38,13 @@ class ProcessGroup {
 
   // True once the started program has exited; its wait status in *status.
   bool Exited(int* status);
-  // Ends every member of the group that is still there; bounded.
-  void End();
+  static constexpr std::chrono::steady_clock::duration kGrace = std::chrono::seconds(3);
+  static constexpr std::chrono::steady_clock::duration kAfterKill = std::chrono::seconds(5);
+
+  // Ends every member of the group that is still there: SIGTERM, SIGKILL
+  // after `grace`, and waits `afterKill` at most for them to go.
+  void End(std::chrono::steady_clock::duration grace = kGrace,
+           std::chrono::steady_clock::duration afterKill = kAfterKill);
 
  private:
   bool GroupEmpty();

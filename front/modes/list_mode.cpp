@@ -2,7 +2,6 @@
 
 #include <iostream>
 #include <stdexcept>
-#include <thread>
 
 #include "front/deliver/job_report_file.h"
 #include "front/run/failure.h"
@@ -10,31 +9,12 @@
 #include "front/report/listing.h"
 
 namespace sheafcast {
-namespace {
 
-// Frees the parsed document on a thread of its own while the host works: a
-// listing needs only its description, and taking a big manual's object graph
-// apart costs about a third of reading it.
-class FreedMeanwhile {
- public:
-  explicit FreedMeanwhile(std::unique_ptr<sheafpdf::PdfDocument> pdf)
-      : thread_([pdf = std::move(pdf)]() mutable { pdf.reset(); }) {}
-  ~FreedMeanwhile() { thread_.join(); }
-  FreedMeanwhile(const FreedMeanwhile&) = delete;
-  FreedMeanwhile& operator=(const FreedMeanwhile&) = delete;
-
- private:
-  std::thread thread_;
-};
-
-}  // namespace
-
+// A listing needs only the document's description; the parsed document is
+// left to the exit (LeaveToTheExit), never taken apart.
 void RunList(const Options& o, PreparedRun& run, const SignalWatch& signals) {
   run.host.mode = sheafexchange::HostMode::Alone;
-  {
-    const FreedMeanwhile freeing(std::move(run.opened.pdf));
-    RunHost(run.HostProgram(), signals, run.HostLimitsNow(), [](const std::string&) {});
-  }
+  RunHost(run.HostProgram(), signals, run.HostLimitsNow(), [](const std::string&) {});
   const std::vector<sheafexchange::AloneRange> alone = ReadJobReport(run.host.jobsOut).alone;
   const sheafexchange::DocumentDescription& document = run.opened.description;
   if (!o.json) {

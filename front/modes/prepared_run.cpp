@@ -81,8 +81,14 @@ ChildProgram PreparedRun::HostProgram() const { return HostCommand(host, hostTem
 HostLimits PreparedRun::HostLimitsNow() const {
   HostLimits limits;
   if (deadline_.Passed()) throw deadline_.Exceeded();
-  if (deadline_.Limited()) limits.timeoutSeconds = deadline_.SecondsLeft();
-  else if (scripted_) limits.timeoutSeconds = kDefaultTimeoutSeconds;
+  if (deadline_.Limited()) {
+    limits.until = deadline_.At();
+    limits.exceeded = deadline_.ExceededMessage();
+  } else if (scripted_) {
+    limits.until = std::chrono::steady_clock::now() + std::chrono::seconds(kDefaultTimeoutSeconds);
+    limits.exceeded = "the host did not finish within " + std::to_string(kDefaultTimeoutSeconds) +
+                      " seconds and was ended (--timeout sets the limit)";
+  }
   return limits;
 }
 

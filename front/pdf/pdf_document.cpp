@@ -40,14 +40,14 @@ std::vector<std::string> PdfDocument::ReadPageLabels(const WarningSink& warn) {
 void PdfDocument::SetJobContent(const JobContent& content) { impl_->content = content; }
 
 bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,
-                              int workers, const JobWritten& written, const std::atomic<bool>* stop) {
+                              int workers, const JobWritten& written, const StopCheck& stopped) {
   if (ranges.size() != paths.size()) throw PdfError("one output file is needed per page range");
   for (size_t i = 0; i < ranges.size(); ++i)
     if (ranges[i].first < 0 || ranges[i].first > ranges[i].last || ranges[i].last >= impl_->pageCount)
       throw PdfError("job " + std::to_string(i + 1) + ": pages " + std::to_string(ranges[i].first + 1) + "-" +
                      std::to_string(ranges[i].last + 1) + " are not in the document's " +
                      std::to_string(impl_->pageCount) + " pages");
-  return WriteJobs(impl_->pdf, impl_->content, impl_->password, ranges, paths, workers, written, stop);
+  return WriteJobs(impl_->pdf, impl_->content, impl_->password, ranges, paths, workers, written, stopped);
 }
 
 }  // namespace sheafpdf

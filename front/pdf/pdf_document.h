@@ -3,7 +3,6 @@
 // written from it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +31,10 @@ using WarningSink = std::function<void(const std::string&)>;
 
 // Told that job `job` (an index into the ranges) has been written.
 using JobWritten = std::function<void(size_t job)>;
+
+// Asked while the jobs are written, every few tens of milliseconds, on the
+// calling thread: true stops the writing.
+using StopCheck = std::function<bool()>;
 
 // Pages numbered from 0, both inclusive, and the bookmark the job was made
 // from (an index in ReadBookmarks' list; -1 for none).
@@ -88,11 +91,11 @@ class PdfDocument {
   // (they share what was read, copy-on-write): at most `workers` of them,
   // fewer when the work is small or memory is short. `written` (when set)
   // is told of each job once its file is written, on the calling thread.
-  // Once `*stop` is set, returns false within about 0.2 s; true when every
+  // Once `stopped` says so, returns false within about 0.2 s; true when every
   // job was written. Throws PdfError naming the failed job. Either way the
   // files already (or partly) written are the caller's to remove.
   bool WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int workers,
-                   const JobWritten& written = JobWritten(), const std::atomic<bool>* stop = nullptr);
+                   const JobWritten& written = JobWritten(), const StopCheck& stopped = StopCheck());
 
  private:
   struct Impl;

@@ -108,11 +108,23 @@ class Cutter {
 
 JobLayers::JobLayers(QPDF& source) {
   H properties = source.getRoot().getKey("/OCProperties");
-  if (properties.isDictionary() && properties.getKey("/OCGs").isArray()) properties_ = properties;
+  // Only indirect objects can be copied into another document.
+  if (properties.isDictionary() && properties.getKey("/OCGs").isArray())
+    properties_ = properties.isIndirect() ? properties : source.makeIndirectObject(properties);
 }
 
 void JobLayers::Write(QPDF& out, const std::vector<H>& sources) {
   if (!properties_.isDictionary()) return;
+  try {
+    WriteCut(out, sources);
+  } catch (const std::exception&) {
+    // Damaged objects in the layers or on the way to them: the document's
+    // layers whole, so that nothing hidden shows.
+    out.getRoot().replaceKey("/OCProperties", out.copyForeignObject(properties_));
+  }
+}
+
+void JobLayers::WriteCut(QPDF& out, const std::vector<H>& sources) {
   const Keys used = UsedGroups(sources);
   if (used.empty()) return;
   Cutter cutter(out, used);

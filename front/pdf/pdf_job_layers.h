@@ -22,6 +22,7 @@ class JobLayers {
   void Write(QPDF& out, const std::vector<QPDFObjectHandle>& sources);
 
  private:
+  void WriteCut(QPDF& out, const std::vector<QPDFObjectHandle>& sources);
   QPDFObjectHandle properties_;
 };
 

@@ -98,7 +98,12 @@ void JobOutline::Write(QPDF& out, DestinationResolver& destinations, const std::
     H item = out.makeIndirectObject(H::newDictionary());
     H title = it.item.getKey("/Title");
     item.replaceKey("/Title", H::newString(title.isString() ? title.getStringValue() : ""));
-    H dest = JobDestination(destinations, WrittenDestination(it.item), copies, first);
+    H dest = H::newNull();
+    try {
+      dest = JobDestination(destinations, WrittenDestination(it.item), copies, first);
+    } catch (const std::exception&) {
+      // A damaged destination: the page the document's reading found, below.
+    }
     if (dest.isNull() && (it.page >= first && it.page <= last))  // reached through an action chain
       dest = H::newArray(std::vector<H>{copies[size_t(it.page - first)], H::newName("/XYZ"), H::newNull(),
                                         H::newNull(), H::newNull()});

@@ -165,7 +165,7 @@ class JobWriter {
 
 bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
                const std::vector<std::string>& paths, int workers, const JobWritten& written,
-               const std::atomic<bool>* stop) {
+               const StopCheck& stopped) {
   if (ranges.empty()) return true;
   JobSource source(pdf, content, password);
   // The longest jobs first, so that no worker is left with one at the end.
@@ -186,7 +186,7 @@ bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password
   };
   PoolFailure failure;
   const PoolEnd end = RunInWorkers(order, count, work, written ? std::function<void(size_t)>(written) : nullptr,
-                                   stop, failure);
+                                   stopped, failure);
   if (end == PoolEnd::Stopped) return false;
   if (end == PoolEnd::Failed)
     throw PdfError("job " + std::to_string(failure.job + 1) + " (" + paths[failure.job] + "): " + failure.message);

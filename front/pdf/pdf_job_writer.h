@@ -14,6 +14,6 @@ namespace sheafpdf {
 // PdfError naming the first job that failed; false when stopped.
 bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
                const std::vector<std::string>& paths, int workers, const JobWritten& written,
-               const std::atomic<bool>* stop);
+               const StopCheck& stopped);
 
 }  // namespace sheafpdf

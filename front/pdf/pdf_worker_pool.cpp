@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -128,7 +129,8 @@ std::string HowItEnded(int status) {
 }  // namespace
 
 PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std::function<void(size_t)>& work,
-                     const std::function<void(size_t)>& done, const std::atomic<bool>* stop, PoolFailure& failure) {
+                     const std::function<void(size_t)>& done, const std::function<bool()>& stopped,
+                     PoolFailure& failure) {
   if (order.empty()) return PoolEnd::Done;
   SharedCounter counter;
   Workers pool;
@@ -162,7 +164,7 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
     return PoolEnd::Failed;
   };
   for (;;) {
-    if (stop && stop->load()) {
+    if (stopped && stopped()) {
       pool.EndAll();
       return PoolEnd::Stopped;
     }

@@ -3,7 +3,6 @@
 // worker can be ended at once.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -22,10 +21,14 @@ enum class PoolEnd { Done, Stopped, Failed };
 // `workers` processes; `work` throws std::exception on failure. `done(job)`
 // is called here as each job ends well. At the first failure (or a worker
 // that dies) the workers are ended and `failure` says which job and why;
-// once `*stop` is set they are ended within a few tens of milliseconds.
-// Every worker has ended when this returns.
+// `stopped` (when set) is asked every few tens of milliseconds; once it says
+// so they are ended at once. Every worker has ended when this returns.
+// The workers are forked from the calling process, which must then have no
+// other thread: a lock another thread held at the fork (the allocator's, a
+// library's) would stay locked in the worker for ever.
 PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std::function<void(size_t)>& work,
-                     const std::function<void(size_t)>& done, const std::atomic<bool>* stop, PoolFailure& failure);
+                     const std::function<void(size_t)>& done, const std::function<bool()>& stopped,
+                     PoolFailure& failure);
 
 // How many workers the memory available affords beside this process, as
 // each may grow to about this process's size: at least one.

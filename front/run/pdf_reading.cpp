@@ -5,11 +5,19 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "exchange/printable.h"
 #include "front/run/failure.h"
 
 namespace sheafcast {
+
+void LeaveToTheExit(std::unique_ptr<sheafpdf::PdfDocument> pdf) {
+  static std::vector<sheafpdf::PdfDocument*>* const kept = new std::vector<sheafpdf::PdfDocument*>;
+  if (pdf) kept->push_back(pdf.release());
+}
+
+OpenedPdf::~OpenedPdf() { LeaveToTheExit(std::move(pdf)); }
 
 OpenedPdf OpenPdf(const std::string& file, const std::string& password, bool quiet, const std::string& shownName) {
   const std::string& path = shownName.empty() ? file : shownName;

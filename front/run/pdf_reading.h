@@ -12,6 +12,12 @@
 namespace sheafcast {
 
 struct OpenedPdf {
+  OpenedPdf() = default;
+  OpenedPdf(OpenedPdf&&) = default;
+  OpenedPdf& operator=(OpenedPdf&&) = default;
+  // Leaves the parsed document to the program's exit (LeaveToTheExit).
+  ~OpenedPdf();
+
   std::unique_ptr<sheafpdf::PdfDocument> pdf;
   sheafexchange::DocumentDescription description;  // without a selection or title
   bool printingAllowed = true;
@@ -29,5 +35,13 @@ struct PasswordRefused : Failure {
 // `shownName` names the file in messages (the path when empty).
 OpenedPdf OpenPdf(const std::string& path, const std::string& password = "", bool quiet = false,
                   const std::string& shownName = "");
+
+// Taking a big manual's parsed object graph apart costs about a third of
+// reading it, on every way out, and the end of the process frees it at
+// once: the document is kept, still reachable (a leak checker does not count
+// it), until the program exits. Its file is only read; whatever the run
+// wrote (jobs, staging, lock, temporary files) is closed and removed by its
+// own owners as before.
+void LeaveToTheExit(std::unique_ptr<sheafpdf::PdfDocument> pdf);
 
 }  // namespace sheafcast

@@ -29,37 +29,23 @@ int RunDeadline::SecondsLeft() const {
   return left <= 0 ? 1 : int((left + 999) / 1000);
 }
 
-Failure RunDeadline::Exceeded() const {
-  return Failure("the run did not finish within " + std::to_string(seconds_) +
-                 " seconds and was ended (--timeout sets the limit)");
+std::string RunDeadline::ExceededMessage() const {
+  return "the run did not finish within " + std::to_string(seconds_) + " second" + (seconds_ == 1 ? "" : "s");
 }
 
-StopGuard::StopGuard(const SignalWatch& signals, const RunDeadline& deadline) : deadline_(deadline) {
-  watcher_ = std::thread([this, &signals] {
-    while (!done_) {
-      if (const int s = SignalWithinTick(signals)) {
-        signal_ = s;
-        stop_ = true;
-        return;
-      }
-      if (deadline_.Passed()) {
-        stop_ = true;
-        return;
-      }
-    }
-  });
-}
+StopGuard::StopGuard(const SignalWatch& signals, const RunDeadline& deadline) : signals_(signals), deadline_(deadline) {}
 
-StopGuard::~StopGuard() { Finish(); }
-
-void StopGuard::Finish() {
-  done_ = true;
-  if (watcher_.joinable()) watcher_.join();
+bool StopGuard::Stopped() {
+  if (signal_ == 0 && !passed_) {
+    pollfd fd{signals_.Fd(), POLLIN, 0};
+    if (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) signal_ = signals_.Take();
+    passed_ = deadline_.Passed();
+  }
+  return signal_ != 0 || passed_;
 }
 
 void StopGuard::ThrowIfStopped() {
-  Finish();
-  if (!stop_) return;
+  if (!Stopped()) return;
   if (signal_ != 0) throw Interrupted{signal_};
   throw deadline_.Exceeded();
 }
@@ -69,7 +55,7 @@ ExitGuard::ExitGuard(const SignalWatch& signals, const RunDeadline& deadline) {
     while (!done_) {
       if (const int s = SignalWithinTick(signals)) _exit(kExitSignalBase + s);
       if (deadline.Passed()) {
-        const std::string line = "sheafcast: " + std::string(deadline.Exceeded().what()) + "\n";
+        const std::string line = "sheafcast: " + deadline.ExceededMessage() + "\n";
         (void)!write(STDERR_FILENO, line.data(), line.size());
         _exit(kExitFailure);
       }

@@ -1,12 +1,12 @@
 // The run's bounds while the front itself works: the time limit (--timeout,
 // from the start of the run, over reading, the host and writing) and the
-// signals that end a run. A library call that cannot be interrupted runs
-// under a guard, a thread of its own that watches both.
+// signals that end a run.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "front/run/failure.h"
@@ -23,41 +23,49 @@ class RunDeadline {
   bool Limited() const { return seconds_ > 0; }
   int Seconds() const { return seconds_; }
   bool Passed() const { return Limited() && Clock::now() >= at_; }
+  // When the limit passes; Limited() only.
+  Clock::time_point At() const { return at_; }
   // Whole seconds left, at least 1; Limited() only.
   int SecondsLeft() const;
-  // "the run did not finish within N seconds and was ended (--timeout sets the limit)"
-  Failure Exceeded() const;
+  // "the run did not finish within N seconds", the one message of the limit.
+  std::string ExceededMessage() const;
+  Failure Exceeded() const { return Failure(ExceededMessage()); }
 
  private:
   int seconds_;
   Clock::time_point at_;
 };
 
-// Raises a flag that the guarded call checks between its steps (objects,
-// pages, files) when a signal comes or the deadline passes, within a tick.
+// For a loop that follows work done elsewhere (the writer processes): asked
+// each turn, it says whether a signal came or the deadline passed. It has
+// no thread of its own, so that the writers are forked from a process that
+// has none (a lock another thread held at the fork would stay locked in the
+// child for ever).
 class StopGuard {
  public:
   StopGuard(const SignalWatch& signals, const RunDeadline& deadline);
-  ~StopGuard();
   StopGuard(const StopGuard&) = delete;
   StopGuard& operator=(const StopGuard&) = delete;
 
-  const std::atomic<bool>* Flag() const { return &stop_; }
-  // Once the call has returned or thrown: throws Interrupted, or the
-  // deadline's Failure, when either stopped it.
+  // True once a signal has come or the deadline has passed; cheap (a poll
+  // of the signal descriptor and a look at the clock).
+  bool Stopped();
+  // Once the work has returned or thrown: throws Interrupted, or the
+  // deadline's Failure, when either has come.
   void ThrowIfStopped();
 
  private:
-  void Finish();
-
+  const SignalWatch& signals_;
   const RunDeadline& deadline_;
-  std::atomic<bool> stop_{false}, done_{false};
-  std::atomic<int> signal_{0};
-  std::thread watcher_;
+  int signal_ = 0;
+  bool passed_ = false;
 };
 
-// For a call before the run has made anything (reading the file): a signal
-// or the deadline ends the program at once, with the exit a run ends with.
+// For a library call before the run has made anything (reading the file),
+// which cannot be asked between its steps: a thread of its own watches, and
+// a signal or the deadline ends the program at once, with the exit a run
+// ends with. The thread has ended once this is destroyed, before any writer
+// is forked.
 class ExitGuard {
  public:
   ExitGuard(const SignalWatch& signals, const RunDeadline& deadline);

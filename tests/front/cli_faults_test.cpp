@@ -3,10 +3,14 @@
 // document does not have. Every way out ends the host's whole process tree
 // and leaves nothing behind.
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "cli_front_test.h"
+#include "fixtures.h"
 
 namespace clitest {
 namespace {
@@ -31,13 +35,62 @@ class FaultsTest : public FrontTest {
   const std::string pids = scratch / "stand-in.pids";
 };
 
-// Nobody answers: the time limit ends the host, one child of which ignores SIGTERM.
-TEST_F(FaultsTest, AHostThatNeverAnswersIsEndedAtTheTimeLimit) {
-  const RunResult r = Run({kSample, "-s", "1", "--yes", "--timeout", "2", "--out", out}, StandIn("hang"));
-  ExpectRefused(r, "the host did not finish within 2 seconds and was ended");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_THAT(r.err, HasSubstr("Loaded the stand-in."));
-  ExpectTreeGone();
+// Writes a generated manual from a child process, so that the generator's
+// heap (a big manual's objects, freed) does not slow this process's next
+// allocations, which the time measured would include.
+void WriteManualApart(const std::string& path, int pages, int bookmarks) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    sheafpdfgen::WriteManual(path, pages, bookmarks);
+    _exit(0);
+  }
+  int status = -1;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the manual was not written";
+}
+
+struct LimitCase {
+  const char* name;
+  int pages, bookmarks;  // a generated manual; 0: the sample
+  int seconds;           // --timeout
+};
+
+// Nobody answers: --timeout bounds the whole run, from start to exit, at the
+// limit plus a second's grace, although one of the host's children ignores
+// SIGTERM, and on a big manual, whose parsed document is not taken apart on
+// the way out. One line names the limit; nothing is left. (A big manual that
+// is still being read at the limit ends the same way, before any host.)
+TEST_F(FaultsTest, TheTimeLimitBoundsTheRunsWallTime) {
+  const std::vector<LimitCase> cases = {
+      {"the sample", 0, 0, 2},
+      {"a manual of 200,000 pages and 20,000 bookmarks", 200000, 20000, 8},
+  };
+  // The front's own bound is one second; the rest is for a loaded machine
+  // to start and reap a process.
+  constexpr auto kGrace = std::chrono::milliseconds(1500);
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string pdf = kSample;
+    if (c.pages > 0) WriteManualApart(pdf = scratch / "manual.pdf", c.pages, c.bookmarks);
+    std::remove(pids.c_str());
+    const auto started = std::chrono::steady_clock::now();
+    const RunResult r =
+        Run({pdf, "-s", "1", "--yes", "--timeout", std::to_string(c.seconds), "--out", out}, StandIn("hang"));
+    const auto took = std::chrono::steady_clock::now() - started;
+    std::cout << "[ FIGURE   ] " << c.name << ": --timeout " << c.seconds << " ended after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms"
+              << (Exists(pids) ? "" : ", while reading the file") << "\n";
+    EXPECT_LT(took, std::chrono::seconds(c.seconds) + kGrace);
+    ExpectRefused(r, "the run did not finish within " + std::to_string(c.seconds) + " seconds");
+    EXPECT_EQ(r.FrontLines(), std::vector<std::string>{"sheafcast: the run did not finish within " +
+                                                       std::to_string(c.seconds) + " seconds"});
+    EXPECT_EQ(r.code, 1);
+    if (c.pages == 0 || Exists(pids)) {
+      EXPECT_THAT(r.err, HasSubstr("Loaded the stand-in."));
+      ExpectTreeGone();
+    }
+  }
 }
 
 struct SignalCase {

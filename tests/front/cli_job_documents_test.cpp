@@ -3,12 +3,19 @@
 // and --decrypt; an encrypted document opened with --password-file or a
 // password typed at a terminal that does not show it.
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 #include <qpdf/QPDF.hh>
@@ -94,6 +101,104 @@ TEST_F(JobDocumentsTest, APasswordFileOpensTheDocumentAndItsJobsKeepItUnlessDecr
   const RunResult decrypted = Run({locked, "--all", "--yes", "--password-file", right, "--decrypt", "--out", plain});
   ASSERT_EQ(decrypted.code, 0) << decrypted.err;
   for (const std::string& name : NamesIn(plain)) EXPECT_FALSE(JobFile(plain + "/" + name).pdf.isEncrypted());
+}
+
+// A raw CUPS queue whose device is a socket this test listens on: CUPS
+// hands it each job's file as it was submitted, unfiltered.
+class RawQueue {
+ public:
+  RawQueue() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 8) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    name_ = "SheafcastJobdocs" + std::to_string(getpid());
+    const std::string add = "lpadmin -p " + name_ + " -E -v socket://127.0.0.1:" +
+                            std::to_string(ntohs(address.sin_port)) + " -m raw >/dev/null 2>&1";
+    if (std::system(add.c_str()) != 0) name_.clear();
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~RawQueue() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (!name_.empty()) std::system(("lpadmin -x " + name_ + " >/dev/null 2>&1").c_str());
+    close(listener_);
+  }
+  const std::string& Name() const { return name_; }
+  // The jobs' bytes received whole (their connections closed), in order.
+  std::vector<std::string> Received() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return done_;
+  }
+
+ private:
+  void Serve() {
+    std::vector<std::pair<int, std::string>> open;
+    while (!stop_) {
+      std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+      for (auto& c : open) fds.push_back({c.first, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), 50) <= 0) continue;
+      if (fds[0].revents & POLLIN) {
+        const int c = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c >= 0) open.push_back({c, ""});
+      }
+      for (size_t i = 1; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char chunk[65536];
+        const ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
+        if (n > 0) {
+          open[i - 1].second.append(chunk, size_t(n));
+          continue;
+        }
+        close(open[i - 1].first);
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.push_back(open[i - 1].second);
+        open[i - 1].first = -1;
+      }
+      open.erase(std::remove_if(open.begin(), open.end(), [](const auto& c) { return c.first < 0; }), open.end());
+    }
+    for (auto& c : open) close(c.first);
+  }
+  int listener_ = -1;
+  std::string name_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> done_;
+};
+
+TEST_F(JobDocumentsTest, AJobSentToAPrinterHoldsWhatItsFileWould) {
+  RawQueue queue;
+  if (queue.Name().empty()) GTEST_SKIP() << "cannot add a CUPS queue here (lpadmin)";
+  const RunResult r = Run({manual, "-s", "Chapter 2", "-s", "Front matter", "--yes", "--name", "title", "--json",
+                           "--printer", queue.Name()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const nlohmann::json jobs = nlohmann::json::parse(r.out).at("jobs");
+  ASSERT_EQ(jobs.size(), 2u);
+  std::vector<std::string> received;
+  ASSERT_TRUE(WaitFor([&] { return (received = queue.Received()).size() == 2; }, std::chrono::seconds(60),
+                      std::chrono::milliseconds(50)))
+      << received.size() << " jobs reached the queue";
+  std::vector<std::string> titles;
+  for (size_t k = 0; k < received.size(); ++k) {
+    const std::string path = scratch / ("received" + std::to_string(k) + ".pdf");
+    WriteWhole(path, received[k]);
+    JobFile job(path);
+    EXPECT_FALSE(job.pdf.isEncrypted());
+    EXPECT_TRUE(job.pdf.getRoot().getKey("/Outlines").isDictionary());
+    titles.push_back(job.Title());
+    const nlohmann::json& row = jobs.at(job.Title() == "Chapter 2" ? 0 : 1);
+    const std::vector<std::string> labels = LabelsOf(path);
+    ASSERT_EQ(labels.size(), row.at("pages").get<size_t>());
+    EXPECT_EQ(labels.front(), row.at("firstLabel").get<std::string>());
+    EXPECT_EQ(labels.back(), row.at("lastLabel").get<std::string>());
+  }
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Chapter 2", "Front matter"}));
 }
 
 // A run on a terminal of its own (a pseudo-terminal): what it shows, and

@@ -152,7 +152,7 @@ TEST_F(ReliabilityTest, TheTimeLimitBoundsTheWholeRun) {
   const RunResult r = Run({Pdf(5000), "--all", "--yes", "--timeout", "1", "--out", out}, setup);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.ErrLines(), std::vector<std::string>{
-                              "sheafcast: the run did not finish within 1 seconds and was ended (--timeout sets the limit)"});
+                              "sheafcast: the run did not finish within 1 second"});
   EXPECT_FALSE(Exists(out));
 }
 

@@ -12,6 +12,7 @@
 #include <qpdf/QPDF.hh>
 #include <sstream>
 
+#include "front/pdf/pdf_job_info.h"
 #include "front/pdf/pdf_page_labels.h"
 #include "front/pdf/pdf_text.h"
 #include "pdf_fixture_dir.h"
@@ -386,6 +387,37 @@ TEST_F(JobDocumentsTest, AFileNeedingAPasswordOpensWithItAndItsJobsNeedItToo) {
   Opened opened(job, "secret");
   EXPECT_TRUE(opened.pdf.isEncrypted());
   ExpectClean(job, "secret");
+}
+
+}  // namespace
+
+namespace {
+
+// The XMP title follows the job's in every shape a packet gives it.
+TEST(XmpTitleTest, TheTitleIsSetAddedOrRefused) {
+  const std::string rdf = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">";
+  const std::string alt = "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">A &amp; &lt;B&gt;</rdf:li></rdf:Alt></dc:title>";
+  const struct {
+    std::string packet;
+    bool set;
+    std::string expected;
+  } cases[] = {
+      {rdf + "<rdf:Description><dc:title><rdf:Alt><rdf:li xml:lang=\"en\">Old</rdf:li></rdf:Alt></dc:title>"
+             "</rdf:Description></rdf:RDF>",
+       true, rdf + "<rdf:Description>" + alt + "</rdf:Description></rdf:RDF>"},
+      {rdf + "<rdf:Description><dc:title/></rdf:Description></rdf:RDF>", true,
+       rdf + "<rdf:Description>" + alt + "</rdf:Description></rdf:RDF>"},
+      {rdf + "<rdf:Description dc:format=\"application/pdf\"/></rdf:RDF>", true,
+       rdf + "<rdf:Description dc:format=\"application/pdf\"/><rdf:Description rdf:about=\"\" "
+             "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">" + alt + "</rdf:Description></rdf:RDF>"},
+      {"<x:xmpmeta>no RDF here</x:xmpmeta>", false, "<x:xmpmeta>no RDF here</x:xmpmeta>"},
+      {rdf + "<dc:title><rdf:Alt>never closed", false, rdf + "<dc:title><rdf:Alt>never closed"},
+  };
+  for (const auto& c : cases) {
+    std::string packet = c.packet;
+    EXPECT_EQ(sheafpdf::SetXmpTitle(packet, "A & <B>"), c.set) << c.packet;
+    EXPECT_EQ(packet, c.expected);
+  }
 }
 
 }  // namespace

@@ -163,16 +163,16 @@ struct StopCase {
   bool before;  // set before writing, else once the first job is written
 };
 
-TEST_F(JobFilesTest, WritingEndsSoonAfterTheStopFlagIsSet) {
+TEST_F(JobFilesTest, WritingEndsSoonAfterTheStopCheckSaysSo) {
   const std::string source = dir_->Make("shared-big-content");
   sheafpdf::PdfDocument doc(source, nullptr);
   const std::vector<PageRange> ranges = OnePagePerJob(sheafpdfgen::kBigContentPages);
   for (const StopCase c : {StopCase{"before", true}, StopCase{"after the first job", false}}) {
     SCOPED_TRACE(c.when);
     const std::vector<std::string> paths = Paths(*dir_, std::string("stop-") + (c.before ? "b" : "a"), ranges.size());
-    std::atomic<bool> stop{c.before};
+    bool stop = c.before;
     size_t written = 0;
-    EXPECT_FALSE(doc.WriteRanges(ranges, paths, 2, [&](size_t) { ++written, stop = true; }, &stop));
+    EXPECT_FALSE(doc.WriteRanges(ranges, paths, 2, [&](size_t) { ++written, stop = true; }, [&] { return stop; }));
     EXPECT_LT(written, ranges.size());
   }
 }
