@@ -22,12 +22,12 @@ namespace {
 // interrupted; nothing is made yet, so a signal or the deadline ends it at once.
 // A password is asked for between the tries, unguarded: the terminal must
 // be given back as it was. `path` is the file read, o.pdf its name in messages.
-OpenedPdf OpenGuarded(const Options& o, const std::string& path, const SignalWatch& signals,
+OpenedPdf OpenGuarded(const Options& o, const std::string& path, const TempFolder& temp, const SignalWatch& signals,
                       const RunDeadline& deadline) {
   return OpenProtected(
       o.pdf, o.passwordFile,
       [&](const std::string& password) {
-        const ExitGuard guard(signals, deadline);
+        const ExitGuard guard(signals, deadline, temp.Path());
         return OpenPdf(path, password, o.quiet, o.pdf);
       },
       TerminalAsker(signals, deadline));
@@ -54,7 +54,7 @@ std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescripti
 
 PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals, const RunDeadline& deadline)
     : pdfPath(PdfPath(o, temp, signals, deadline)),
-      opened(OpenGuarded(o, pdfPath, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
+      opened(OpenGuarded(o, pdfPath, temp, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
   signals.ThrowIfArrived();
   sheafexchange::DocumentDescription& document = opened.description;
   const bool listing = mode == RunMode::List;
