@@ -17,6 +17,7 @@
 //   --pages-dir DIR    Windows path, with --window: the folder of page pictures
 //   --jobs-where TEXT  with --window: where the jobs go, as its status bar says (not a path)
 //   --printers FILE    Windows path, with --window: what File > Print Setup... offers (print_setup.h)
+//   --delivery-answers with --window: the front answers as it writes each command's jobs (delivery_answers.h)
 //   --trace            a trace viewer for the run (in the window, its trace pane)
 //   --no-jobs-table    no table of jobs on standard output (the front prints its own)
 //   --alert TEXT       only the window's alert box with TEXT (UTF-8), for a
@@ -49,6 +50,7 @@ constexpr char kHostWindow[] = "--window";
 constexpr char kHostPagesDir[] = "--pages-dir";
 constexpr char kHostJobsWhere[] = "--jobs-where";
 constexpr char kHostPrinters[] = "--printers";
+constexpr char kHostDeliveryAnswers[] = "--delivery-answers";
 constexpr char kHostTrace[] = "--trace";
 constexpr char kHostNoJobsTable[] = "--no-jobs-table";
 constexpr char kHostAlert[] = "--alert";
@@ -72,6 +74,7 @@ struct HostInvocation {
   std::string pagesDir;    // Window only: as the host sees it (a Windows path)
   std::string jobsTarget;  // Window only
   std::string printers;    // Window only: the printers file (a Windows path)
+  bool deliveryAnswers = false;  // Window only: the front answers as it writes (delivery_answers.h)
   std::string alert;       // Alert only: the text, UTF-8
 
   std::vector<std::string> Arguments() const {
@@ -92,6 +95,7 @@ struct HostInvocation {
         if (!pagesDir.empty()) args.insert(args.end(), {kHostPagesDir, pagesDir});
         if (!jobsTarget.empty()) args.insert(args.end(), {kHostJobsWhere, jobsTarget});
         if (!printers.empty()) args.insert(args.end(), {kHostPrinters, printers});
+        if (deliveryAnswers) args.push_back(kHostDeliveryAnswers);
         break;
       case HostMode::Alert:
         args.insert(args.end(), {kHostAlert, alert});

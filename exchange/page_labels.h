@@ -51,14 +51,43 @@ inline std::string PageStatus(const std::vector<std::string>& labels, std::int64
   return "Page " + label + " (" + std::to_string(page + 1) + " of " + std::to_string(pages) + ")";
 }
 
-// The page (zero-based) a person means by `text`: a label first (the first
-// page bearing it), else a page number from 1; -1 when it names none.
-inline std::int64_t PageNamed(const std::vector<std::string>& labels, std::int64_t pages, const std::string& text) {
+// The page (zero-based) a person means by `text`, or why it names none.
+struct PageLookup {
+  std::int64_t page = -1;
+  std::string why;  // when page is -1: the refusal, in a person's words
+};
+
+// A label first (the first page bearing it; in another case only when one
+// label matches so), else a page number from 1.
+inline PageLookup LookUpPage(const std::vector<std::string>& labels, std::int64_t pages, const std::string& text) {
+  auto folded = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+  };
   for (size_t i = 0; i < labels.size(); ++i)
-    if (labels[i] == text) return std::int64_t(i);
-  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    if (labels[i] == text) return {std::int64_t(i), ""};
+  std::int64_t found = -1;
+  for (size_t i = 0; i < labels.size() && !text.empty(); ++i) {
+    if (folded(labels[i]) != folded(text)) continue;
+    if (found < 0) found = std::int64_t(i);
+    else if (labels[size_t(found)] != labels[i])
+      return {-1, "\"" + text + "\" could be page " + labels[size_t(found)] + " or " + labels[i] + ": type it as shown"};
+  }
+  if (found >= 0) return {found, ""};
+  const std::string last = " (the last page is " + (labels.empty() || labels.back().empty()
+                                                        ? std::to_string(pages)
+                                                        : labels.back() + ", page " + std::to_string(pages)) + ")";
+  if (text.empty()) return {-1, "Type a page number" + std::string(labels.empty() ? "" : " or label")};
+  if (text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+    return {-1, labels.empty() ? "\"" + text + "\" is no page number" : "No page is labelled \"" + text + "\""};
   const std::int64_t n = std::stoll(text);
-  return n >= 1 && n <= pages ? n - 1 : -1;
+  if (n < 1 || n > pages) return {-1, "There is no page " + text + last};
+  return {n - 1, ""};
+}
+
+inline std::int64_t PageNamed(const std::vector<std::string>& labels, std::int64_t pages, const std::string& text) {
+  return LookUpPage(labels, pages, text).page;
 }
 
 }  // namespace sheafexchange

@@ -15,6 +15,7 @@ PACKAGES=(
   qpdf python3 imagemagick x11-apps ghostscript poppler-utils
   libxtst-dev           # the tests type into the viewer window as a person would
   cups cups-client cups-bsd printer-driver-cups-pdf
+  cups-ipp-utils dbus-daemon avahi-daemon   # a real IPP Everywhere printer on loopback, for the tests
   dpkg-dev              # the Debian package's library dependencies (dpkg-shlibdeps)
 )
 

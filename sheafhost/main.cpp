@@ -238,6 +238,7 @@ int WindowMode(Host& host, const HostOptions& o, const OpenedDocument& document)
   options.pagesDir = o.windowMode.pagesDir;
   options.jobsOut = o.jobsOut;
   options.jobsWhere = o.windowMode.jobsWhere;
+  options.deliveryAnswers = o.windowMode.deliveryAnswers;
   options.trace = o.trace;
   options.pageLabels = document.description.labels;
   std::string error;

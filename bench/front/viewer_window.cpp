@@ -195,6 +195,8 @@ struct WindowFigures {
   size_t mostPictures = 0;
   std::vector<double> toPicture;  // one per bookmark gone to whose picture came
   int missed = 0;                 // bookmarks gone to whose picture did not come within the bound
+  double firstPaint = 0;          // the front started to the window's first page painted
+  double closeIdle = 0;           // File > Close on the idle window to the front ended
   std::string failure;            // the first step that did not happen
 };
 
@@ -209,6 +211,7 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   if (!keys.Ready()) throw std::runtime_error("no X display");
   std::vector<std::string> argv = {tools.front, pdf, "--out", out};
   if (trace) argv.push_back("--trace");
+  const Clock::time_point launched = Clock::now();
   WindowedFront front(argv, {"TMPDIR=" + tmp}, tools.work + "/window.log", tools.work + "/window.err");
   const auto fail = [&](const std::string& step) {
     if (f.failure.empty()) f.failure = step + LastLine(tools.work + "/window.err");
@@ -233,6 +236,7 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
                             keys.Focused(kViewerTitleSuffix); },
                60s))
     return fail("window not ready");
+  f.firstPaint = Since(launched);
   FolderWatch watch(pages);
   // Every bookmark, in document order; Extensions > &Sheafcast; OK.
   keys.Press({"Control_L", "a"});
@@ -292,8 +296,57 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   }
   f.mostBytes = watch.Most();
   f.mostPictures = watch.MostFiles();
-  if (!menu("f", "c") || !front.Ended(20s)) fail("the window did not close");
+  const std::vector<unsigned long> beforeMenu = keys.MappedWindows();
+  keys.Press({"Alt_L", "f"});
+  WaitFor([&] { return keys.MappedWindows().size() > beforeMenu.size(); }, 20s);
+  const Clock::time_point closed = Clock::now();
+  keys.Press({"c"});
+  if (!front.Ended(20s)) return fail("the window did not close");
+  f.closeIdle = Since(closed);
   return f;
+}
+
+// Every bookmark printed, then Alt+F4 once the front writes (its first
+// answer there): the seconds from the key to the front ended, and the jobs
+// left in the folder (none is right).
+struct BusyClose {
+  double seconds = 0;
+  size_t jobsLeft = 0;
+  std::string failure;
+};
+
+BusyClose CloseWhileWriting(const Tools& tools, const std::string& pdf) {
+  BusyClose b;
+  const std::string tmp = tools.work + "/window-tmp", out = tools.work + "/window-out";
+  fs::remove_all(tmp);
+  fs::remove_all(out);
+  fs::create_directories(tmp);
+  clitest::XKeyboard keys;
+  WindowedFront front({tools.front, pdf, "--out", out}, {"TMPDIR=" + tmp}, tools.work + "/window.log",
+                      tools.work + "/window.err");
+  const auto fail = [&](const std::string& step) {
+    b.failure = step + LastLine(tools.work + "/window.err");
+    return b;
+  };
+  std::string pages;
+  if (!WaitFor([&] { return !(pages = FindPagesFolder(tmp)).empty() && Pictures(pages).count("page-1.bmp") &&
+                            keys.Focused("- Sheafhost"); },
+               120s))
+    return fail("window not ready");
+  keys.Press({"Control_L", "a"});
+  const std::vector<unsigned long> before = keys.MappedWindows();
+  keys.Press({"Alt_L", "e"});
+  WaitFor([&] { return keys.MappedWindows().size() > before.size(); }, 20s);
+  keys.Press({"s"});
+  if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 30s)) return fail("no dialog");
+  keys.Press({"Return"});
+  if (!WaitFor([&] { return fs::exists(pages + "/delivery-1.txt"); }, 60s)) return fail("the front did not write");
+  const Clock::time_point pressed = Clock::now();
+  keys.Press({"Alt_L", "F4"});
+  if (!front.Ended(20s)) return fail("the program did not end");
+  b.seconds = Since(pressed);
+  b.jobsLeft = JobFiles(out);
+  return b;
 }
 
 std::string Seconds(double s) {
@@ -311,6 +364,7 @@ void ViewerWindowOnDisplay(const Tools& tools) {
     const double limit = std::max(RunLimit(), 300.0);
     const WindowFigures w = DriveWindow(tools, pdf, limit, false);
     const WindowFigures traced = DriveWindow(tools, pdf, limit, true);
+    const BusyClose busy = CloseWhileWriting(tools, pdf);
     // The same jobs without the window: the front's whole run, start
     // included, median of 3 after a run that warms the scripted runs' Wine
     // server; and its start alone (one bookmark).
@@ -358,8 +412,8 @@ void ViewerWindowOnDisplay(const Tools& tools) {
       std::snprintf(text, sizeof text, "%.2fx", traced.commandSeconds / cli.seconds);
       tracedRatio = text;
     }
-    std::printf("| the same with the trace pane open (`--trace`, 3 lines a job) | %s | %s | %s |\n", tracedCell.c_str(),
-                without.c_str(), tracedRatio.c_str());
+    std::printf("| the same with the trace pane open (`--trace`, 3 lines a job; target 1.2x) | %s | %s | %s |\n",
+                tracedCell.c_str(), without.c_str(), tracedRatio.c_str());
     std::printf("| the front's start and one job (`-s 1`), for comparison | - | %s | - |\n", startCell.c_str());
     std::printf("\npicture folder's largest size during the session: %s (%zu pictures at most)\n",
                 Bytes(w.mostBytes).c_str(), w.mostPictures);
@@ -369,6 +423,14 @@ void ViewerWindowOnDisplay(const Tools& tools) {
       std::printf("bookmark gone to (Enter, as a click) to its page's picture: median %s of %zu (%s to %s)\n",
                   Seconds(t[t.size() / 2]).c_str(), t.size(), Seconds(t.front()).c_str(), Seconds(t.back()).c_str());
     }
+    std::printf("launch to the first page painted: %s\n", w.firstPaint > 0 ? Seconds(w.firstPaint).c_str() : "-");
+    std::printf("File > Close on the idle window to the program ended: %s (target 1 s)\n",
+                w.closeIdle > 0 ? Seconds(w.closeIdle).c_str() : "-");
+    if (busy.failure.empty())
+      std::printf("Alt+F4 while the front writes to the program ended: %s, %zu jobs left (target 1 s, none)\n",
+                  Seconds(busy.seconds).c_str(), busy.jobsLeft);
+    else
+      std::printf("Alt+F4 while the front writes: failed: %s\n", busy.failure.c_str());
     if (w.missed > 0) std::printf("failed: %d bookmark(s) gone to showed no picture within 20 s\n", w.missed);
     if (!w.failure.empty()) std::printf("failed: %s\n", w.failure.c_str());
     if (w.commandSeconds > 0 && cli.ok && w.jobs != cliJobs)

@@ -1,5 +1,6 @@
 #include "front/deliver/job_delivery.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
@@ -46,16 +47,17 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 }
 
 // Writes the jobs' files, with a progress line on a terminal when it takes a
-// while, and stops within a tick of a signal or the run's deadline. The
-// writer checks each file whole (its pages read back) and makes it durable
-// before it counts as written. The loop that follows the writers also moves
-// the progress line on, so that no thread runs while they are forked.
+// while, and stops within a tick of a signal, the run's deadline or the
+// watch's word. The writer checks each file whole (its pages read back) and
+// makes it durable before it counts as written. The loop that follows the
+// writers also moves the progress line on, so that no thread runs while they
+// are forked.
 // Each job keeps the bookmarks that lead into it (unless --no-bookmarks),
 // its title and labels, as the job table shows them; its encryption only in
 // a file for the folder (unless --decrypt): the spooler must read its jobs.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
                    const std::vector<std::string>& files, const Options& o, bool toPrinter,
-                   const SignalWatch& signals, const RunDeadline& deadline) {
+                   const SignalWatch& signals, const RunDeadline& deadline, const DeliveryWatch* watch) {
   if (jobs.empty()) return;
   pdf.SetJobContent(sheafpdf::JobContent{!o.noBookmarks, !o.decrypt && !toPrinter});
   ProgressLine progress(std::cerr, !o.quiet && ProgressLine::StderrIsTerminal(), "writing",
@@ -63,18 +65,35 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
   std::vector<sheafpdf::PageRange> ranges;
   for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
   StopGuard guard(signals, deadline);
+  bool asked = false;
+  auto lookedAt = std::chrono::steady_clock::now();
   const auto stopped = [&] {
     progress.Tick();
-    return guard.Stopped();
+    if (watch != nullptr && watch->stopAsked && !asked) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lookedAt >= std::chrono::milliseconds(20)) {  // the watch's word is a file to look for
+        lookedAt = now;
+        asked = watch->stopAsked();
+      }
+    }
+    return asked || guard.Stopped();
   };
+  size_t written = 0;
   try {
-    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) { progress.JobDone(PagesOf(jobs[k])); }, stopped);
+    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) {
+      progress.JobDone(PagesOf(jobs[k]));
+      if (watch != nullptr && watch->progress) watch->progress(++written, jobs.size());
+    }, stopped);
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
+    if (asked) throw DeliveryStopped{};
     throw Failure(std::string("cannot write ") + e.what());
   }
   guard.ThrowIfStopped();
+  if (asked) throw DeliveryStopped{};
 }
+
+bool StopAsked(const DeliveryWatch* watch) { return watch != nullptr && watch->stopAsked && watch->stopAsked(); }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
@@ -199,7 +218,11 @@ std::vector<std::string> JobDelivery::NamesOf(const std::vector<PrintedJob>& job
   return names;
 }
 
-void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& out) {
+void JobDelivery::Deliver(const sheafexchange::JobReport& report, std::ostream& out, const DeliveryWatch* watch) {
+  struct Watching {
+    const DeliveryWatch*& during;
+    ~Watching() { during = nullptr; }
+  } watching{watch_ = watch};
   if (report.cancelled) {
     // Nothing of a stopped command is delivered, whatever its report holds.
     (o_.json ? std::cerr : out) << kCancelledLine << "\n";
@@ -224,12 +247,20 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(temp_.File(n));
-    WriteJobFiles(*document_.pdf, jobs, files, o_, true, signals_, deadline_);
+    // Written first, then sent: the progress counts the jobs sent.
+    DeliveryWatch writing;
+    if (watch_ != nullptr) writing.stopAsked = watch_->stopAsked;
+    WriteJobFiles(*document_.pdf, jobs, files, o_, true, signals_, deadline_, watch_ != nullptr ? &writing : nullptr);
     ProgressLine progress(std::cerr, !o_.quiet && ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {
       signals_.ThrowIfArrived();
+      if (StopAsked(watch_)) {
+        printer_->Keep();  // those sent are the printer's now, and said so
+        delivered_.insert(delivered_.end(), jobs.begin(), jobs.begin() + long(i));
+        throw DeliveryStopped{i};
+      }
       try {
         requests.push_back(printer_->Submit(files[i], jobTitles[i]));
       } catch (const Failure& f) {
@@ -244,6 +275,7 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
         throw Failure(line);
       }
       progress.JobDone(PagesOf(jobs[i]));
+      if (watch_ != nullptr && watch_->progress) watch_->progress(i + 1, files.size());
     }
     progress.Finish();
     signals_.ThrowIfArrived();
@@ -272,7 +304,13 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
-    WriteJobFiles(*document_.pdf, jobs, staged, o_, false, signals_, deadline_);
+    try {
+      WriteJobFiles(*document_.pdf, jobs, staged, o_, false, signals_, deadline_, watch_);
+      if (StopAsked(watch_)) throw DeliveryStopped{};
+    } catch (const DeliveryStopped&) {
+      folder_->DiscardStaged();  // nothing of a stopped command stays
+      throw;
+    }
     if (!staged.empty()) SyncFolder(FolderOf(staged.front()));
     signals_.ThrowIfArrived();
     if (deadline_.Passed()) throw deadline_.Exceeded();

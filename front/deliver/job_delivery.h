@@ -5,6 +5,7 @@
 // on across commands so that no command's files meet another's.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,6 +24,18 @@
 
 namespace sheafcast {
 
+// Follows one command's delivery as it goes (the viewer window), and may stop it.
+struct DeliveryWatch {
+  std::function<void(size_t done, size_t total)> progress;  // after each job written or sent
+  std::function<bool()> stopAsked;  // looked at each tick while writing, and before each step
+};
+
+// A delivery its watch stopped: nothing of it stays in the folder, but
+// `sent` jobs had already gone to the printer.
+struct DeliveryStopped {
+  size_t sent = 0;
+};
+
 class JobDelivery {
  public:
   // Refuses before any dialog shows: no such printer, an output folder that
@@ -34,8 +47,9 @@ class JobDelivery {
               const RunDeadline& deadline);
 
   // Checks the command's jobs against the document, writes or submits them,
-  // and prints their table to `out` (the JSON summary with --json).
-  void Deliver(const sheafexchange::JobReport& report, std::ostream& out);
+  // and prints their table to `out` (the JSON summary with --json). With a
+  // watch, throws DeliveryStopped once it asks.
+  void Deliver(const sheafexchange::JobReport& report, std::ostream& out, const DeliveryWatch* watch = nullptr);
 
   // The folder as the user knows it, or the printer's name.
   std::string Where() const;
@@ -73,6 +87,7 @@ class JobDelivery {
   std::string outPath_;
   // Every job delivered so far, for the names and numbers of the next ones.
   std::vector<sheafexchange::PrintedJob> delivered_;
+  const DeliveryWatch* watch_ = nullptr;  // during Deliver
 };
 
 }  // namespace sheafcast

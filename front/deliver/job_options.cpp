@@ -231,7 +231,13 @@ JobOptionList CheckJobOptions(const std::string& printer, ipp_t* attributes, con
     if (option == "number-up" &&
         std::none_of(std::begin(kNumberUp), std::end(kNumberUp), [&](int n) { return WholeNumber(value) == n; }))
       throw Failure(Refused(printer, shown, "number-up", SupportedText(attributes, "number-up")));
-    if (ipp_attribute_t* supported = Supported(attributes, option)) {
+    ipp_attribute_t* supported = Supported(attributes, option);
+    // "page-ranges-supported true" says that the printer takes the option,
+    // not which values: a value of another form is checked by its own form.
+    const bool takesTheOption = supported != nullptr && ippGetValueTag(supported) == IPP_TAG_BOOLEAN &&
+                                ippGetBoolean(supported, 0) != 0 && !Boolean(value);
+    if (takesTheOption) supported = nullptr;
+    if (supported != nullptr) {
       const std::optional<std::string> v = SupportedValue(supported, option, value);
       if (!v) throw Failure(Refused(printer, shown, option, SupportedText(attributes, option)));
       checked.emplace_back(option, *v);
@@ -239,6 +245,10 @@ JobOptionList CheckJobOptions(const std::string& printer, ipp_t* attributes, con
     }
     const auto own = std::find_if(std::begin(kCupsOptions), std::end(kCupsOptions),
                                   [&](const CupsOption& c) { return option == c.name; });
+    if (own == std::end(kCupsOptions) && takesTheOption) {
+      checked.emplace_back(option, value);
+      continue;
+    }
     if (own == std::end(kCupsOptions))
       throw Failure("printer " + Quoted(printer) + " has no job option " + Quoted(option) + " (" + shown + ")");
     bool takes = true;

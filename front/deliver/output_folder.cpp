@@ -106,6 +106,13 @@ void OutputFolder::RemoveStaleStaging() {
   }
 }
 
+void OutputFolder::DiscardStaged() {
+  if (staging_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(staging_, ignored);
+  staging_.clear();
+}
+
 void OutputFolder::Release() {
   if (!staging_.empty()) {
     std::error_code ignored;

@@ -37,6 +37,8 @@ class OutputFolder {
   // the next files stage afresh, so a session may commit again.
   // On a failure puts back what it had moved and throws Failure.
   void Commit(const std::vector<std::string>& names, bool force);
+  // Removes every staged file: a command stopped before its commit.
+  void DiscardStaged();
 
  private:
   void MakeLevels();

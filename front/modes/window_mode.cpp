@@ -16,6 +16,7 @@
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
 #include "front/deliver/job_report_file.h"
+#include "front/window/delivery_answers.h"
 #include "front/window/page_renderer.h"
 #include "front/host/host_command.h"
 #include "front/host/wine_paths.h"
@@ -56,6 +57,29 @@ void AnswerPrintSetup(const sheafexchange::PrintSetupRequest& request, JobDelive
   }
 }
 
+std::string Jobs(size_t n) { return std::to_string(n) + (n == 1 ? " job" : " jobs"); }
+
+// One command's jobs delivered while the window follows (exchange/delivery_answers.h):
+// its answers say how far the writing is, and how it ended, in the status bar's words.
+void DeliverFollowed(const sheafexchange::JobReport& report, JobDelivery& delivery, DeliveryAnswers& answers,
+                     bool dryRun) {
+  using Kind = sheafexchange::DeliveryAnswer::Kind;
+  const bool toPrinter = !delivery.Current().printer.empty();
+  try {
+    delivery.Deliver(report, std::cout, &answers.Watch());
+    std::cout.flush();
+    const std::string verb = dryRun ? (toPrinter ? " would be sent to " : " would be written to ")
+                                    : (toPrinter ? " sent to " : " written to ");
+    answers.Last(Kind::Written, report.jobs.size(), Jobs(report.jobs.size()) + verb + delivery.Where());
+  } catch (const DeliveryStopped& stopped) {
+    std::cout << (stopped.sent == 0 ? "cancelled: nothing written" : "cancelled: " + Jobs(stopped.sent) + " already sent")
+              << std::endl;
+    answers.Last(Kind::Cancelled, stopped.sent,
+                 stopped.sent == 0 ? std::string(toPrinter ? "Cancelled: nothing sent" : "Cancelled: nothing written")
+                                   : "Cancelled: " + Jobs(stopped.sent) + " already sent to " + delivery.Where());
+  }
+}
+
 }  // namespace
 
 void ShowRefusalInAlert(const std::string& message, const SignalWatch& signals) {
@@ -82,7 +106,9 @@ bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const 
   run.host.jobsTarget = delivery.Where();
   run.host.trace = o.trace;  // the window's trace pane, open from the start
   run.host.printers = WindowsPath(WritePrintersFile(run, delivery, signals));
+  run.host.deliveryAnswers = true;
   bool delivered = true;
+  int commands = 0;  // the "jobs" lines so far
   HostLimits unbounded;  // a person is at the window: it stays as long as they like; Ctrl+C ends it
   RunHost(run.HostProgram(), signals, unbounded, [&](const std::string& line) {
     if (const int page = sheafexchange::ParseRenderRequest(line)) {
@@ -101,11 +127,15 @@ bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const 
     }
     std::string file;
     if (sheafexchange::ParseJobsLine(line, &file)) {
+      DeliveryAnswers answers(pages, ++commands);
       if (file == "-") return;
       try {
-        delivery.Deliver(ReadJobReport(LinuxPath(file)), std::cout);
+        const sheafexchange::JobReport report = ReadJobReport(LinuxPath(file));
+        if (report.cancelled || report.jobs.empty()) delivery.Deliver(report, std::cout);
+        else DeliverFollowed(report, delivery, answers, o.dryRun);
         std::cout.flush();  // each command's table as it returns, also into a file or pipe
       } catch (const Failure& f) {
+        answers.Last(sheafexchange::DeliveryAnswer::Failed, 0, f.what());
         std::cerr << "sheafcast: " << sheafexchange::Printable(f.what()) << std::endl;
         delivered = false;
       }

@@ -303,6 +303,11 @@ LRESULT BookmarkPane::OnTreeMessage(UINT m, WPARAM wp, LPARAM lp, bool* handled)
         if (b >= 0) Click(b, true, false);
         return 0;
       }
+      if ((wp == VK_TAB || wp == VK_F6) && m_onSwitchPane) {
+        *handled = true;
+        m_onSwitchPane();
+        return 0;
+      }
       if (wp == 'G' && Held(VK_CONTROL) && m_onGoToPage) {
         *handled = true;
         m_onGoToPage();

@@ -34,6 +34,8 @@ class BookmarkPane {
   HWND Create(HWND parent, int id, SelectionChanged onSelection, Activated onActivate);
   // Ctrl+G in the pane: the window's Go to Page.
   void OnGoToPage(std::function<void()> goToPage) { m_onGoToPage = std::move(goToPage); }
+  // Tab, Shift+Tab, F6: the keys go to the other pane.
+  void OnSwitchPane(std::function<void()> switchPane) { m_onSwitchPane = std::move(switchPane); }
   HWND Handle() const { return m_tree; }
 
   // The document's tree, with the face's selection.
@@ -71,6 +73,7 @@ class BookmarkPane {
   SelectionChanged m_onSelection;
   Activated m_onActivate;
   std::function<void()> m_onGoToPage;
+  std::function<void()> m_onSwitchPane;
   std::vector<HTREEITEM> m_items;  // by bookmark
   std::vector<int> m_documentOrder;  // depth first
   OrderedSelection m_selected;

@@ -26,16 +26,25 @@ std::string CommandReport::Report(const CommandRecord& command) {
   m_jobsInAll += jobs;
 
   const std::string path = sheafexchange::CommandReportPath(m_jobsOut, n);
+  m_answered = false;
   if (!path.empty() && !sheafhost::WriteWholeFile(path, sheafexchange::ToJson(report))) {
     std::fprintf(stderr, "%scannot write %s\n", sheafexchange::kHostLinePrefix, path.c_str());
     return "Cannot write " + path;
   }
   if (m_say) m_say(sheafexchange::JobsLine(jobs, path));
+  m_answered = !path.empty();
   if (command.cancelled) return kCancelledStatus;
   std::string status = jobs == 0 ? std::string("No jobs") : Plural(jobs, "job", "jobs");
   if (jobs > 0 && !m_jobsWhere.empty()) status += " to " + m_jobsWhere;
   if (m_jobsInAll != jobs) status += " (" + std::to_string(m_jobsInAll) + " this session)";
   return status;
+}
+
+std::string CommandReport::Delivered(const sheafexchange::DeliveryAnswer& answer) {
+  if (answer.kind != sheafexchange::DeliveryAnswer::Written) return answer.text;
+  m_deliveredInAll += answer.done;
+  if (m_deliveredInAll == answer.done) return answer.text;
+  return answer.text + " (" + std::to_string(m_deliveredInAll) + " this session)";
 }
 
 }  // namespace sheafwindow

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "exchange/delivery_answers.h"
 #include "sheafhost/window/command_recorder.h"
 
 namespace sheafwindow {
@@ -20,6 +21,10 @@ class CommandReport {
   // Reports a command that is worth it; answers the status bar's text.
   std::string Report(const CommandRecord& command);
   int Reported() const { return m_commands; }
+  // Whether the last command's report reached the front (a file named in its line).
+  bool Answered() const { return m_answered; }
+  // The status bar's text once the front has answered for the last command's jobs.
+  std::string Delivered(const sheafexchange::DeliveryAnswer& answer);
   // Where the jobs of later commands go (File > Print Setup...).
   void SetJobsWhere(std::string jobsWhere) { m_jobsWhere = std::move(jobsWhere); }
 
@@ -28,6 +33,8 @@ class CommandReport {
   Say m_say;
   int m_commands = 0;
   int m_jobsInAll = 0;
+  int m_deliveredInAll = 0;
+  bool m_answered = false;
 };
 
 }  // namespace sheafwindow

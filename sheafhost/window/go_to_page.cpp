@@ -11,7 +11,7 @@ namespace sheafwindow {
 
 namespace {
 
-constexpr int kNumberId = 100, kRangeId = 101;
+constexpr int kNumberId = 100, kRangeId = 101, kWhyId = 102;
 
 struct Asked {
   int current, pages;
@@ -19,12 +19,12 @@ struct Asked {
   int chosen = 0;
 };
 
-// The page (from 1) the box holds, by label or number; 0 for none.
-int Typed(HWND box, const Asked& asked) {
+// The page the box holds, by label or number, or why it names none.
+sheafexchange::PageLookup Typed(HWND box, const Asked& asked) {
   HWND edit = GetDlgItem(box, kNumberId);
   std::wstring text(size_t(GetWindowTextLengthW(edit)) + 1, L'\0');
   text.resize(size_t(GetWindowTextW(edit, &text[0], int(text.size()))));
-  return int(sheafexchange::PageNamed(asked.labels, asked.pages, Utf8(text)) + 1);
+  return sheafexchange::LookUpPage(asked.labels, asked.pages, Utf8(text));
 }
 
 INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
@@ -43,13 +43,15 @@ INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       if (LOWORD(wp) == IDOK) {
         auto* asked = reinterpret_cast<Asked*>(GetWindowLongPtrW(box, DWLP_USER));
-        const int page = Typed(box, *asked);
-        if (page < 1 || page > asked->pages) {
+        const sheafexchange::PageLookup typed = Typed(box, *asked);
+        if (typed.page < 0) {  // said in the box, which stays for another try
           MessageBeep(MB_ICONWARNING);
+          SetDlgItemTextW(box, kWhyId, Wide(typed.why).c_str());
+          SetFocus(GetDlgItem(box, kNumberId));
           SendDlgItemMessageW(box, kNumberId, EM_SETSEL, 0, -1);
           return TRUE;
         }
-        asked->chosen = page;
+        asked->chosen = int(typed.page + 1);
         EndDialog(box, IDOK);
         return TRUE;
       }
@@ -66,12 +68,14 @@ INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
 
 int AskForPage(HWND owner, int current, int pages, const std::vector<std::string>& labels) {
   if (!labels.empty() && labels.size() != size_t(pages)) return AskForPage(owner, current, pages);
-  DialogTemplate t(L"Go to Page", 150, 50);
+  DialogTemplate t(L"Go to Page", 190, 66);
   t.Control(L"STATIC", SS_LEFT, 7, 9, 30, 10, -1, L"&Page:");
   t.Control(L"EDIT", (labels.empty() ? ES_NUMBER : 0) | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 40, 7, 40, 12,
             kNumberId, L"");
   t.Control(L"STATIC", SS_LEFT, 86, 9, 60, 10, kRangeId, L"");
-  t.Control(L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 93, 30, 50, 14, IDOK, L"OK");
+  t.Control(L"STATIC", SS_LEFT | SS_NOPREFIX, 7, 24, 176, 18, kWhyId, L"");
+  t.Control(L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 79, 46, 50, 14, IDOK, L"OK");
+  t.Control(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 133, 46, 50, 14, IDCANCEL, L"Cancel");
   Asked asked{current, pages, labels};
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner, Proc, reinterpret_cast<LPARAM>(&asked));
   return asked.chosen;

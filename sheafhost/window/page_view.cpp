@@ -84,7 +84,15 @@ LRESULT CALLBACK PageView::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
       SetFocus(w);  // the keys page from then on
       return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(w, nullptr, FALSE);  // the focus frame comes or goes
+      return 0;
     case WM_KEYDOWN:
+      if (self && (wp == VK_TAB || wp == VK_F6) && self->m_switchPane) {
+        self->m_switchPane();
+        return 0;
+      }
       if (self && self->m_paging) {
         switch (wp) {
           case VK_NEXT: case VK_DOWN: case VK_RIGHT: case VK_SPACE: self->m_paging(Move::Next); return 0;
@@ -119,6 +127,11 @@ LRESULT CALLBACK PageView::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
           CreateCompatibleBitmap(paint.Dc(), std::max<int>(1, client.right), std::max<int>(1, client.bottom)));
       ScopedSelection selected(buffer.Get(), bits.Get());
       if (self) self->Paint(buffer.Get(), client);
+      if (GetFocus() == w) {  // the pane the keys go to shows it
+        RECT frame = client;
+        InflateRect(&frame, -2, -2);
+        DrawFocusRect(buffer.Get(), &frame);
+      }
       BitBlt(paint.Dc(), 0, 0, client.right, client.bottom, buffer.Get(), 0, 0, SRCCOPY);
       return 0;
     }

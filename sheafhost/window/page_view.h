@@ -22,6 +22,8 @@ class PageView {
 
   HWND Create(HWND parent, int id, Paging paging);
   HWND Handle() const { return m_window; }
+  // Tab, Shift+Tab, F6: the keys go to the other pane.
+  void OnSwitchPane(std::function<void()> switchPane) { m_switchPane = std::move(switchPane); }
 
   // page numbered from 1; 0 for no document. The picture stays the caller's.
   void Show(int page, HBITMAP picture);
@@ -33,6 +35,7 @@ class PageView {
 
   HWND m_window = nullptr;
   Paging m_paging;
+  std::function<void()> m_switchPane;
   int m_wheel = 0;  // wheel turned, not yet a whole notch
   int m_page = 0;
   HBITMAP m_picture = nullptr;

@@ -1,5 +1,7 @@
 #include "sheafhost/window/progress_box.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "sheafhost/window/text.h"
@@ -10,7 +12,7 @@ namespace {
 
 constexpr wchar_t kClass[] = L"SheafhostProgress";
 constexpr wchar_t kTitle[] = L"Printing";
-constexpr int kWidth = 300, kHeight = 120, kMargin = 12, kButtonWidth = 80, kButtonHeight = 26;
+constexpr int kWidth = 320, kHeight = 130, kBarHeight = 18, kMargin = 12, kButtonWidth = 80, kButtonHeight = 26;
 
 // The font the system gives message boxes.
 HFONT MessageFont() {
@@ -38,13 +40,24 @@ void ProgressBox::Show(HWND owner, const std::string& text) {
   m_font.Reset(MessageFont());
   m_text = CreateWindowExW(0, L"STATIC", Wide(text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin,
                            kMargin + 6, kWidth - 2 * kMargin, 20, m_box, nullptr, instance, nullptr);
+  m_bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, kMargin, kMargin + 34, kWidth - 2 * kMargin,
+                          kBarHeight, m_box, nullptr, instance, nullptr);
+  if (m_bar != nullptr) SendMessageW(m_bar, PBM_SETRANGE32, 0, 1000);
   m_cancel = CreateWindowExW(0, L"BUTTON", L"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                              (kWidth - kButtonWidth) / 2, kHeight - kMargin - kButtonHeight, kButtonWidth,
                              kButtonHeight, m_box, reinterpret_cast<HMENU>(INT_PTR(IDCANCEL)), instance, nullptr);
   for (HWND control : {m_text, m_cancel})
     if (control != nullptr && m_font) SendMessageW(control, WM_SETFONT, WPARAM(m_font.Get()), FALSE);
-  ShowWindow(m_box, SW_SHOWNOACTIVATE);
+  ShowWindow(m_box, SW_SHOW);  // active, so that its Cancel takes Enter and Space as a dialog's does
+  SetFocus(m_cancel);
   UpdateWindow(m_box);
+}
+
+void ProgressBox::SetProgress(size_t done, size_t total) {
+  if (m_bar == nullptr) return;
+  const WPARAM at = total == 0 ? 0 : WPARAM(std::min<size_t>(done, total) * 1000 / total);
+  SendMessageW(m_bar, PBM_SETPOS, at, 0);
+  UpdateWindow(m_bar);
 }
 
 void ProgressBox::Say(const std::string& text) {
@@ -60,7 +73,7 @@ void ProgressBox::Stopping(const std::string& text) {
 
 void ProgressBox::Close() {
   if (m_box != nullptr) DestroyWindow(m_box);
-  m_box = m_text = m_cancel = nullptr;
+  m_box = m_text = m_bar = m_cancel = nullptr;
   m_font.Reset();  // after the controls that used it
 }
 

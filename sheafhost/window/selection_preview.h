@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "sheafhost/window/timer_ids.h"
 #include "exchange/document_description.h"
 #include "sheafhost/lib/preview_run.h"
 
@@ -29,7 +30,7 @@ struct PreviewHooks {
 
 class SelectionPreview {
  public:
-  static constexpr UINT_PTR kTimer = 2;  // the window's timer id for "the selection settled"
+  static constexpr UINT_PTR kTimer = kSelectionTimer;
   static constexpr UINT kSettleMs = 250;
 
   // say: shows the summary (empty: nothing to say); busy: a command is

@@ -11,6 +11,7 @@
 #include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/go_to_page.h"
 #include "sheafhost/window/text.h"
+#include "sheafhost/window/timer_ids.h"
 #include "sheafhost/window/trace_window.h"
 #include "sheafhost/window/window_class.h"
 
@@ -21,15 +22,7 @@ namespace {
 constexpr wchar_t kClass[] = L"SheafhostViewer";
 constexpr char kAppName[] = "Sheafhost";
 constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from the loop that runs
-constexpr UINT_PTR kPictureTimer = 1;
-constexpr UINT_PTR kPrintSetupTimer = 3;  // beside SelectionPreview::kTimer
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
-constexpr DWORD kProgressEveryMs = 100;  // how often the status bar tells the jobs so far
-constexpr char kCancellingText[] = "Cancelling...";
-
-std::string PrintingText(size_t jobs) {
-  return "Printing: " + std::to_string(jobs) + (jobs == 1 ? " job" : " jobs") + " so far";
-}
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
 
 }  // namespace
@@ -46,6 +39,9 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
                [this](const std::string& line) {
                  if (m_options.say) m_options.say(line);
                }),
+      m_loop(CommandLoopHooks{[this] { return m_trace; }, [this](const std::string& text) { SetStatus(1, text); },
+                              [this](bool stop) { m_face.StopPrinting(stop); }, [this] { TakeActivationBack(); }},
+             m_options.progressBoxAfterMs, m_options.deliveryAnswers ? m_options.pagesDir : std::string()),
       m_printSetup(m_options.printers, m_options.pagesDir, m_options.jobsWhere, m_options.say),
       m_preview(
           PreviewHooks{m_options.preview.preview ? std::function<std::optional<sheafhost::Preview>()>([this] {
@@ -57,9 +53,8 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
                        })
                                                : nullptr},
           m_options.pageLabels, [this](const std::string& text) { SetStatus(kSummaryPart, text); },
-          [this] { return m_recorder.Recording() || m_inAlert; }),
-      m_paneWidth(kPaneWidth),
-      m_progress([this] { StopCommand(); }) {}
+          [this] { return m_loop.Busy() || m_inAlert; }),
+      m_paneWidth(kPaneWidth) {}
 
 // A preview's view moves are none of the window's: it looks away while it runs.
 template <typename Result>
@@ -78,7 +73,7 @@ ViewerWindow::~ViewerWindow() {
 }
 
 bool ViewerWindow::Create(std::string* error) {
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES};
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!RegisterWindowClass(instance, kClass, Proc, GetSysColorBrush(COLOR_3DFACE))) {
@@ -93,6 +88,7 @@ bool ViewerWindow::Create(std::string* error) {
     if (error) *error = "cannot create the viewer window";
     return false;
   }
+  m_loop.Attach(m_window);
   m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | SBARS_TOOLTIPS, 0, 0, 0, 0, m_window,
                              reinterpret_cast<HMENU>(INT_PTR(kStatusId)), instance, nullptr);
   int parts[] = {200, 520, -1};
@@ -108,6 +104,8 @@ bool ViewerWindow::Create(std::string* error) {
   m_preview.Attach(m_window, m_pane.Handle());
   m_preview.OnClippedTitle([this](int bookmark) { return m_pane.ClippedTitle(bookmark); });
   m_pane.OnGoToPage([this] { Page(PageView::Move::Named); });
+  m_pane.OnSwitchPane([this] { SwitchPane(); });
+  m_page.OnSwitchPane([this] { SwitchPane(); });
   if (m_pane.Handle() == nullptr || m_page.Handle() == nullptr || m_status == nullptr) {
     if (error) *error = "cannot create the viewer window's panes";
     DestroyWindow(m_window);
@@ -145,83 +143,25 @@ int ViewerWindow::Run() {
   return 0;
 }
 
+// Tab, Shift+Tab and F6 move the keys between the bookmarks and the page
+// view (two panes: either way is the other one).
+void ViewerWindow::SwitchPane() {
+  HWND focus = GetFocus();
+  if (focus == m_page.Handle()) {
+    if (m_paneShown) SetFocus(m_pane.Handle());
+  } else {
+    SetFocus(m_page.Handle());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Commands
 
 void ViewerWindow::RunItem(const std::string& itemName) {
-  if (m_recorder.Recording()) return;  // one command at a time
-  m_recorder.Begin();
-  m_progressShownAt = GetTickCount();
-  m_printingSince = 0;
-  SetStatus(1, "");  // the last command's word goes as this one starts
-  m_face.Choose(itemName);
-  const CommandRecord command = m_recorder.End();
-  m_face.StopPrinting(false);
-  m_progress.Close();
-  TakeActivationBack();
-  if (command.Reportable()) SetStatus(1, m_report.Report(command));
+  m_loop.Run([&] { m_face.Choose(itemName); }, m_report);
   m_face.Notice();
   ShowView();  // the page the command left in view, now rendered
-  if (m_closeAfterCommand) DestroyWindow(m_window);
-}
-
-// While the plug-in prints there is no message loop but this one, run after
-// each job: it keeps the window painted and takes the person's word to stop
-// (Escape, Alt+F4, the close box); other input waits for the command's end.
-void ViewerWindow::WhilePrinting() {
-  const DWORD now = GetTickCount();
-  if (m_printingSince == 0) {
-    m_printingSince = now | 1;  // (0 is "not yet")
-    TakeActivationBack();  // from a trace pane Wine may have given it when the dialog went
-  }
-  if (now - m_progressShownAt >= kProgressEveryMs && !m_recorder.Cancelled()) {
-    m_progressShownAt = now;
-    const std::string text = PrintingText(m_recorder.JobsSoFar());
-    SetStatus(1, text);
-    if (m_progress.Shown()) m_progress.Say(text);
-    else if (now - m_printingSince >= m_options.progressBoxAfterMs) m_progress.Show(m_window, text);
-  }
-  MSG msg;
-  while (!m_recorder.Cancelled() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(int(msg.wParam));
-      return;
-    }
-    // The progress box takes its own input: its Cancel button, and Escape.
-    if (m_progress.Holds(msg.hwnd)) {
-      if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) StopCommand();
-      else if (!IsDialogMessageW(m_progress.Handle(), &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
-      continue;
-    }
-    // The trace pane is the window's too (it may have the focus once the dialog goes).
-    const bool ours = msg.hwnd == m_window || IsChild(m_window, msg.hwnd) ||
-                      (m_trace != nullptr && (msg.hwnd == m_trace || IsChild(m_trace, msg.hwnd)));
-    const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
-    const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
-    if (ours && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-      StopCommand();
-      continue;
-    }
-    if (ours && msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4) {
-      m_closeAfterCommand = true;
-      StopCommand();
-      continue;
-    }
-    if (ours && (key || mouse)) continue;  // busy: the pane and the view take no input meanwhile
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-void ViewerWindow::StopCommand() {
-  if (!m_recorder.Recording() || m_recorder.Cancelled()) return;
-  m_face.StopPrinting(true);  // every further print returns at once
-  m_recorder.Cancel();
-  SetStatus(1, kCancellingText);
-  m_progress.Stopping(kCancellingText);
+  if (m_loop.CloseAfterCommand()) DestroyWindow(m_window);
 }
 
 // The window is the one active when it has the screen again: not the trace
@@ -232,7 +172,7 @@ void ViewerWindow::TakeActivationBack() {
   HWND active = GetActiveWindow();
   // With no window manager Wine can also leave none active once a dialog goes.
   if (active == nullptr) SetForegroundWindow(m_window);
-  else if (active == m_trace || m_progress.Holds(active)) SetActiveWindow(m_window);
+  else if (active == m_trace || m_loop.Progress().Holds(active)) SetActiveWindow(m_window);
 }
 
 // A window that took the activation from this one, or a modal dialog idling
@@ -240,14 +180,14 @@ void ViewerWindow::TakeActivationBack() {
 // catch up before the person reads it.
 void ViewerWindow::SawWindow(HWND window) {
   if (m_inAlert) return;  // the window's own dialog or an alert: no command's
-  if (!m_recorder.Saw(window)) return;
+  if (!m_loop.Recorder().Saw(window)) return;
   PostMessageW(m_window, kNoticeMessage, 0, 0);
 }
 
 // The front's word on a Print Setup: the status bar says where the jobs go
 // now, or an alert says why nothing changed.
 void ViewerWindow::PrintSetupAnswered() {
-  if (m_recorder.Recording()) return;  // the answer waits for the command's end
+  if (m_loop.Busy()) return;  // the answer waits for the command's end
   const PrintSetup::Outcome outcome = m_printSetup.LookForAnswer();
   if (outcome.kind == PrintSetup::Outcome::Waiting) return;
   KillTimer(m_window, kPrintSetupTimer);
@@ -275,15 +215,14 @@ void ViewerWindow::ViewChanged() {
 }
 
 void ViewerWindow::Alert(const std::string& text) {
-  m_recorder.Alerted(text);
+  m_loop.Recorder().Alerted(text);
   m_inAlert = true;
   ShowAlert(m_window, kAppName, FromSystemCodePage(text));
   m_inAlert = false;
 }
 
 void ViewerWindow::Printed(const sheafhost::PrintJob& job) {
-  m_recorder.Printed(job);
-  WhilePrinting();
+  m_loop.AfterEachJob(job);
 }
 
 // ---------------------------------------------------------------------------
@@ -320,7 +259,7 @@ void ViewerWindow::ShowView() {
   const int page = document ? m_face.PageInView() + 1 : 0;
   // The pages a command moves through are not looked at: nothing is
   // rendered, or even drawn, until it returns.
-  if (m_recorder.Recording()) return;
+  if (m_loop.Busy()) return;
   m_page.Show(page, document ? m_pictures.Get(page) : nullptr);
   SetStatus(0, document ? sheafexchange::PageStatus(m_options.pageLabels, page - 1, m_face.PageCount())
                         : std::string("No document"));
@@ -329,7 +268,7 @@ void ViewerWindow::ShowView() {
 }
 
 void ViewerWindow::Page(PageView::Move move) {
-  if (!m_face.HasDocument() || m_face.PageCount() <= 0 || m_recorder.Recording()) return;
+  if (!m_face.HasDocument() || m_face.PageCount() <= 0 || m_loop.Busy()) return;
   const int last = m_face.PageCount() - 1, now = m_face.PageInView();
   int to = now;
   switch (move) {
@@ -421,7 +360,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       m_menuBar.Fill(reinterpret_cast<HMENU>(wp),
                      {m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0, m_pane.AloneColumnShown(),
                       bool(m_options.preview.alone),
-                      m_printSetup.Offered() && !m_printSetup.Waiting() && !m_recorder.Recording()});
+                      m_printSetup.Offered() && !m_printSetup.Waiting() && !m_loop.Busy()});
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
@@ -431,7 +370,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       else if (id == MenuBar::kNextPageCommand) Page(PageView::Move::Next);
       else if (id == MenuBar::kPreviousPageCommand) Page(PageView::Move::Previous);
       else if (id == MenuBar::kGoToPageCommand) Page(PageView::Move::Named);
-      else if (id == MenuBar::kPrintSetupCommand && !m_recorder.Recording()) {
+      else if (id == MenuBar::kPrintSetupCommand && !m_loop.Busy()) {
         m_inAlert = true;  // a dialog of the window's own, as an alert is
         const bool sent = m_printSetup.Ask(m_window);
         m_inAlert = false;
@@ -457,7 +396,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_TIMER:
       if (wp == kPictureTimer && m_pictures.LookAgain()) ShowView();
-      if (wp == SelectionPreview::kTimer) m_preview.Settled(m_face.Selection().size());
+      if (wp == kSelectionTimer) m_preview.Settled(m_face.Selection().size());
       if (wp == kPrintSetupTimer) PrintSetupAnswered();
       return 0;
     case WM_SIZE:
@@ -510,16 +449,15 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       if (m_paneShown) SetFocus(m_pane.Handle());
       return 0;
     case WM_CLOSE:
-      if (m_recorder.Recording()) {  // the plug-in is mid-command: stop it, close once it returns
-        m_closeAfterCommand = true;
-        StopCommand();
+      if (m_loop.Busy()) {  // mid-command: stop it, close once it has ended
+        m_loop.StopAndClose();
         return 0;
       }
       DestroyWindow(m_window);
       return 0;
     case WM_DESTROY:
       KillTimer(m_window, kPictureTimer);
-      KillTimer(m_window, SelectionPreview::kTimer);
+      KillTimer(m_window, kSelectionTimer);
       KillTimer(m_window, kPrintSetupTimer);
       m_menuBar.Detach();
       m_face.Observe(nullptr);

@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "sheafhost/window/bookmark_pane.h"
-#include "sheafhost/window/command_recorder.h"
+#include "sheafhost/window/command_loop.h"
 #include "sheafhost/window/command_report.h"
 #include "sheafhost/window/menu_bar.h"
 #include "sheafhost/window/page_picture_cache.h"
 #include "sheafhost/window/page_view.h"
 #include "sheafhost/window/print_setup_dialog.h"
-#include "sheafhost/window/progress_box.h"
 #include "sheafhost/window/selection_preview.h"
 #include "sheafhost/window/viewer_face.h"
 
@@ -33,6 +32,7 @@ struct ViewerWindowOptions {
   std::string jobsWhere;  // where the jobs end up, as the status bar says it
   bool trace = false;     // the trace pane open from the start
   DWORD progressBoxAfterMs = 250;  // a print lasting this long shows the progress box (a short one does not flash it)
+  bool deliveryAnswers = false;    // the front answers in pagesDir as it writes each command's jobs
   std::vector<std::string> pageLabels;  // one per page (exchange/page_labels.h); empty: numbers only
   std::function<void(const std::string& line)> say;  // a line to the front (standard output)
   PreviewHooks preview;  // what the selection would print; none: the status bar does not say
@@ -61,7 +61,7 @@ class ViewerWindow : private FaceEvents {
   PageView& Page() { return m_page; }
   HWND StatusBar() const { return m_status; }
   HWND TracePane() const { return m_trace; }
-  const ProgressBox& Progress() const { return m_progress; }  // shown while a long print runs
+  const ProgressBox& Progress() const { return m_loop.Progress(); }  // shown while a long print runs
   HWND SelectionTooltip() const { return m_preview.Tooltip(); }  // what a bookmark prints alone
   std::string StatusText(int part) const;
   static constexpr int kSummaryPart = 2;  // the status bar's part that says what the selection prints
@@ -72,8 +72,7 @@ class ViewerWindow : private FaceEvents {
   LRESULT OnMessage(UINT m, WPARAM wp, LPARAM lp);
 
   void RunItem(const std::string& itemName);
-  void WhilePrinting();
-  void StopCommand();
+  void SwitchPane();
   void TakeActivationBack();
   void SawWindow(HWND window);
   void PrintSetupAnswered();
@@ -97,8 +96,8 @@ class ViewerWindow : private FaceEvents {
   ViewerWindowOptions m_options;
   PagePictureCache m_pictures;
   MenuBar m_menuBar;
-  CommandRecorder m_recorder;
   CommandReport m_report;
+  CommandLoop m_loop;
   PrintSetup m_printSetup;
   HWND m_window = nullptr, m_status = nullptr, m_trace = nullptr;
   BookmarkPane m_pane;
@@ -110,10 +109,6 @@ class ViewerWindow : private FaceEvents {
   int m_grabbedAt = 0;          // where on the edge the drag took hold
   bool m_inAlert = false;
   bool m_quitOnDestroy = false;
-  bool m_closeAfterCommand = false;
-  DWORD m_progressShownAt = 0;
-  DWORD m_printingSince = 0;  // the command's first job; 0: none yet
-  ProgressBox m_progress;
 };
 
 }  // namespace sheafwindow

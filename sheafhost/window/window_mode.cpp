@@ -19,6 +19,9 @@ void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options) {
   app.add_option(sheafexchange::kHostPagesDir, options.pagesDir,
                  "with --window: folder of page pictures page-N.bmp, each asked for once by a \"render N\" line");
   app.add_option(sheafexchange::kHostJobsWhere, options.jobsWhere, "with --window: where the jobs go, as its status bar says it");
+  app.add_flag(sheafexchange::kHostDeliveryAnswers, options.deliveryAnswers,
+               "with --window and --pages-dir: after each command's \"jobs\" line, follow the front's answers there "
+               "until its jobs are written, and ask it there to stop");
   app.add_option(sheafexchange::kHostPrinters, options.printers,
                  "with --window: the printers file File > Print Setup... offers; each choice is a \"print-setup\" line, "
                  "answered in --pages-dir");

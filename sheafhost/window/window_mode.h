@@ -17,6 +17,7 @@ namespace sheafwindow {
 // The options that only --window takes.
 struct WindowModeOptions {
   bool window = false;
+  bool deliveryAnswers = false;
   std::string pagesDir, jobsWhere, printers;
 };
 void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options);

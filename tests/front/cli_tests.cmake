@@ -14,8 +14,14 @@ add_dependencies(cli_job_documents_test sheafcast_docs)
 
 # The viewer window through the front, typed into on the test's X display.
 sheaf_window_person_test(cli_window_display_test ${CMAKE_CURRENT_LIST_DIR}/cli_window_display_test.cpp)
+sheaf_window_person_test(cli_window_stop_test ${CMAKE_CURRENT_LIST_DIR}/cli_window_stop_test.cpp)
 
 # Job options on the CUPS server's printer, read back from its job attributes.
 sheaf_front_test(cli_printer_options_test ${CMAKE_CURRENT_LIST_DIR}/cli_printer_options_test.cpp)
 target_link_libraries(cli_printer_options_test PRIVATE ${CUPS_LIBRARY})
 target_include_directories(cli_printer_options_test PRIVATE ${CUPS_INCLUDE_DIR})
+
+# Printing as lp prints, on a real IPP Everywhere printer the test starts (ippeveprinter).
+sheaf_front_test(cli_printer_lp_test ${CMAKE_CURRENT_LIST_DIR}/cli_printer_lp_test.cpp)
+target_link_libraries(cli_printer_lp_test PRIVATE ${CUPS_LIBRARY})
+target_include_directories(cli_printer_lp_test PRIVATE ${CUPS_INCLUDE_DIR})

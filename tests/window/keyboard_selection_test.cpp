@@ -75,3 +75,28 @@ TEST_F(KeyboardSelectionTest, OnAManualCtrlArrowsAndCtrlSpaceMakeASelectionOfFar
 }
 
 }  // namespace
+
+namespace {
+
+// Tab, Shift+Tab and F6 move the keys between the bookmarks and the page
+// view; once there, the keys page.
+TEST_F(KeyboardSelectionTest, TabShiftTabAndF6MoveBetweenTheBookmarksAndThePage) {
+  Open();
+  HWND pane = window->Pane().Handle(), page = window->Page().Handle();
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == pane; }));
+  const struct {
+    std::vector<WORD> keys, held;
+    HWND to;
+  } steps[] = {
+      {{VK_TAB}, {}, page}, {{VK_TAB}, {VK_SHIFT}, pane}, {{VK_F6}, {}, page}, {{VK_F6}, {}, pane},
+      {{VK_TAB}, {VK_SHIFT}, page},
+  };
+  for (const auto& s : steps) {
+    Keys(s.keys, s.held);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == s.to; })) << "after key " << s.keys.front();
+  }
+  Keys({VK_NEXT});
+  EXPECT_TRUE(PumpUntil([&] { return window->StatusText(0) == "Page 2 of 20"; })) << window->StatusText(0);
+}
+
+}  // namespace

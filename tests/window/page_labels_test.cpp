@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/kit/dialog_answerer.h"
+#include "sheafhost/window/text.h"
 #include "tests/window/window_session.h"
 
 namespace {
@@ -45,6 +46,55 @@ TEST_F(PageLabelsTest, GoToPageTakesALabelOrANumber) {
   EXPECT_EQ(Model().CurrentPage(), 13);
   EXPECT_EQ(GoTo({'1', '9'}), "Page A-7 (19 of 20)");
   EXPECT_EQ(GoTo({'Z', 'Z'}), "Page A-7 (19 of 20)");  // no such page: refused, the view stays
+  EXPECT_EQ(GoTo({'A', VK_OEM_MINUS, '5'}), "Page A-5 (17 of 20)");  // "a-5": one label in another case
+}
+
+// The Go to Page box, and the reason it shows: read inside the box's own
+// loop, once the box has taken the keys; then Tab, Tab, Space press Cancel.
+HWND box = nullptr;
+std::string why;
+
+void CALLBACK ReadWhyThenCancel(HWND, UINT, UINT_PTR timer, DWORD) {
+  wchar_t text[200] = {};
+  if (!IsWindow(box) || GetDlgItemTextW(box, 102, text, 200) == 0) return;
+  KillTimer(nullptr, timer);
+  why = sheafwindow::Utf8(text);
+  INPUT keys[6] = {};
+  const WORD codes[3] = {VK_TAB, VK_TAB, VK_SPACE};  // from the page's field past OK to Cancel
+  for (int i = 0; i < 6; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i / 2];
+    keys[i].ki.dwFlags = i % 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(6, keys, sizeof(INPUT));
+}
+
+// A page the box cannot find is refused with the reason in the box, which
+// stays for another try; Cancel (reached with Tab) leaves the view as it was.
+TEST_F(PageLabelsTest, GoToPageSaysWhyItRefusesAndCancels) {
+  Open();
+  const struct {
+    std::vector<WORD> typed;
+    std::string why;
+  } cases[] = {
+      {{'Z', 'Z'}, "No page is labelled \"zz\""},
+      {{'2', '5'}, "There is no page 25 (the last page is A-8, page 20)"},
+  };
+  for (const auto& c : cases) {
+    box = nullptr;
+    why.clear();
+    sheafkit::DialogAnswerer answerer([&](HWND dialog) {
+      box = dialog;
+      std::vector<WORD> typed = c.typed;
+      typed.push_back(VK_RETURN);
+      Keys(typed);
+      SetTimer(nullptr, 0, 25, ReadWhyThenCancel);
+    });
+    AltKeys('V', {'G'});
+    EXPECT_TRUE(PumpUntil([&] { return answerer.DialogsSeen() == 1 && IsWindowEnabled(window->Handle()); }));
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(window->StatusText(0), "Page 1 of 20");
+  }
 }
 
 }  // namespace
