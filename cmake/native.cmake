@@ -25,3 +25,5 @@ find_package(GTest REQUIRED)
 add_subdirectory(tests/front)
 add_subdirectory(tests/fuzz)
 add_subdirectory(bench/front)
+
+include(cmake/install.cmake)

@@ -20,6 +20,8 @@
 //   --delivery-answers with --window: the front answers as it writes each command's jobs (delivery_answers.h)
 //   --trace            a trace viewer for the run (in the window, its trace pane)
 //   --no-jobs-table    no table of jobs on standard output (the front prints its own)
+//   --alert TEXT       only the window's alert box with TEXT (UTF-8), for a
+//                      person who started the window: a refusal before it showed
 #pragma once
 
 #include <string>
@@ -34,6 +36,10 @@ constexpr int kHostExitFailure = 1;  // the module or the run failed
 constexpr int kHostExitUsage = 2;    // it refused its command line or its input
 // The host's one line on standard error when it fails: the prefix, then why.
 constexpr char kHostLinePrefix[] = "sheafhost: ";
+// A note of the Wine launcher (scripts/with_wine.sh) for the person, on its
+// standard error ("sheafcast: preparing Wine in ..."): the front passes such
+// lines on as they come.
+constexpr char kLauncherNotePrefix[] = "sheafcast: ";
 
 constexpr char kHostDocument[] = "--document";
 constexpr char kHostJobsOut[] = "--jobs-out";
@@ -47,11 +53,13 @@ constexpr char kHostPrinters[] = "--printers";
 constexpr char kHostDeliveryAnswers[] = "--delivery-answers";
 constexpr char kHostTrace[] = "--trace";
 constexpr char kHostNoJobsTable[] = "--no-jobs-table";
+constexpr char kHostAlert[] = "--alert";
 
 enum class HostMode {
   Command,  // one print command: the dialog answered by `answer`, or by a person
   Alone,    // each bookmark alone, answered OK (for the listing)
   Window,   // the viewer window, for a person
+  Alert,    // the window's alert box alone, with `alert`
 };
 
 enum class HostAnswer { Person, Yes, No };
@@ -67,6 +75,7 @@ struct HostInvocation {
   std::string jobsTarget;  // Window only
   std::string printers;    // Window only: the printers file (a Windows path)
   bool deliveryAnswers = false;  // Window only: the front answers as it writes (delivery_answers.h)
+  std::string alert;       // Alert only: the text, UTF-8
 
   std::vector<std::string> Arguments() const {
     std::vector<std::string> args;
@@ -87,6 +96,9 @@ struct HostInvocation {
         if (!jobsTarget.empty()) args.insert(args.end(), {kHostJobsWhere, jobsTarget});
         if (!printers.empty()) args.insert(args.end(), {kHostPrinters, printers});
         if (deliveryAnswers) args.push_back(kHostDeliveryAnswers);
+        break;
+      case HostMode::Alert:
+        args.insert(args.end(), {kHostAlert, alert});
         break;
     }
     if (trace) args.push_back(kHostTrace);

@@ -21,6 +21,7 @@
 #include "front/modes/list_mode.h"
 #include "front/modes/prepared_run.h"
 #include "front/modes/run_mode.h"
+#include "front/modes/version_mode.h"
 #include "front/options/options.h"
 #include "front/run/stop_guard.h"
 #include "front/modes/window_mode.h"
@@ -28,23 +29,44 @@
 namespace sheafcast {
 namespace {
 
+// The window for a person: a refusal before it shows goes to an alert box too.
+int RunWindowMode(const Options& o, const SignalWatch& signals, const RunDeadline& deadline) {
+  std::optional<PreparedRun> run;
+  std::optional<JobDelivery> delivery;
+  try {
+    run.emplace(o, RunMode::Window, signals, deadline);
+    delivery.emplace(o, run->opened, run->temp, signals, deadline);
+  } catch (const Failure& e) {
+    std::cerr << "sheafcast: " << sheafexchange::Printable(e.what()) << std::endl;
+    ShowRefusalInAlert(e.what(), signals);
+    return e.code;
+  }
+  return RunWindow(o, *run, *delivery, signals) ? kExitSuccess : kExitFailure;
+}
+
 int Run(int argc, char** argv, const SignalWatch& signals) {
   const std::optional<Options> parsed = ParseOptions(argc, argv);
   if (!parsed) return kExitSuccess;  // --help
   const Options& o = *parsed;
+  if (o.version) {
+    PrintVersion(std::cout);
+    return kExitSuccess;
+  }
+  // The Wine launcher's one note (a user's Wine being prepared) is not a result.
+  if (o.quiet) setenv("SHEAFCAST_QUIET", "1", 1);
   const RunDeadline deadline(o.timeoutSeconds);
   if (o.listPrinters) {
     ListPrinters(std::cout, o.json, signals, deadline);
     return kExitSuccess;
   }
   const RunMode mode = ChooseMode(o, std::getenv("DISPLAY"));
+  if (mode == RunMode::Window) return RunWindowMode(o, signals, deadline);
   PreparedRun run(o, mode, signals, deadline);
   if (mode == RunMode::List) {
     RunList(o, run, signals);
     return kExitSuccess;
   }
   JobDelivery delivery(o, run.opened, run.temp, signals, deadline);
-  if (mode == RunMode::Window) return RunWindow(o, run, delivery, signals) ? kExitSuccess : kExitFailure;
   RunCommand(o, run, delivery, signals);
   return kExitSuccess;
 }

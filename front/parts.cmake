@@ -8,7 +8,8 @@ add_library(sheafcast_choose STATIC
 add_library(sheafcast_report STATIC
   ${CMAKE_CURRENT_LIST_DIR}/report/json_output.cpp
   ${CMAKE_CURRENT_LIST_DIR}/report/progress_line.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/report/printer_listing.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/report/printer_listing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/report/host_line.cpp)
 add_library(sheafcast_options STATIC
   ${CMAKE_CURRENT_LIST_DIR}/options/option_table.cpp)
 add_library(sheafcast_names STATIC

@@ -19,6 +19,10 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/run/pdf_reading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run/password_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/program_parts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/pe_version.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modes/version_mode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/standard_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/display_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/process_group.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/host_run.cpp
@@ -34,8 +38,13 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/window/page_renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window/delivery_answers.cpp)
 target_include_directories(sheafcast PRIVATE ${CMAKE_SOURCE_DIR} ${CUPS_INCLUDE_DIR})
-# The launcher is found in the tree the program was built from (SHEAFCAST_ROOT overrides).
-target_compile_definitions(sheafcast PRIVATE SHEAFCAST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# The program finds its parts from its own place: beside it in a build, or
+# in the installed parts folder, named relative to the installed program's.
+include(GNUInstallDirs)
+set(SHEAFCAST_PARTS_DIR lib/sheafcast CACHE STRING
+    "where the host, the module, the trace viewer and the Wine launcher are installed, under the prefix")
+file(RELATIVE_PATH parts_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${SHEAFCAST_PARTS_DIR})
+target_compile_definitions(sheafcast PRIVATE SHEAFCAST_PARTS_FROM_BIN="${parts_from_bin}")
 target_link_libraries(sheafcast PRIVATE sheafcast_options sheafcast_choose sheafcast_report sheafcast_names sheafpdf sheaf_exchange ${CUPS_LIBRARY} Threads::Threads)
 
 # The manual page and the bash completion: their option parts generated
@@ -61,9 +70,10 @@ add_custom_target(update_sheafcast_docs
           ${CMAKE_CURRENT_LIST_DIR}
   DEPENDS sheafcast_docs)
 
-# The program itself needs sheafhost.exe and the module beside it, so it runs
-# from SHEAFCAST_BIN; what a shell and man find is installed.
-include(GNUInstallDirs)
-install(FILES ${SHEAFCAST_BIN}/sheafcast.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${SHEAFCAST_BIN}/sheafcast.bash-completion
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME sheafcast)
+# The Wine launcher beside the program in a build, as it is installed beside
+# the host: one script, run from the build and from the installed parts folder.
+add_custom_command(OUTPUT ${SHEAFCAST_BIN}/with_wine.sh
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/scripts/with_wine.sh ${SHEAFCAST_BIN}/with_wine.sh
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/with_wine.sh
+  COMMENT "Copying the Wine launcher beside the program")
+add_custom_target(sheafcast_launcher ALL DEPENDS ${SHEAFCAST_BIN}/with_wine.sh)

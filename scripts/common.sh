@@ -3,6 +3,8 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${SHEAFCAST_BUILD:-$ROOT/build}"
+# The build's own Wine prefix (build/wineprefix), for with_wine.sh.
+export SHEAFCAST_BUILD="$BUILD"
 
 PACKAGES=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 cmake make googletest libgtest-dev libgmock-dev
@@ -15,6 +17,7 @@ PACKAGES=(
   libxtst-dev           # the tests type into the viewer window as a person would
   cups cups-client cups-bsd printer-driver-cups-pdf
   cups-ipp-utils dbus-daemon avahi-daemon   # a real IPP Everywhere printer on loopback, for the tests
+  dpkg-dev              # the Debian package's library dependencies (dpkg-shlibdeps)
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -25,8 +28,11 @@ ensure_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}" >&2
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then as_root dpkg --add-architecture i386; fi
+  echo "Installing with apt-get, as root: ${missing[*]}" >&2
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "Adding the i386 architecture first: Wine's 32-bit part (wine32:i386) needs it" >&2
+    as_root dpkg --add-architecture i386
+  fi
   as_root apt-get update -qq
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq "${missing[@]}" >/dev/null
 }

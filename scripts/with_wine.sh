@@ -16,11 +16,22 @@
 #                 next run starts at once. That server's socket lives in a
 #                 stable per-user folder ($XDG_RUNTIME_DIR, else /tmp), not in
 #                 TMPDIR, which a caller may point at a folder of the run's.
-# Environment: SHEAFCAST_BUILD (default <repo>/build), SHEAFCAST_WINEPREFIX
-# (default $SHEAFCAST_BUILD/wineprefix).
+# Installed, it lies beside the host (lib/sheafcast/) and sheafcast runs it;
+# the build copies it beside the programs it built.
+# The prefix: SHEAFCAST_WINEPREFIX when set; else a build's own,
+# $SHEAFCAST_BUILD/wineprefix, when SHEAFCAST_BUILD names the build (the
+# project's scripts and a built sheafcast set it); else each user's own,
+# $XDG_DATA_HOME/sheafcast/wine (~/.local/share/sheafcast/wine), made on first
+# use with one line on standard error saying so (none with SHEAFCAST_QUIET=1).
+# A prefix is set up again when what it was set up for changes: this
+# script's setup (kSetup below) or the Wine it runs on.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${SHEAFCAST_BUILD:-$root/build}"
+kSetup="sheafcast-wine-setup 2"
+# Run from a checkout's scripts/ folder by hand, it uses that checkout's build.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+if [ -z "${SHEAFCAST_BUILD:-}" ] && [ "$(basename "$here")" = scripts ] && [ -f "$here/../CMakeLists.txt" ]; then
+  SHEAFCAST_BUILD="$(dirname "$here")/build"
+fi
 mode=display
 case "${1:-}" in
   --headless) mode=headless; shift ;;
@@ -31,7 +42,15 @@ if [ $# -eq 0 ]; then
   exit 2
 fi
 
-prefix="${SHEAFCAST_WINEPREFIX:-$build/wineprefix}"
+if [ -n "${SHEAFCAST_WINEPREFIX:-}" ]; then
+  prefix="$SHEAFCAST_WINEPREFIX"
+elif [ -n "${SHEAFCAST_BUILD:-}" ]; then
+  prefix="$SHEAFCAST_BUILD/wineprefix"
+else
+  data="${XDG_DATA_HOME:-}"
+  case "$data" in /*) ;; *) data="${HOME:?HOME is not set}/.local/share" ;; esac
+  prefix="$data/sheafcast/wine"
+fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ "$mode" = none ]; then
   export WINEPREFIX="$prefix-nodisplay"
@@ -49,12 +68,24 @@ fi
 # Wine draws the caption buttons' and menus' symbols with Marlett, which the
 # prefix lacks (letters "0 1 r" show instead): it gets the copy Wine ships,
 # also a prefix prepared before this step was (its own marker).
+# The stamp says what the prefix was set up for; a prefix set up for another
+# setup or another Wine is set up again (Wine updates its own part itself).
 ready="$WINEPREFIX/.sheafcast-ready" fonted="$WINEPREFIX/.sheafcast-fonts"
-if [ ! -f "$ready" ] || [ ! -f "$fonted" ]; then
-  mkdir -p "$WINEPREFIX"
+stamp="$kSetup; $(timeout 10 wine --version 2>/dev/null </dev/null || echo wine)"
+current() { [ -f "$ready" ] && [ "$(cat "$ready" 2>/dev/null)" = "$stamp" ]; }
+if ! current || [ ! -f "$fonted" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")" ||
+    { echo "with_wine.sh: cannot make the folder of the Wine prefix $WINEPREFIX" >&2; exit 1; }
   exec 9>"$WINEPREFIX.lock"
   flock 9
-  if [ ! -f "$ready" ]; then
+  if ! current; then
+    fresh=yes
+    [ -d "$WINEPREFIX/drive_c" ] && fresh=no
+    if [ "$fresh" = yes ] && [ "${SHEAFCAST_QUIET:-}" != 1 ]; then
+      echo "sheafcast: preparing Wine in $WINEPREFIX for the first time (this takes a minute)" >&2
+    fi
+    rm -f "$fonted"  # a prefix set up again gets its fonts again
+    mkdir -p "$WINEPREFIX"
     # (Wine's processes get no copy of the lock: one killed run must not leave it held.)
     if [ "$mode" = none ]; then
       wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1 9>&-
@@ -62,8 +93,11 @@ if [ ! -f "$ready" ] || [ ! -f "$fonted" ]; then
       wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&-
     fi
-    wineserver -w
-    touch "$ready"
+    # A fresh prefix is whole once its server has written it out and gone; a
+    # prefix set up again may have a warm server (kept for minutes), which
+    # took the changes already.
+    if [ "$fresh" = yes ]; then wineserver -w; fi
+    printf '%s\n' "$stamp" >"$ready.part" && mv -f "$ready.part" "$ready"
   fi
   if [ ! -f "$fonted" ]; then
     fonts="$WINEPREFIX/drive_c/windows/Fonts"

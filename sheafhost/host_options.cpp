@@ -24,10 +24,13 @@ void DeclareHostOptions(CLI::App& app, HostOptions& o) {
   app.add_flag(sheafexchange::kHostAlone, o.alone,
                "instead of the selection, print each bookmark selected alone (dialog answered OK) and write the "
                "pages of each to --jobs-out as \"alone\"");
+  app.add_option(sheafexchange::kHostAlert, o.alert,
+                 "only show the window's alert box with this text (UTF-8) and stop: a refusal for a person");
   sheafwindow::AddWindowModeOptions(app, o.windowMode);
 }
 
 RunKind ChooseRunKind(const HostOptions& o) {
+  if (!o.alert.empty()) return RunKind::Alert;
   if (o.alone && (o.document.empty() || o.jobsOut.empty())) throw Refusal("--alone needs --document and --jobs-out");
   if (o.list) {
     if (o.document.empty()) throw Refusal("--list needs --document");

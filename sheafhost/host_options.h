@@ -16,6 +16,7 @@ namespace sheafhost {
 struct HostOptions {
   std::string module;  // the plug-in module (default: Sheafcast.api beside this program)
   std::string document, jobsOut, title;
+  std::string alert;  // --alert: only the alert box with this text
   std::vector<std::string> selection;
   bool list = false, yes = false, no = false, about = false, trace = false, loadingOnly = false, verbose = false,
        noJobsTable = false, alone = false;
@@ -31,6 +32,7 @@ enum class RunKind {
   LoadingOnly,  // --loading-only: load the module, report, and stop
   Alone,        // --alone: each bookmark selected alone, its pages reported
   Command,      // one print command, its dialog answered by --yes or --no, or by a person
+  Alert,        // --alert: the alert box alone, for a person, and stop
 };
 
 // A command line or input the host refuses: one line, and the exit code.

@@ -303,6 +303,10 @@ int Run(int argc, char** argv) {
     return Fail(std::string(e.what()) + " (see --help)");
   }
   const sheafhost::RunKind kind = sheafhost::ChooseRunKind(o);
+  if (kind == sheafhost::RunKind::Alert) {  // no module, no document: the refusal, for the person
+    sheafwindow::ShowAlert(nullptr, "Sheafcast", sheafwindow::Wide(o.alert));
+    return sheafexchange::kHostExitSuccess;
+  }
   Host host;
   const OpenedDocument document = OpenDocument(host.Viewer(), o);
   if (kind == sheafhost::RunKind::List) return ListMode(document);  // the document's own selection aside

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Draws the dialog's icon (a page with a bookmark ribbon and lines of text) and
 writes it as one .ico holding nine images, in this order: 48, 32 and 16 pixels
-at 4 bits per pixel, the same sizes at 8 bits, then at 24 bits."""
+at 4 bits per pixel, the same sizes at 8 bits, then at 24 bits.
+
+With --png SIZE PATH it writes the same drawing as one PNG of SIZE pixels
+instead: the desktop's icon of the installed program."""
+import os
 import struct
 import sys
+import zlib
 
 SIZES = (48, 32, 16)
 DEPTHS = (4, 8, 24)
@@ -89,5 +94,22 @@ def main(path):
         f.write(out + entries + blobs)
 
 
+def png(n, path):
+    """The drawing at n pixels as an RGBA PNG, transparent where the icon is."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    raw = b""
+    for y in range(n):
+        raw += b"\0" + b"".join(bytes(c) + b"\xff" if c else b"\0\0\0\0" for c in (pixel(x, y, n) for x in range(n)))
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0)) + \
+        chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path + ".part", "wb") as f:
+        f.write(data)
+    os.replace(path + ".part", path)
+
+
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "plugin/ui/Sheafcast.ico")
+    if len(sys.argv) == 4 and sys.argv[1] == "--png":
+        png(int(sys.argv[2]), sys.argv[3])
+    else:
+        main(sys.argv[1] if len(sys.argv) > 1 else "plugin/ui/Sheafcast.ico")

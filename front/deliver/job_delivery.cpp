@@ -71,7 +71,7 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
                    const SignalWatch& signals, const RunDeadline& deadline, const DeliveryWatch* watch) {
   if (jobs.empty()) return;
   pdf.SetJobContent(sheafpdf::JobContent{!o.noBookmarks, !o.decrypt && !toPrinter});
-  ProgressLine progress(std::cerr, ProgressLine::StderrIsTerminal(), "writing",
+  ProgressLine progress(std::cerr, !o.quiet && ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
   std::vector<sheafpdf::PageRange> ranges;
   for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
@@ -220,7 +220,7 @@ std::vector<std::string> JobDelivery::NamesOf(const std::vector<PrintedJob>& job
     for (const auto& j : all) titles.push_back(TitleOf(j, description_));
     names = JobFileNames(titles);
   } else {
-    const std::string stem = StemOf(o_.pdf);
+    const std::string stem = StemOf(o_.pdf == "-" ? "stdin" : o_.pdf);
     for (size_t i = 0; i < all.size(); ++i)
       names.push_back(JobFileName(stem, i + 1, all.size(), all[i].first, all[i].last));
   }
@@ -261,7 +261,7 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     DeliveryWatch writing;
     if (watch_ != nullptr) writing.stopAsked = watch_->stopAsked;
     WriteJobFiles(*document_.pdf, jobs, files, o_, true, signals_, deadline_, watch_ != nullptr ? &writing : nullptr);
-    ProgressLine progress(std::cerr, ProgressLine::StderrIsTerminal(), "submitting",
+    ProgressLine progress(std::cerr, !o_.quiet && ProgressLine::StderrIsTerminal(), "submitting",
                                        int(jobs.size()), PagesOf(jobs));
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {

@@ -6,11 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "front/host/program_parts.h"
 #include "front/run/failure.h"
-
-#ifndef SHEAFCAST_SOURCE_DIR
-#error "SHEAFCAST_SOURCE_DIR must name the repository (set in front/program.cmake)"
-#endif
 
 namespace sheafcast {
 namespace {
@@ -20,13 +17,6 @@ namespace fs = std::filesystem;
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr ? v : "";
-}
-
-fs::path ProgramFolder() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) throw Failure("cannot find where this program is (" + ec.message() + ")");
-  return self.parent_path();
 }
 
 }  // namespace
@@ -44,20 +34,15 @@ ChildProgram HostCommand(const sheafexchange::HostInvocation& invocation, const 
     command.argv.insert(command.argv.end(), hostArgs.begin(), hostArgs.end());
     return command;
   }
-  const fs::path bin = ProgramFolder();
-  const fs::path host = bin / "sheafhost.exe";
-  const std::string rootOverride = Env("SHEAFCAST_ROOT");
-  const fs::path launcher = fs::path(rootOverride.empty() ? SHEAFCAST_SOURCE_DIR : rootOverride) / "scripts" /
-                            "with_wine.sh";
-  if (access(host.c_str(), R_OK) != 0)
-    throw Failure(host.string() + " is missing: build the project first (bash scripts/run.sh builds it)");
-  if (access(launcher.c_str(), R_OK) != 0)
-    throw Failure(launcher.string() + " is missing (SHEAFCAST_ROOT names the repository)");
-  ChildProgram command{{"bash", launcher.string()},
-                       {{"TMPDIR", tempFolder}, {"SHEAFCAST_BUILD", bin.parent_path().string()}}};
+  const ProgramParts parts = FindProgramParts();
+  if (access(parts.Launcher().c_str(), R_OK) != 0) throw Failure(parts.Launcher() + " is missing");
+  // A build keeps its Wine prefix in the build folder; an installed program
+  // uses each user's own (with_wine.sh says where), whatever the caller set.
+  const std::string build = parts.buildTree ? fs::path(parts.folder).parent_path().string() : "";
+  ChildProgram command{{"bash", parts.Launcher()}, {{"TMPDIR", tempFolder}, {"SHEAFCAST_BUILD", build}}};
   if (unseen) command.argv.push_back("--no-display");
   command.argv.push_back("wine");
-  command.argv.push_back(host.string());
+  command.argv.push_back(parts.Host());
   command.argv.insert(command.argv.end(), hostArgs.begin(), hostArgs.end());
   return command;
 }

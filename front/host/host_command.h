@@ -1,5 +1,5 @@
 // The command line that starts the project's host (sheafhost.exe under Wine,
-// through the project's launcher scripts/with_wine.sh).
+// through the project's launcher with_wine.sh, found beside it: program_parts.h).
 #pragma once
 
 #include <string>
@@ -15,7 +15,8 @@ namespace sheafcast {
 // with_wine.sh --no-display); otherwise the dialog or the window shows on the
 // user's display. The host is given TMPDIR=tempFolder, so that its own
 // temporary files (xvfb-run's, Wine's) go with the run's, and the launcher
-// SHEAFCAST_BUILD (the folder above the one this program is in). Throws
+// SHEAFCAST_BUILD: in a build, the folder above the one this program is in
+// (its Wine prefix is there); installed, empty (each user's own). Throws
 // Failure when the launcher or the host program is missing.
 //
 // For tests, SHEAFCAST_HOST names a program run in Wine's place, with the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iostream>
 #include <chrono>
 #include <cstring>
 #include <iostream>
@@ -115,6 +116,11 @@ void RunHost(const ChildProgram& command, const SignalWatch& signals, const Host
   };
   std::optional<Clock::time_point> drainUntil;
   LineSplitter lines(onLine);
+  // The launcher's notes reach the person at once; the rest is kept for a failure's reason.
+  const std::function<void(const std::string&)> passNote = [](const std::string& line) {
+    if (line.rfind(sheafexchange::kLauncherNotePrefix, 0) == 0) std::cerr << line << std::endl;
+  };
+  LineSplitter notes(passNote);
   std::string err;
   int status = 0;
   char buffer[8192];
@@ -145,6 +151,7 @@ void RunHost(const ChildProgram& command, const SignalWatch& signals, const Host
     if (fds[2].revents & ready) {
       const ssize_t n = read(host.StderrFd(), buffer, sizeof buffer);
       if (n > 0) {
+        notes.Add(buffer, size_t(n));
         err.append(buffer, size_t(n));
         if (err.size() > 2 * kStderrKept) err.erase(0, err.size() - kStderrKept);
       } else if (n == 0 || errno != EINTR) {
@@ -153,6 +160,7 @@ void RunHost(const ChildProgram& command, const SignalWatch& signals, const Host
     }
   }
   lines.Finish();
+  notes.Finish();
   host.End(grace(), grace());  // whatever of the tree is left
   if (!(WIFEXITED(status) && WEXITSTATUS(status) == sheafexchange::kHostExitSuccess)) throw HostFailure(status, err);
 }

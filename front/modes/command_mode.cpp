@@ -4,6 +4,7 @@
 
 #include "exchange/printable.h"
 #include "front/deliver/job_report_file.h"
+#include "front/report/host_line.h"
 
 namespace sheafcast {
 
@@ -12,11 +13,11 @@ void RunCommand(const Options& o, PreparedRun& run, JobDelivery& delivery, const
   run.host.mode = sheafexchange::HostMode::Command;
   run.host.answer = o.yes ? HostAnswer::Yes : o.no ? HostAnswer::No : HostAnswer::Person;
   run.host.trace = o.trace;
-  // With --json standard output holds the one JSON document: what the host
-  // says (the selection, the dialog, alerts, trace lines) goes to standard error.
-  std::ostream& hostLines = o.json ? std::cerr : std::cout;
-  RunHost(run.HostProgram(), signals, run.HostLimitsNow(),
-          [&hostLines](const std::string& line) { hostLines << sheafexchange::Printable(line) << std::endl; });
+  // Standard output holds the results: what the host says (the selection,
+  // the dialog and its answer, alerts, trace lines) goes to standard error.
+  RunHost(run.HostProgram(), signals, run.HostLimitsNow(), [&o](const std::string& line) {
+    if (!o.quiet) std::cerr << ShownHostLine(line) << std::endl;
+  });
   delivery.Deliver(ReadJobReport(run.host.jobsOut), std::cout);
 }
 

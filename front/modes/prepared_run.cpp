@@ -9,10 +9,11 @@
 #include "exchange/bookmark_tree.h"
 #include "exchange/printable.h"
 #include "front/choose/selection.h"
-#include "front/run/failure.h"
 #include "front/host/host_command.h"
+#include "front/run/failure.h"
 #include "front/run/file_writes.h"
 #include "front/run/password_input.h"
+#include "front/run/standard_input.h"
 
 namespace sheafcast {
 namespace {
@@ -20,15 +21,24 @@ namespace {
 // Reading may take long on a hostile file, in a library that cannot be
 // interrupted; nothing is made yet, so a signal or the deadline ends it at once.
 // A password is asked for between the tries, unguarded: the terminal must
-// be given back as it was.
-OpenedPdf OpenGuarded(const Options& o, const SignalWatch& signals, const RunDeadline& deadline) {
+// be given back as it was. `path` is the file read, o.pdf its name in messages.
+OpenedPdf OpenGuarded(const Options& o, const std::string& path, const TempFolder& temp, const SignalWatch& signals,
+                      const RunDeadline& deadline) {
   return OpenProtected(
       o.pdf, o.passwordFile,
       [&](const std::string& password) {
-        const ExitGuard guard(signals, deadline);
-        return OpenPdf(o.pdf, password);
+        const ExitGuard guard(signals, deadline, temp.Path());
+        return OpenPdf(path, password, o.quiet, o.pdf);
       },
       TerminalAsker(signals, deadline));
+}
+
+// "-": standard input, copied into the run's folder first.
+std::string PdfPath(const Options& o, const TempFolder& temp, const SignalWatch& signals, const RunDeadline& deadline) {
+  if (o.pdf != "-") return o.pdf;
+  const std::string copy = temp.File("standard-input.pdf");
+  CopyStandardInput(copy, signals, deadline);
+  return copy;
 }
 
 std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescription& document, bool forListing) {
@@ -43,7 +53,8 @@ std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescripti
 }  // namespace
 
 PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals, const RunDeadline& deadline)
-    : opened(OpenGuarded(o, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
+    : pdfPath(PdfPath(o, temp, signals, deadline)),
+      opened(OpenGuarded(o, pdfPath, temp, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
   signals.ThrowIfArrived();
   sheafexchange::DocumentDescription& document = opened.description;
   const bool listing = mode == RunMode::List;

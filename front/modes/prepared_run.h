@@ -29,9 +29,10 @@ class PreparedRun {
   // The host as `host` says, its temporary files in the run's folder.
   ChildProgram HostProgram() const;
 
+  TempFolder temp;        // first made, last gone: it may hold the PDF itself
+  std::string pdfPath;    // the file read: the one named, or standard input's copy in `temp`
   OpenedPdf opened;
   std::vector<int> chosen;  // the bookmarks' indices, in selection order (for the listing: those to show)
-  TempFolder temp;
   sheafexchange::HostInvocation host;  // the document and the job report set; the mode sets the rest
 
  private:

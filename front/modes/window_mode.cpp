@@ -12,12 +12,15 @@
 #include "exchange/page_pictures.h"
 #include "exchange/print_setup.h"
 #include "exchange/printable.h"
+#include "front/report/host_line.h"
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
 #include "front/deliver/job_report_file.h"
 #include "front/window/delivery_answers.h"
 #include "front/window/page_renderer.h"
+#include "front/host/host_command.h"
 #include "front/host/wine_paths.h"
+#include "front/run/temp_folder.h"
 
 namespace sheafcast {
 namespace {
@@ -79,11 +82,24 @@ void DeliverFollowed(const sheafexchange::JobReport& report, JobDelivery& delive
 
 }  // namespace
 
+void ShowRefusalInAlert(const std::string& message, const SignalWatch& signals) {
+  try {
+    const TempFolder temp;
+    const std::string hostTemp = temp.File("host");
+    if (mkdir(hostTemp.c_str(), 0700) != 0) return;
+    sheafexchange::HostInvocation alert;
+    alert.mode = sheafexchange::HostMode::Alert;
+    alert.alert = sheafexchange::Printable(message);
+    RunHost(HostCommand(alert, hostTemp), signals, HostLimits{}, [](const std::string&) {});
+  } catch (const Failure&) {
+  }
+}
+
 bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals) {
   const std::string pages = run.temp.File("pages");
   if (mkdir(pages.c_str(), 0700) != 0) throw Failure("cannot make " + pages + " (" + std::strerror(errno) + ")");
   std::error_code ec;
-  PageRenderer renderer(std::filesystem::absolute(o.pdf, ec).string(), pages, signals);
+  PageRenderer renderer(std::filesystem::absolute(run.pdfPath, ec).string(), pages, signals);
 
   run.host.mode = sheafexchange::HostMode::Window;
   run.host.pagesDir = WindowsPath(pages);
@@ -125,7 +141,7 @@ bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const 
       }
       return;
     }
-    std::cout << sheafexchange::Printable(line) << std::endl;
+    if (!o.quiet) std::cerr << ShownHostLine(line) << std::endl;
   });
   return delivered;
 }

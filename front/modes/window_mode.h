@@ -21,4 +21,10 @@ namespace sheafcast {
 // jobs were delivered.
 bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals);
 
+// A refusal before the window showed, for a person who may have started it
+// from a file manager and sees no standard error: the window's alert box
+// with the message (the host's --alert), until they close it. Whatever
+// goes wrong showing it is left unsaid: the message is on standard error too.
+void ShowRefusalInAlert(const std::string& message, const SignalWatch& signals);
+
 }  // namespace sheafcast

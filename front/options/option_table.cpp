@@ -78,13 +78,10 @@ document order; the first line then says how many are shown): its position,
 the page it leads to or how it moves the view, the pages it prints when
 selected alone, and its title indented by level; then stop.)"},
     {OptionId::Json, "--json", "",
-     "print the listing or the job summary as one JSON document on standard output (the host's lines go to "
-     "standard error)",
+     "print the listing or the job summary as one JSON document on standard output",
      "", "", C::Nothing, M::Options,
      R"(Print the listing, or the summary of the jobs, as one JSON document on
-standard output instead of text; nothing else is written there. The host's
-own lines (the selection, the dialog and its answer, alerts, trace lines) go to
-standard error instead. See
+standard output instead of text; nothing else is written there. See
 .BR "JSON OUTPUT" .)"},
     {OptionId::Yes, "--yes", "", "answer the confirmation dialog with OK", "", "", C::Nothing, M::Options,
      R"(Answer the confirmation dialog with OK, for scripted use. Without
@@ -244,6 +241,17 @@ where other users could read it.)"},
      R"(End the run if it has not finished after this many seconds, whatever it is
 doing: reading the file, waiting for the host, writing the jobs. 0 waits
 without end; a whole number from 0 to 86400.)"},
+    {OptionId::Quiet, "-q,--quiet", "", "print only the results (the listing, the jobs) and errors", "", "",
+     C::Nothing, M::Options,
+     R"(Print only the results (the listing, the table or JSON document of the
+jobs) and errors: not the host's lines, warnings about the file, the progress
+line, or the note that Wine is being prepared for the first time.)"},
+    {OptionId::Version, "--version", "",
+     "print the versions of the program, its host and module, and the libraries it runs on; then stop", "", "",
+     C::Nothing, M::Options,
+     R"(Print the program's version, the versions of the host program and the
+module it runs (from their version blocks) and where they are installed, and
+the versions of libqpdf, libcups, RE2 and Wine; then stop. No PDF file is needed.)"},
     {OptionId::Help, "-h,--help", "", "print the options and stop", "", "", C::Nothing, M::Options,
      R"(Print the options and stop.)"},
 };

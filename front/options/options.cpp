@@ -74,10 +74,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       "file holding exactly its pages, or submits it to a CUPS printer.\n"
       "The selection options add to the selection in the order given (each one's bookmarks in\n"
       "document order; a bookmark selected again keeps its first place).\n"
-      "A file name beginning with \"-\" follows \"--\": sheafcast --yes -- -notes.pdf"};
+      "A file name beginning with \"-\" follows \"--\": sheafcast --yes -- -notes.pdf;\n"
+      "\"-\" alone reads the PDF from standard input: sheafcast --list - < manual.pdf"};
   app.name("sheafcast");
   app.set_help_flag();
-  CLI::Option* pdf = app.add_option("pdf", o.pdf, "the PDF file to open");
+  CLI::Option* pdf = app.add_option("pdf", o.pdf, "the PDF file to open (-: read it from standard input)");
   // The selection's values are read back from the parse order below, so that
   // the options' order on the command line is the selection's.
   std::vector<std::string> selectors, levels, patterns;
@@ -112,6 +113,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       case OptionId::PasswordFile: added = app.add_option(row.names, o.passwordFile, help); break;
       case OptionId::Trace: added = app.add_flag(row.names, o.trace, help); break;
       case OptionId::Timeout: added = app.add_option(row.names, timeout, help); break;
+      case OptionId::Quiet: added = app.add_flag(row.names, o.quiet, help); break;
+      case OptionId::Version: added = app.add_flag(row.names, o.version, help); break;
       case OptionId::Help: added = app.set_help_flag(row.names, help); break;
     }
     if (*row.value != '\0') added->type_name(row.value)->allow_extra_args(false);
@@ -150,6 +153,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   o.naming = naming == "title" ? JobNaming::Title : JobNaming::Pages;
   o.namingGiven = app.count(RowOf(OptionId::Name).names) > 0;
   if (!timeout.empty() || app.count(RowOf(OptionId::Timeout).names) > 0) o.timeoutSeconds = TimeoutSeconds(timeout);
+  if (o.version) {
+    if (pdf->count() > 0 || app.parse_order().size() > 1)
+      throw Failure("--version takes no PDF file and no other option", kExitUsage);
+    return o;
+  }
   if (o.listPrinters) {
     const size_t others = app.parse_order().size() - app.count(RowOf(OptionId::ListPrinters).names) -
                           app.count(RowOf(OptionId::Json).names) - app.count(RowOf(OptionId::Timeout).names);

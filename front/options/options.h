@@ -16,7 +16,7 @@ namespace sheafcast {
 enum class JobNaming { Pages, Title };
 
 struct Options {
-  std::string pdf;
+  std::string pdf;  // "-": standard input
   // --select, --level, --match and --all, in the order they were given.
   std::vector<sheafchoose::SelectionStep> selection;
   bool ignoreCase = false;
@@ -39,6 +39,8 @@ struct Options {
   bool noBookmarks = false;  // the jobs' files without an outline
   bool decrypt = false;      // the jobs' files unencrypted
   std::string passwordFile;  // empty: ask on the terminal when one is needed
+  bool quiet = false;
+  bool version = false;
   std::optional<int> timeoutSeconds;  // unset: the default for the kind of run
 
   bool Answered() const { return yes || no; }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "sheafcast_version.h"
+
 namespace sheafcast {
 
 using nlohmann::json;
@@ -75,6 +77,7 @@ json ListingJson(const Listing& listing) {
                          {"alone", b.alone ? SpanJson(b.alone->first, b.alone->last, listing.labels) : json(nullptr)}});
   }
   return {{"version", kJsonVersion},
+          {"sheafcast", SHEAFCAST_VERSION},
           {"document", listing.document},
           {"pages", listing.pages},
           {"printingAllowed", listing.printingAllowed},
@@ -94,6 +97,7 @@ json JobSummaryJson(const JobSummary& summary) {
     jobs.push_back(std::move(job));
   }
   return {{"version", kJsonVersion},
+          {"sheafcast", SHEAFCAST_VERSION},
           {"document", summary.document},
           {"dryRun", summary.dryRun},
           {"folder", TextOrNull(summary.folder)},

@@ -19,20 +19,21 @@ void LeaveToTheExit(std::unique_ptr<sheafpdf::PdfDocument> pdf) {
 
 OpenedPdf::~OpenedPdf() { LeaveToTheExit(std::move(pdf)); }
 
-OpenedPdf OpenPdf(const std::string& path, const std::string& password) {
+OpenedPdf OpenPdf(const std::string& file, const std::string& password, bool quiet, const std::string& shownName) {
+  const std::string& path = shownName.empty() ? file : shownName;
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
+  if (stat(file.c_str(), &st) != 0) {
     if (errno == ENOENT) throw Failure(path + ": no such file");
     throw Failure(path + ": cannot read it (" + std::strerror(errno) + ")");
   }
   if (!S_ISREG(st.st_mode)) throw Failure(path + ": not a file");
 
-  const sheafpdf::WarningSink warn = [&path](const std::string& line) {
-    std::cerr << "sheafcast: " << sheafexchange::Printable(path + ": " + line) << std::endl;
+  const sheafpdf::WarningSink warn = [&path, quiet](const std::string& line) {
+    if (!quiet) std::cerr << "sheafcast: " << sheafexchange::Printable(path + ": " + line) << std::endl;
   };
   OpenedPdf opened;
   try {
-    opened.pdf = std::make_unique<sheafpdf::PdfDocument>(path, warn, password);
+    opened.pdf = std::make_unique<sheafpdf::PdfDocument>(file, warn, password);
     opened.description.pages = opened.pdf->PageCount();
     opened.printingAllowed = opened.pdf->PrintingAllowed();
     if (opened.description.pages == 0) throw Failure(path + ": the PDF has no pages");

@@ -31,8 +31,10 @@ struct PasswordRefused : Failure {
 // Throws Failure ("FILE: why") for a file that is missing, not a file, not a
 // PDF it can read, without pages or without bookmarks; PasswordRefused.
 // `password`: the user or owner password of an encrypted file. Warnings (a
-// recovered damaged file) go to stderr, one line each.
-OpenedPdf OpenPdf(const std::string& path, const std::string& password = "");
+// recovered damaged file) go to stderr, one line each, unless `quiet`.
+// `shownName` names the file in messages (the path when empty).
+OpenedPdf OpenPdf(const std::string& path, const std::string& password = "", bool quiet = false,
+                  const std::string& shownName = "");
 
 // Taking a big manual's parsed object graph apart costs about a third of
 // reading it, on every way out, and the end of the process frees it at

@@ -1,5 +1,8 @@
 #include "front/run/stop_guard.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -50,11 +53,19 @@ void StopGuard::ThrowIfStopped() {
   throw deadline_.Exceeded();
 }
 
-ExitGuard::ExitGuard(const SignalWatch& signals, const RunDeadline& deadline) {
-  watcher_ = std::thread([this, &signals, &deadline] {
+ExitGuard::ExitGuard(const SignalWatch& signals, const RunDeadline& deadline, const std::string& removeFirst) {
+  watcher_ = std::thread([this, &signals, &deadline, removeFirst] {
+    const auto leaveNothing = [&removeFirst] {
+      std::error_code ignored;
+      if (!removeFirst.empty()) std::filesystem::remove_all(removeFirst, ignored);
+    };
     while (!done_) {
-      if (const int s = SignalWithinTick(signals)) _exit(kExitSignalBase + s);
+      if (const int s = SignalWithinTick(signals)) {
+        leaveNothing();
+        _exit(kExitSignalBase + s);
+      }
       if (deadline.Passed()) {
+        leaveNothing();
         const std::string line = "sheafcast: " + deadline.ExceededMessage() + "\n";
         (void)!write(STDERR_FILENO, line.data(), line.size());
         _exit(kExitFailure);

@@ -61,14 +61,17 @@ class StopGuard {
   bool passed_ = false;
 };
 
-// For a library call before the run has made anything (reading the file),
+// For a library call before the run has made anything but its temporary
+// folder (reading the file),
 // which cannot be asked between its steps: a thread of its own watches, and
 // a signal or the deadline ends the program at once, with the exit a run
 // ends with. The thread has ended once this is destroyed, before any writer
 // is forked.
 class ExitGuard {
  public:
-  ExitGuard(const SignalWatch& signals, const RunDeadline& deadline);
+  // `removeFirst`, when given, is a folder of the run's, removed with what
+  // it holds before the program ends.
+  ExitGuard(const SignalWatch& signals, const RunDeadline& deadline, const std::string& removeFirst = "");
   ~ExitGuard();
   ExitGuard(const ExitGuard&) = delete;
   ExitGuard& operator=(const ExitGuard&) = delete;

@@ -4,11 +4,11 @@
 // looks for, is in abi/dialog_ids.h.
 #pragma once
 
+#include "sheafcast_version.h"
+
 #define SHEAFCAST_MAKER "Orlenta"
 #define SHEAFCAST_SHORT_NAME "Sheafcast"
 #define SHEAFCAST_PRODUCT_NAME " Sheafcast"
 #define SHEAFCAST_COPYRIGHT "Copyright (C) 2026 Orlenta"
 #define SHEAFCAST_PRODUCT_URL "sheafcast.test"
 #define SHEAFCAST_MAKER_URL "www.orlenta.example"
-#define SHEAFCAST_VERSION_TEXT "1, 0, 0, 2"
-#define SHEAFCAST_VERSION_NUMBERS 1, 0, 0, 2

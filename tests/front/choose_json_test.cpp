@@ -5,6 +5,7 @@
 
 #include "exchange/bookmark_tree.h"
 #include "front/report/json_output.h"
+#include "sheafcast_version.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ TEST(Json, ListingParsesBackWithEveryField) {
 
   const json doc = json::parse(DumpJson(ListingJson(listing)));
   EXPECT_EQ(doc["version"], 1);
+  EXPECT_EQ(doc["sheafcast"], SHEAFCAST_VERSION);
   EXPECT_EQ(doc["document"], "my file.pdf");
   EXPECT_EQ(doc["pages"], 20);
   EXPECT_EQ(doc["printingAllowed"], true);
@@ -81,7 +83,7 @@ TEST(Json, JobSummaryParsesBack) {
                 {15, 19, "jobs/002-Appendix.pdf", "", std::nullopt}};
   const json doc = json::parse(DumpJson(JobSummaryJson(files)));
   EXPECT_EQ(doc, json::parse(R"({
-    "version": 1, "document": "report.pdf", "dryRun": false, "folder": "jobs", "printer": null,
+    "version": 1, "sheafcast": ")" SHEAFCAST_VERSION R"(", "document": "report.pdf", "dryRun": false, "folder": "jobs", "printer": null,
     "dialog": "You are about to print pages attached 2 selected bookmarks.", "answer": "OK", "alerts": [],
     "summary": null, "jobs": [
       {"number": 1, "first": 1, "firstLabel": null, "last": 12, "lastLabel": null, "pages": 12, "file": "jobs/001-Part I.pdf", "request": null,

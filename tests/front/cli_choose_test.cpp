@@ -66,7 +66,7 @@ TEST_F(ChooseTest, SelectionOptionsInTheOrderGiven) {
     args.insert(args.end(), options.begin(), options.end());
     const RunResult r = Run(args);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(SelectedIn(r.out), expected) << r.out;
+    EXPECT_EQ(SelectedIn(r.err), expected) << r.err;
   }
   EXPECT_FALSE(Exists("sheafcast-jobs"));
 }
@@ -186,7 +186,7 @@ TEST_F(ChooseTest, DryRunWritesAndLocksNothing) {
   const std::string pdf = Manual();
   const RunResult r = Run({pdf, "--level", "1", "--yes", "--dry-run", "--out", out});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_THAT(r.out, HasSubstr("Dialog: You are about to print pages attached 3 selected bookmarks. -> OK"));
+  EXPECT_THAT(r.err, HasSubstr("Dialog: You are about to print pages attached 3 selected bookmarks. -> OK"));
   EXPECT_THAT(r.out, HasSubstr("3 jobs would be written to"));
   EXPECT_THAT(r.out, ::testing::ContainsRegex(" 4 +7 +4 +[^ ]*/manual-job002-pages4-7.pdf"));
   EXPECT_FALSE(Exists(out));

@@ -83,11 +83,11 @@ TEST_F(FaultsTest, TheTimeLimitBoundsTheRunsWallTime) {
               << (Exists(pids) ? "" : ", while reading the file") << "\n";
     EXPECT_LT(took, std::chrono::seconds(c.seconds) + kGrace);
     ExpectRefused(r, "the run did not finish within " + std::to_string(c.seconds) + " seconds");
-    EXPECT_EQ(r.ErrLines(), std::vector<std::string>{"sheafcast: the run did not finish within " +
-                                                     std::to_string(c.seconds) + " seconds"});
+    EXPECT_EQ(r.FrontLines(), std::vector<std::string>{"sheafcast: the run did not finish within " +
+                                                       std::to_string(c.seconds) + " seconds"});
     EXPECT_EQ(r.code, 1);
     if (c.pages == 0 || Exists(pids)) {
-      EXPECT_THAT(r.out, HasSubstr("Loaded the stand-in."));
+      EXPECT_THAT(r.err, HasSubstr("Loaded the stand-in."));
       ExpectTreeGone();
     }
   }
@@ -110,7 +110,7 @@ TEST_P(SignalTest, ASignalMidRunEndsEverythingAndLeavesNothing) {
   // The default limit is far off: only the signal ends this run.
   const RunResult r = Run({kSample, "-s", "1", "--yes", "--out", out}, setup);
   EXPECT_EQ(r.code, 128 + c.signal) << r.err;
-  EXPECT_EQ(r.ErrLines(), std::vector<std::string>{});
+  EXPECT_EQ(r.FrontLines(), std::vector<std::string>{}) << r.err;
   ExpectTreeGone();
   if (c.outThere) {
     EXPECT_EQ(NamesIn(out), std::vector<std::string>{}) << "staging folder or lock left";

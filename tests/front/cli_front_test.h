@@ -44,11 +44,14 @@ class FrontTest : public ::testing::Test {
     }
   }
 
-  // One "sheafcast: " line with the message, a failing exit, the output folder as it was.
+  // One "sheafcast: " line with the message, the last on standard error
+  // (the host's lines before it, if it ran), a failing exit, the output
+  // folder as it was.
   void ExpectRefused(const RunResult& r, const std::string& message, const std::vector<std::string>& outBefore = {}) {
     EXPECT_NE(r.code, 0);
-    const std::vector<std::string> lines = r.ErrLines();
+    const std::vector<std::string> lines = r.FrontLines();
     ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0], r.ErrLines().back()) << r.err;
     EXPECT_THAT(lines[0], ::testing::StartsWith("sheafcast: "));
     EXPECT_THAT(lines[0], ::testing::HasSubstr(message));
     if (outBefore.empty()) EXPECT_FALSE(Exists(out)) << "the output folder was made";

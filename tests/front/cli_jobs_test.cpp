@@ -27,7 +27,7 @@ TEST_F(JobsTest, TheSampleAsTheReadmeRunsIt) {
   // Part I 1-12; Chapter 2 ends where Part I did: skipped; Chapter 5 (a last
   // child) starts on Part I's last page: printed whole; Appendix to the end.
   ExpectJobs(r, {{1, 12}, {12, 15}, {16, 20}});
-  EXPECT_THAT(r.out, HasSubstr("Dialog: You are about to print pages attached 4 selected bookmarks. -> OK"));
+  EXPECT_THAT(r.err, HasSubstr("Dialog: You are about to print pages attached 4 selected bookmarks. -> OK"));
   EXPECT_THAT(r.out, HasSubstr("3 jobs written to"));
   EXPECT_THAT(NamesIn(out).front(), StartsWith("sample-job001-pages1-12.pdf"));
 }
@@ -57,7 +57,7 @@ TEST_F(JobsTest, WorkedCasesOfTheSample) {
 TEST_F(JobsTest, NoSelectionIsThePlugInsAlertAndNoJob) {
   const RunResult r = Run({kSample, "--yes", "--out", out});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_THAT(r.out, HasSubstr("Alert: Please select bookmarks to print"));
+  EXPECT_THAT(r.err, HasSubstr("Alert: Please select bookmarks to print"));
   EXPECT_THAT(r.out, HasSubstr("0 jobs"));
   EXPECT_FALSE(Exists(out)) << "a run that wrote nothing leaves no folder behind";
 }
@@ -65,7 +65,7 @@ TEST_F(JobsTest, NoSelectionIsThePlugInsAlertAndNoJob) {
 TEST_F(JobsTest, DecliningTheDialogWritesNothing) {
   const RunResult r = Run({kSample, "-s", "1", "--no", "--out", out});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_THAT(r.out, HasSubstr("-> Cancel"));
+  EXPECT_THAT(r.err, HasSubstr("-> Cancel"));
   EXPECT_FALSE(Exists(out));
 }
 
@@ -74,7 +74,7 @@ TEST_F(JobsTest, TheTraceViewerReceivesTheRunsLines) {
   const RunResult r = Run({kSample, "-s", "1", "-s", "1.2", "--yes", "--trace", "--out", out});
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> traced;
-  std::istringstream in(r.out);
+  std::istringstream in(r.err);
   for (std::string line; std::getline(in, line);)
     if (line.rfind("[trace] ", 0) == 0) traced.push_back(line.substr(8));
   EXPECT_EQ(traced, (std::vector<std::string>{"ss", "ss2", "ups1", "ups2", "start=0 end=11", "ups4", "ups2", "ups5",
@@ -91,7 +91,7 @@ TEST_F(JobsTest, TitlesBeyondAsciiAreSelectedByTitle) {
   const std::string pdf = WriteTree(scratch / "unicode.pdf", 4, {{-1, "\xC3\x9C" "ber aus", 1}, {-1, "\xCE\xA9mega", 3}});
   const RunResult r = Run(Selecting(pdf, {"\xCE\xA9mega", "\xC3\x9C" "ber aus"}, out));
   ExpectJobs(r, {{3, 4}, {1, 2}});
-  EXPECT_THAT(r.out, HasSubstr("\"\xCE\xA9mega\""));
+  EXPECT_THAT(r.err, HasSubstr("\"\xCE\xA9mega\""));
 }
 
 TEST_F(JobsTest, JobsSortInJobOrder) {
@@ -150,7 +150,7 @@ TEST_F(JobsTest, ARepairedFileSaysSoOnceAndGoesOn) {
   const std::string pdf = WriteFixture("damaged-xref", scratch / "damaged.pdf");
   const RunResult r = Run({pdf, "-s", "1", "--yes", "--out", out});
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::vector<std::string> lines = r.ErrLines();
+  const std::vector<std::string> lines = r.FrontLines();
   ASSERT_EQ(lines.size(), 1u) << r.err;
   EXPECT_THAT(lines[0], StartsWith("sheafcast: " + pdf + ": "));
   EXPECT_EQ(NamesIn(out).size(), 1u);

@@ -40,6 +40,13 @@ std::vector<std::string> RunResult::ErrLines() const {
   return lines;
 }
 
+std::vector<std::string> RunResult::FrontLines() const {
+  std::vector<std::string> front;
+  for (const std::string& line : ErrLines())
+    if (line.rfind("sheafcast: ", 0) == 0) front.push_back(line);
+  return front;
+}
+
 RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& setup) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -57,10 +64,11 @@ RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& set
   for (std::string& s : envText) envp.push_back(&s[0]);
   envp.push_back(nullptr);
   // A file size limit is set by a shell that then becomes the program, as a user's ulimit -f would.
-  std::vector<std::string> words = {SHEAFCAST_PROGRAM};
+  const std::string sheafcast = setup.program.empty() ? SHEAFCAST_PROGRAM : setup.program;
+  std::vector<std::string> words = {sheafcast};
   if (setup.fileSizeLimitKib > 0)
     words = {"/bin/bash", "-c", "ulimit -f " + std::to_string(setup.fileSizeLimitKib) + " && exec \"$0\" \"$@\"",
-             SHEAFCAST_PROGRAM};
+             sheafcast};
   words.insert(words.end(), args.begin(), args.end());
   std::string program = words[0];
   for (std::string& w : words) argv.push_back(&w[0]);
@@ -70,7 +78,8 @@ RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& set
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, setup.inFile.empty() ? "/dev/null" : setup.inFile.c_str(), O_RDONLY,
+                                   0);
   if (setup.outFile.empty()) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   else posix_spawn_file_actions_addopen(&actions, 1, setup.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);

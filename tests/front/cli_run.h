@@ -19,6 +19,8 @@ struct RunResult {
   std::string out, err;
   long maxRssKib = 0;  // the child's peak resident memory
   std::vector<std::string> ErrLines() const;  // the non-empty lines of err
+  // Those of the front's own ("sheafcast: ..."), without the host's lines it passes on.
+  std::vector<std::string> FrontLines() const;
 };
 
 struct RunSetup {
@@ -30,9 +32,13 @@ struct RunSetup {
   long fileSizeLimitKib = 0;
   // Standard output into this file rather than a pipe (RunResult::out read from it at the end).
   std::string outFile;
+  // Standard input from this file rather than /dev/null.
+  std::string inFile;
+  // The program run in SHEAFCAST_PROGRAM's place (an installed copy).
+  std::string program;
 };
 
-// Runs SHEAFCAST_PROGRAM with args. A run that has not ended after ten
+// Runs SHEAFCAST_PROGRAM (or setup.program) with args. A run that has not ended after ten
 // minutes is killed and fails the test.
 RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& setup = {});
 

@@ -9,10 +9,13 @@
 #   long    writes a line of $CLI_STAND_IN_LINE_BYTES bytes on its standard
 #           output, then does as report does
 #   refuse  says why on stderr, as the host does, and exits 2
+#   alert   writes its arguments to $CLI_STAND_IN_ARGS, one a line, and
+#           succeeds, as the window's alert box does once answered
 #   window  is the viewer window of a person who prints twice: asks for the
 #           picture of page 1 and waits for it (exits 3 when none comes),
 #           then says "jobs" twice, each command's report $CLI_STAND_IN_REPORT
 set -u
+if [ "${CLI_STAND_IN:-}" = alert ]; then printf '%s\n' "$@" >"$CLI_STAND_IN_ARGS"; exit 0; fi
 jobs_out="" pages_dir=""
 while [ $# -gt 0 ]; do
   if [ "$1" = "--jobs-out" ]; then jobs_out="$2"; shift; fi

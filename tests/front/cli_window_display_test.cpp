@@ -65,8 +65,8 @@ TEST_F(WindowDisplayTest, APersonSelectsPrintsTwiceAndClosesTheWindow) {
   EXPECT_EQ(PageNumbers(out + "/" + files[1]), Span(6, 12));
   // The second command's job is job 3 in its table, as its file is numbered.
   EXPECT_EQ(RowNumberOf(r.out, files[2]), "3") << r.out;
-  EXPECT_THAT(r.out, ::testing::HasSubstr("[trace] ups1\n[trace] ups2\n[trace] start=2 end=4\n"));
-  EXPECT_THAT(r.out, ::testing::HasSubstr("[trace] ups6\n"));
+  EXPECT_THAT(r.err, ::testing::HasSubstr("[trace] ups1\n[trace] ups2\n[trace] start=2 end=4\n"));
+  EXPECT_THAT(r.err, ::testing::HasSubstr("[trace] ups6\n"));
 }
 
 // On a manual of 40 chapters, with --name title: one chapter printed is

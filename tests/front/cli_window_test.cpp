@@ -42,5 +42,18 @@ TEST_F(WindowTest, ACommandWhoseJobsCannotBeWrittenIsSaidAndTheWindowStays) {
   EXPECT_FALSE(Exists(out)) << "a session that wrote nothing leaves no folder";
 }
 
+// Started from a file manager, nobody sees standard error: a refusal
+// before the window shows goes to the window's alert box too.
+TEST_F(WindowTest, ARefusalBeforeTheWindowShowsInAnAlertToo) {
+  RunSetup setup = Window("");
+  setup.env["CLI_STAND_IN"] = "alert";
+  const std::string args = scratch / "alert-args";
+  setup.env["CLI_STAND_IN_ARGS"] = args;
+  const std::string plain = WriteFixture("no-outline", scratch / "plain.pdf");
+  const RunResult r = Run({plain}, setup);
+  ExpectRefused(r, "the PDF has no bookmarks");
+  EXPECT_EQ(ReadWhole(args), "--no-jobs-table\n--alert\n" + plain + ": the PDF has no bookmarks\n");
+}
+
 }  // namespace
 }  // namespace clitest

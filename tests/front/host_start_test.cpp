@@ -30,7 +30,7 @@ TEST_F(HostStartTest, ADaemonHoldingTheHostsPipesNeitherHoldsTheRunNorIsEnded) {
                                    R"( "shrinkToFit": 0}], "alerts": [], "dialog": "", "answer": "OK"})"}};
   const RunResult r = Run({kSample, "-s", "1", "--yes", "--out", out}, setup);
   ExpectJobs(r, {{1, 12}});
-  EXPECT_THAT(r.out, ::testing::HasSubstr("Loaded the stand-in."));
+  EXPECT_THAT(r.err, ::testing::HasSubstr("Loaded the stand-in."));
   ASSERT_TRUE(Exists(pidFile));
   const pid_t daemon = std::stoi(ReadWhole(pidFile));
   // The run is over while the daemon still holds the pipes: it was not waited for, nor ended.

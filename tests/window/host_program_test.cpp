@@ -175,4 +175,25 @@ TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed
   EXPECT_EQ(code, 0u);
 }
 
+// A refusal before the window showed, for a person who started it from a
+// file manager: the window's alert box alone, with the text; OK (Enter) ends it.
+TEST_F(HostProgramTest, AlertShowsTheRefusalAloneAndEndsOnOk) {
+  HostProcess host;
+  ASSERT_TRUE(host.Start("--alert \"report.pdf: the PDF has no bookmarks \xC3\x9C\""));
+  HWND alert = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (alert = WindowOf(host.Id(), "#32770")) != nullptr; }));
+  char title[64] = {};
+  GetWindowTextA(alert, title, sizeof title);
+  EXPECT_EQ(std::string(title), "Sheafcast");
+  EXPECT_THAT(AllText(alert), HasSubstr("report.pdf: the PDF has no bookmarks"));
+  EXPECT_EQ(WindowOf(host.Id(), "SheafhostViewer"), nullptr) << "no viewer window for a refusal";
+  HWND ok = GetDlgItem(alert, IDOK);
+  ASSERT_NE(ok, nullptr);
+  ASSERT_TRUE(ToTheFront(alert));
+  Keys({VK_RETURN});  // on OK, which has the focus
+  DWORD code = 99;
+  ASSERT_TRUE(host.Ended(10000, &code));
+  EXPECT_EQ(code, 0u);
+}
+
 }  // namespace
