@@ -55,7 +55,7 @@ TEST_F(BadInputTest, EachIsOneClearLineAndLeavesNothing) {
        "sheafcast: --timeout 1e400: give a whole number of seconds from 0 (no limit) to 86400", 2},
       {"pattern that needs backtracking", {kSample, "--match", "(a)\\1", "--yes"}, "uses a backreference", 2},
       {"no display and no answer", {kSample, "-s", "1"}, "no display to show the dialog on: answer it with --yes or --no",
-       2, [] {}, RunSetup{{{"DISPLAY", ""}}, "", {}, 0, ""}},
+       2, [] {}, RunSetup{{{"DISPLAY", ""}}, "", {}, 0, "", "", ""}},
       {"unwritable output folder", {kSample, "-s", "1", "--yes", "--out", aFile + "/out"}, "cannot write there"},
       {"unknown printer", {kSample, "-s", "1", "--yes", "--printer", "NoSuchPrinter"}, "no printer named NoSuchPrinter"},
       {"job file there already",
@@ -80,7 +80,7 @@ TEST_F(BadInputTest, EachIsOneClearLineAndLeavesNothing) {
        "sheafcast: -notes.pdf: not a PDF file",
        0,
        [] {},
-       RunSetup{{}, scratch.Path(), {}, 0, ""}},
+       RunSetup{{}, scratch.Path(), {}, 0, "", "", ""}},
       {"name that is not UTF-8", {scratch / "caf\xE9\x1b[2J.pdf", "--yes"}, "caf\\xE9\\x1B[2J.pdf: no such file"},
   };
   ASSERT_TRUE(Exists(dashed));
