@@ -45,9 +45,9 @@ bool InOrderWithin(const std::vector<std::string>& lines, const std::vector<std:
   return true;
 }
 
-std::vector<std::string> TraceLines(const std::string& out) {
+std::vector<std::string> TraceLines(const std::string& err) {
   std::vector<std::string> lines;
-  std::istringstream in(out);
+  std::istringstream in(err);
   for (std::string line; std::getline(in, line);)
     if (line.rfind("[trace] ", 0) == 0) lines.push_back(line.substr(8));
   return lines;
@@ -84,13 +84,13 @@ TEST(ManyRunsTest, EightScriptedRunsAtOnceOnOnePrefixEachDoTheirOwn) {
       const std::string name = std::to_string(round) + "-" + std::to_string(i);
       const std::string out = scratch / ("out" + name);
       ASSERT_EQ(r.code, 0) << r.err;
-      EXPECT_THAT(r.out, HasSubstr(kCases[i].jobs.empty() ? "-> Cancel" : "-> OK"));
+      EXPECT_THAT(r.err, HasSubstr(kCases[i].jobs.empty() ? "-> Cancel" : "-> OK"));  // the host's lines
       const std::vector<std::string> files = NamesIn(out);
       ASSERT_EQ(files.size(), kCases[i].jobs.size()) << r.out;
       for (size_t j = 0; j < files.size(); ++j)
         EXPECT_EQ(PageNumbers(out + "/" + files[j]), Span(kCases[i].jobs[j].first, kCases[i].jobs[j].second));
       if (kCases[i].traced) {
-        const std::vector<std::string> traced = TraceLines(r.out);
+        const std::vector<std::string> traced = TraceLines(r.err);
         EXPECT_TRUE(InOrderWithin(traced, kCases[i].args[1] == "3" ? kTraceOf3 : kTraceOf1And12))
             << ::testing::PrintToString(traced);
       }
