@@ -30,7 +30,8 @@ manual=/usr/share/doc/libtasn1-doc/libtasn1.pdf
 snapshot() {
   find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /run -o -path /tmp -o -path /home \
     -o -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache -o -path /var/log -o -path /var/spool \
-    -o -path /var/tmp -o -path /root -o -path "$ROOT" -o -path /etc/ld.so.cache \) -prune -o -print | sort
+    -o -path /var/tmp -o -path /root -o -path "$ROOT" -o -path /etc/ld.so.cache \) -prune -o -print |
+    grep -vxE '/etc/(passwd|group|shadow|gshadow|subuid|subgid)-' | sort  # useradd's backups, not the package's
 }
 user=sheafcast-try-$$
 work=$(mktemp -d /tmp/sheafcast-package-test.XXXXXX)
@@ -89,8 +90,9 @@ if ! diff "$work/before" "$work/after" >"$work/left"; then
   cat "$work/left" >&2
   fail "files outside the user's home differ from before the package"
 fi
-# Nothing of the user's anywhere else either, but Wine's own socket folder in /tmp.
+# Nothing of the user's anywhere else either, but Wine's own socket folders in /tmp.
 left=$(find / -xdev -user "$user" -not -path "$home" -not -path "$home/*" \
-  -not -path "/tmp/.wine-$(id -u "$user")" -not -path "/tmp/.wine-$(id -u "$user")/*" 2>/dev/null || true)
+  -not -path "/tmp/.wine-$(id -u "$user")" -not -path "/tmp/.wine-$(id -u "$user")/*" \
+  -not -path "/tmp/wine-*" 2>/dev/null || true)
 [ -z "$left" ] || fail "the user's files outside their home: $left"
 step "package test passed ($(basename "$deb"))"
