@@ -25,12 +25,13 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
 manual=/usr/share/doc/libtasn1-doc/libtasn1.pdf
 [ -f "$manual" ] || fail "$manual is missing"
 
-# Every path outside the places the system itself changes as it runs (and
-# apt's own records), before the package and after it is gone.
+# Every path where a package may put files (and apt's own records, and the
+# places the system itself changes as it runs, left out), before the package
+# and after it is gone. Other folders (a checkout, a build running meanwhile)
+# are no package's.
 snapshot() {
-  find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /run -o -path /tmp -o -path /home \
-    -o -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache -o -path /var/log -o -path /var/spool \
-    -o -path /var/tmp -o -path /root -o -path "$ROOT" -o -path /etc/ld.so.cache \) -prune -o -print |
+  find /usr /etc /opt /srv /var -xdev \( -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache \
+    -o -path /var/log -o -path /var/spool -o -path /var/tmp -o -path /etc/ld.so.cache \) -prune -o -print 2>/dev/null |
     grep -vxE '/etc/(passwd|group|shadow|gshadow|subuid|subgid)-' | sort  # useradd's backups, not the package's
 }
 user=sheafcast-try-$$
