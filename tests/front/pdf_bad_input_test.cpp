@@ -205,6 +205,9 @@ TEST_F(BadInputTest, AJobWithADamagedPageFailsNamingThePage) {
 // Memory follows the objects read, not the file's size: opened and written
 // with an address space far smaller than the file.
 TEST_F(BadInputTest, AFilePaddedToGigabytesOpensInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live under an address-space limit";
+#endif
   const std::string path = dir_->Make("sparse-padded");
   ASSERT_GT(std::filesystem::file_size(path), 2000ull << 20);
   const std::string job = dir_->File("sparse-job.pdf");
