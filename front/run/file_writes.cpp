@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "front/run/failure.h"
+#include "front/run/owned_fd.h"
 #include "front/run/path_names.h"
 
 namespace sheafcast {
@@ -17,30 +18,11 @@ Failure CannotWrite(const std::string& path, int error) {
   return Failure("cannot write " + path + " (" + std::strerror(error) + ")");
 }
 
-// Closes on every way out; the close itself is checked by Close.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return fd_; }
-  int Close() {
-    const int result = close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
 void WriteFileWhole(const std::string& path, const std::string& bytes, Lasting lasting) {
-  Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  OwnedFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (fd.Get() < 0) throw CannotWrite(path, errno);
   int error = 0;
   for (size_t done = 0; done < bytes.size() && error == 0;) {
@@ -70,13 +52,13 @@ void PutFileInPlace(const std::string& path, const std::string& bytes, Lasting l
 }
 
 void SyncFilesIn(const std::string& folder) {
-  Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  OwnedFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() < 0 || syncfs(fd.Get()) != 0 || fsync(fd.Get()) != 0) throw CannotWrite(folder, errno);
   if (fd.Close() != 0) throw CannotWrite(folder, errno);
 }
 
 void SyncFolder(const std::string& folder) {
-  Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  OwnedFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() < 0 || fsync(fd.Get()) != 0) throw CannotWrite(folder, errno);
   if (fd.Close() != 0) throw CannotWrite(folder, errno);
 }

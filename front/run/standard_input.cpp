@@ -9,28 +9,11 @@
 #include <vector>
 
 #include "front/run/failure.h"
+#include "front/run/owned_fd.h"
 
 namespace sheafcast {
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return fd_; }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 std::string Why() { return std::strerror(errno); }
 
@@ -40,7 +23,7 @@ void CopyStandardInput(const std::string& path, const SignalWatch& signals, cons
   if (isatty(STDIN_FILENO))
     throw Failure("-: standard input is a terminal; give the PDF through a pipe or a redirection (< file.pdf)",
                   kExitUsage);
-  Fd out(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  OwnedFd out(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (out.Get() < 0) throw Failure("cannot write " + path + " (" + Why() + ")");
   std::vector<char> buffer(1 << 16);
   for (;;) {
@@ -69,7 +52,7 @@ void CopyStandardInput(const std::string& path, const SignalWatch& signals, cons
       done += w;
     }
   }
-  if (close(out.Release()) != 0) throw Failure("cannot write " + path + " (" + Why() + ")");
+  if (out.Close() != 0) throw Failure("cannot write " + path + " (" + Why() + ")");
 }
 
 }  // namespace sheafcast
