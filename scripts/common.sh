@@ -52,8 +52,8 @@ build_all() {
     cmake "$BUILD" -DSHEAFCAST_WERROR="$SHEAFCAST_WERROR" >/dev/null
     cmake "$BUILD/native" -DSHEAFCAST_WERROR="$SHEAFCAST_WERROR" >/dev/null
   fi
-  cmake --build "$BUILD" -j"$(nproc)" >"$BUILD/build.log" 2>&1 || { tail -50 "$BUILD/build.log" >&2; return 1; }
-  cmake --build "$BUILD/native" -j"$(nproc)" >"$BUILD/native-build.log" 2>&1 ||
+  cmake --build "$BUILD" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$BUILD/build.log" 2>&1 || { tail -50 "$BUILD/build.log" >&2; return 1; }
+  cmake --build "$BUILD/native" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$BUILD/native-build.log" 2>&1 ||
     { tail -50 "$BUILD/native-build.log" >&2; return 1; }
 }
 
