@@ -24,7 +24,6 @@ namespace sheafwindow {
 namespace {
 
 constexpr wchar_t kClass[] = L"SheafhostViewer";
-constexpr char kAppName[] = "Sheafhost";
 constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from the loop that runs
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
@@ -256,7 +255,7 @@ void ViewerWindow::ViewChanged() {
 void ViewerWindow::Alert(const std::string& text) {
   m_loop.Recorder().Alerted(text);
   m_inAlert = true;
-  ShowAlert(m_window, kAppName, FromSystemCodePage(text));
+  ShowAlert(m_window, kViewerName, FromSystemCodePage(text));
   m_inAlert = false;
 }
 
