@@ -1,6 +1,7 @@
 #include "pdf_job_writer.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
@@ -74,18 +75,33 @@ struct JobSource {
 
 std::string PageName(std::int32_t index) { return "page " + std::to_string(index + 1); }
 
-// Reads the written file back: a PDF holding exactly the job's pages.
+// Reads the written file back: a PDF whose cross-reference table matches
+// it (a mismatch is repaired, with a warning) and whose page tree names
+// exactly the job's pages, each an object of that table. Reading each page
+// again would cost more than writing it: what the library wrote of them was
+// checked as it was written, and the pages were read from the document.
 void CheckWritten(const std::string& path, size_t pages, const std::string& password) {
   QPDF written;
   try {
-    OpenFile(written, path, password);
+    OpenStructure(written, path, password);
   } catch (const PdfError& e) {
     throw std::runtime_error(std::string("the written file does not read back: ") + e.what());
   }
-  const std::vector<QPDFObjectHandle>& found = written.getAllPages();
+  const std::string damage = TakeLibraryWarnings(written);
+  if (!damage.empty()) throw std::runtime_error("the written file does not read back as written: " + damage);
+  QPDFObjectHandle tree = written.getRoot().getKey("/Pages");
+  QPDFObjectHandle kids = tree.isDictionary() ? tree.getKey("/Kids") : QPDFObjectHandle::newNull();
+  QPDFObjectHandle count = tree.isDictionary() ? tree.getKey("/Count") : QPDFObjectHandle::newNull();
+  const size_t named = kids.isArray() ? size_t(kids.getArrayNItems()) : 0;
   size_t good = 0;
-  for (QPDFObjectHandle p : found) good += p.isDictionary() ? 1 : 0;
-  if (found.size() != pages || good != pages)
+  if (named == pages) {
+    const std::map<QPDFObjGen, QPDFXRefEntry> objects = written.getXRefTable();
+    for (size_t i = 0; i < named; ++i) {
+      QPDFObjectHandle kid = kids.getArrayItem(int(i));
+      good += kid.isIndirect() && objects.count(kid.getObjGen()) ? 1 : 0;
+    }
+  }
+  if (good != pages || !count.isInteger() || count.getIntValue() != (long long)pages)
     throw std::runtime_error("the written file holds " + std::to_string(good) + " of its " + std::to_string(pages) +
                              " pages");
 }

@@ -78,14 +78,13 @@ std::shared_ptr<InputSource> Source(const std::string& path) {
   return std::make_shared<PreadInputSource>(fd, path);
 }
 
-}  // namespace
-
-void OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
+void Open(QPDF& pdf, const std::string& path, const std::string& password, bool pages) {
   std::shared_ptr<InputSource> source = Source(path);
   pdf.setSuppressWarnings(true);
   try {
     pdf.processInputSource(source, password.empty() ? nullptr : password.c_str());
     pdf.getRoot();
+    if (!pages) return;
     CheckPageTree(pdf);
     pdf.getAllPages();
   } catch (const PdfError&) {
@@ -98,6 +97,14 @@ void OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
   } catch (const std::exception& e) {
     throw PdfError(std::string("damaged beyond repair: ") + e.what());
   }
+}
+
+}  // namespace
+
+void OpenFile(QPDF& pdf, const std::string& path, const std::string& password) { Open(pdf, path, password, true); }
+
+void OpenStructure(QPDF& pdf, const std::string& path, const std::string& password) {
+  Open(pdf, path, password, false);
 }
 
 std::string TakeLibraryWarnings(QPDF& pdf, size_t* count) {
