@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pdf_document.h"
+#include "pdf_job_writer.h"
 
 namespace sheafpdf {
 
@@ -17,6 +18,7 @@ struct PdfDocument::Impl {
   bool warnedDamage = false;
   JobContent content;
   std::string password;  // what opened it
+  PreparedJobSource jobSource;  // once the jobs' writing is prepared
 };
 
 // The bookmark tree of an open document (pdf_outline.cpp). Library warnings

@@ -35,9 +35,11 @@ constexpr size_t kPagesPerWorker = 16;
 constexpr size_t kMostWorkers = 8;
 
 // What the workers of one run write from, prepared before they are forked.
+}  // namespace
+
 struct JobSource {
-  JobSource(QPDF& document, const JobContent& wanted, const std::string& openedWith)
-      : pdf(document), content(wanted), password(openedWith), outline(document), info(document), layers(document) {
+  JobSource(QPDF& document, const std::string& openedWith)
+      : pdf(document), password(openedWith), outline(document), info(document), layers(document) {
     // Pages copied alone must carry what they inherit from the page tree.
     pdf.pushInheritedAttributesToPage();
     pages = pdf.getAllPages();
@@ -46,7 +48,7 @@ struct JobSource {
     // Labels the front could not read are not written either: the job
     // table, the file and the printer's job show the same numbers.
     labels = !ReadPageLabels(pdf, std::int32_t(pages.size()), nullptr).empty();
-    encrypted = content.encryption && pdf.isEncrypted();
+    encrypted = pdf.isEncrypted();
     QPDFObjectHandle intents = root.getKey("/OutputIntents");
     // Only indirect objects can be copied into another document.
     if (intents.isArray()) outputIntents = intents.isIndirect() ? intents : pdf.makeIndirectObject(intents);
@@ -62,16 +64,18 @@ struct JobSource {
     return resources.isIndirect() && resourceUsers[ObjectKey(resources.getObjGen())] > 1;
   }
   QPDF& pdf;
-  JobContent content;
+  JobContent content;  // the current run's
   std::string password;  // what opened the document, and opens its encrypted jobs
   JobOutline outline;
   JobInfo info;
   JobLayers layers;
   std::vector<QPDFObjectHandle> pages;
-  bool forms = false, labels = false, encrypted = false;
+  bool forms = false, labels = false, encrypted = false;  // encrypted: the document
   QPDFObjectHandle outputIntents;
   std::unordered_map<std::uint64_t, int> resourceUsers;
 };
+
+namespace {
 
 std::string PageName(std::int32_t index) { return "page " + std::to_string(index + 1); }
 
@@ -149,7 +153,8 @@ class JobWriter {
     FileOutput file(path);
     QPDFWriter writer(out);
     writer.setOutputPipeline(&file);
-    if (source_.encrypted) {
+    const bool encrypted = source_.encrypted && source_.content.encryption;
+    if (encrypted) {
       // As the document is: the same method, permissions and passwords
       // (its /ID is kept, and with it the key of the older methods).
       writer.copyEncryptionParameters(source_.pdf);
@@ -163,7 +168,7 @@ class JobWriter {
     writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     file.Commit();
-    CheckWritten(path, sources.size(), source_.encrypted ? source_.password : std::string());
+    CheckWritten(path, sources.size(), encrypted ? source_.password : std::string());
     // Freeing a document of many objects takes a while: after the job is
     // reported, or never for a worker's last job (its process just ends).
     previous_ = std::move(document);
@@ -179,11 +184,17 @@ class JobWriter {
 
 }  // namespace
 
-bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
+void JobSourceGone::operator()(JobSource* source) const { delete source; }
+
+PreparedJobSource PrepareJobSource(QPDF& pdf, const std::string& password) {
+  return PreparedJobSource(new JobSource(pdf, password));
+}
+
+bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<PageRange>& ranges,
                const std::vector<std::string>& paths, int workers, const JobWritten& written,
                const StopCheck& stopped) {
   if (ranges.empty()) return true;
-  JobSource source(pdf, content, password);
+  source.content = content;
   // The longest jobs first, so that no worker is left with one at the end.
   std::vector<size_t> order(ranges.size());
   std::iota(order.begin(), order.end(), 0);
