@@ -10,6 +10,7 @@ enum TimerId : UINT_PTR {
   kPictureTimer = 1,     // a page picture asked for: look again
   kSelectionTimer = 2,   // the selection settled: say what it prints
   kPrintSetupTimer = 3,  // the front's answer to a Print Setup
+  kFillTimer = 4,        // the bookmarks pane's tree: fill in more rows (on the tree)
 };
 
 }  // namespace sheafwindow
