@@ -34,20 +34,21 @@ constexpr size_t kPagesPerWorker = 16;
 // of one worker.
 constexpr size_t kMostWorkers = 8;
 
-// What the workers of one run write from, prepared before they are forked.
 }  // namespace
 
+// What the workers of every run write from, prepared before the first are forked.
 struct JobSource {
-  JobSource(QPDF& document, const std::string& openedWith)
-      : pdf(document), password(openedWith), outline(document), info(document), layers(document) {
+  JobSource(QPDF& document, const PageLabelTable& labelTable, DestinationResolver& resolver,
+            const std::string& openedWith)
+      : pdf(document), labels(labelTable), destinations(resolver), password(openedWith),
+        outline(document, resolver), info(document), layers(document) {
+    // Before the writers are forked: they share the table as it is.
+    destinations.ReadNames();
     // Pages copied alone must carry what they inherit from the page tree.
     pdf.pushInheritedAttributesToPage();
     pages = pdf.getAllPages();
     QPDFObjectHandle root = pdf.getRoot();
     forms = root.getKey("/AcroForm").isDictionary();
-    // Labels the front could not read are not written either: the job
-    // table, the file and the printer's job show the same numbers.
-    labels = !ReadPageLabels(pdf, std::int32_t(pages.size()), nullptr).empty();
     encrypted = pdf.isEncrypted();
     QPDFObjectHandle intents = root.getKey("/OutputIntents");
     // Only indirect objects can be copied into another document.
@@ -64,13 +65,15 @@ struct JobSource {
     return resources.isIndirect() && resourceUsers[ObjectKey(resources.getObjGen())] > 1;
   }
   QPDF& pdf;
+  const PageLabelTable& labels;
+  DestinationResolver& destinations;  // its names read here, shared by the writers
   JobContent content;  // the current run's
   std::string password;  // what opened the document, and opens its encrypted jobs
   JobOutline outline;
   JobInfo info;
   JobLayers layers;
   std::vector<QPDFObjectHandle> pages;
-  bool forms = false, labels = false, encrypted = false;  // encrypted: the document
+  bool forms = false, encrypted = false;  // encrypted: the document
   QPDFObjectHandle outputIntents;
   std::unordered_map<std::uint64_t, int> resourceUsers;
 };
@@ -114,7 +117,7 @@ void CheckWritten(const std::string& path, size_t pages, const std::string& pass
 // destinations) is kept from job to job.
 class JobWriter {
  public:
-  explicit JobWriter(JobSource& source) : source_(source), destinations_(source.pdf) {
+  explicit JobWriter(JobSource& source) : source_(source), destinations_(source.destinations) {
     if (source_.forms) forms_ = std::make_unique<QPDFAcroFormDocumentHelper>(source_.pdf);
   }
 
@@ -144,7 +147,7 @@ class JobWriter {
     }
     RelinkJobAnnotations(destinations_, sources, copies, range.first);
     if (source_.content.outline) source_.outline.Write(out, destinations_, copies, range.first, range.bookmark);
-    if (source_.labels) CopyPageLabels(source_.pdf, out, range.first, range.last);
+    CopyPageLabels(source_.labels, out, range.first, range.last);
     source_.info.Write(out, source_.outline.TitleOf(range.bookmark), out.getRoot().hasKey("/Outlines"));
     source_.layers.Write(out, sources);
     if (source_.outputIntents.isArray())
@@ -176,7 +179,7 @@ class JobWriter {
 
  private:
   JobSource& source_;
-  DestinationResolver destinations_;
+  DestinationResolver& destinations_;
   std::unique_ptr<QPDFAcroFormDocumentHelper> forms_;
   ResourcePruner resources_;
   std::unique_ptr<QPDF> previous_;  // the last job's document
@@ -186,8 +189,9 @@ class JobWriter {
 
 void JobSourceGone::operator()(JobSource* source) const { delete source; }
 
-PreparedJobSource PrepareJobSource(QPDF& pdf, const std::string& password) {
-  return PreparedJobSource(new JobSource(pdf, password));
+PreparedJobSource PrepareJobSource(QPDF& pdf, const PageLabelTable& labels, DestinationResolver& destinations,
+                                   const std::string& password) {
+  return PreparedJobSource(new JobSource(pdf, labels, destinations, password));
 }
 
 bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<PageRange>& ranges,

@@ -6,19 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "pdf_destinations.h"
 #include "pdf_document.h"
+#include "pdf_page_labels.h"
 
 namespace sheafpdf {
 
 // What every job of the document is written from, read once before the
 // first (the outline with each bookmark's page, the information, layers,
-// which pages share resources): `password` opened the document.
+// which pages share resources): `password` opened the document, `labels`
+// are its pages' labels; `destinations` reads its names here, before the
+// writers are forked, and the writers share it.
 struct JobSource;
 struct JobSourceGone {
   void operator()(JobSource* source) const;
 };
 using PreparedJobSource = std::unique_ptr<JobSource, JobSourceGone>;
-PreparedJobSource PrepareJobSource(QPDF& pdf, const std::string& password);
+PreparedJobSource PrepareJobSource(QPDF& pdf, const PageLabelTable& labels, DestinationResolver& destinations,
+                                   const std::string& password);
 
 // Writes the jobs in worker processes forked from this one (see
 // PdfDocument::WriteRanges). Throws PdfError naming the first job that

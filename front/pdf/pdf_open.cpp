@@ -78,15 +78,16 @@ std::shared_ptr<InputSource> Source(const std::string& path) {
   return std::make_shared<PreadInputSource>(fd, path);
 }
 
-void Open(QPDF& pdf, const std::string& path, const std::string& password, bool pages) {
+std::shared_ptr<InputSource> Open(QPDF& pdf, const std::string& path, const std::string& password, bool pages) {
   std::shared_ptr<InputSource> source = Source(path);
   pdf.setSuppressWarnings(true);
   try {
     pdf.processInputSource(source, password.empty() ? nullptr : password.c_str());
     pdf.getRoot();
-    if (!pages) return;
+    if (!pages) return source;
     CheckPageTree(pdf);
     pdf.getAllPages();
+    return source;
   } catch (const PdfError&) {
     throw;
   } catch (const QPDFExc& e) {
@@ -101,7 +102,9 @@ void Open(QPDF& pdf, const std::string& path, const std::string& password, bool 
 
 }  // namespace
 
-void OpenFile(QPDF& pdf, const std::string& path, const std::string& password) { Open(pdf, path, password, true); }
+std::shared_ptr<InputSource> OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
+  return Open(pdf, path, password, true);
+}
 
 void OpenStructure(QPDF& pdf, const std::string& path, const std::string& password) {
   Open(pdf, path, password, false);
