@@ -60,7 +60,7 @@ void HoldUntilStopped(StopCheck stopped) {
 
 // Writes the jobs' files, with a progress line on a terminal when it takes a
 // while, and stops within a tick of a signal, the run's deadline or the
-// watch's word. The writer checks each file whole (its pages read back)
+// watch's word. The writer reads each file back (its page tree names its pages)
 // before it counts as written; a folder's files are then made durable
 // together. The loop that follows the writers also moves the progress line
 // on, so that no thread runs while they are forked.
