@@ -10,6 +10,7 @@ enum TimerId : UINT_PTR {
   kPictureTimer = 1,     // a page picture asked for: look again
   kSelectionTimer = 2,   // the selection settled: say what it prints
   kPrintSetupTimer = 3,  // the front's answer to a Print Setup
+  kOpenTimer = 4,        // the front's answer to File > Open...
 };
 
 }  // namespace sheafwindow
