@@ -18,6 +18,7 @@ PACKAGES=(
   cups cups-client cups-bsd printer-driver-cups-pdf
   cups-ipp-utils dbus-daemon avahi-daemon   # a real IPP Everywhere printer on loopback, for the tests
   dpkg-dev              # the Debian package's library dependencies (dpkg-shlibdeps)
+  fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-symbola   # the window's titles in every script
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -26,7 +26,7 @@
 # A prefix is set up again when what it was set up for changes: this
 # script's setup (kSetup below) or the Wine it runs on.
 set -euo pipefail
-kSetup="sheafcast-wine-setup 2"
+kSetup="sheafcast-wine-setup 3"
 # Run from a checkout's scripts/ folder by hand, it uses that checkout's build.
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ -z "${SHEAFCAST_BUILD:-}" ] && [ "$(basename "$here")" = scripts ] && [ -f "$here/../CMakeLists.txt" ]; then
@@ -68,10 +68,28 @@ fi
 # Wine draws the caption buttons' and menus' symbols with Marlett, which the
 # prefix lacks (letters "0 1 r" show instead): it gets the copy Wine ships,
 # also a prefix prepared before this step was (its own marker).
+# Titles come in every script: the window draws its own text in DejaVu Sans
+# (sheafhost/window/ui_font.h), and Wine draws what that face lacks from the
+# faces linked to it (FontLink\SystemLink: "file,face" entries, found by the
+# file's name among the fonts fontconfig gives Wine): CJK, Hangul, symbols.
 # The stamp says what the prefix was set up for; a prefix set up for another
 # setup or another Wine is set up again (Wine updates its own part itself).
 ready="$WINEPREFIX/.sheafcast-ready" fonted="$WINEPREFIX/.sheafcast-fonts"
 stamp="$kSetup; $(timeout 10 wine --version 2>/dev/null </dev/null || echo wine)"
+link_fonts() {
+  local links="" entry file
+  for entry in "NotoSansCJK-Regular.ttc,Noto Sans CJK SC" "DroidSansFallbackFull.ttf,Droid Sans Fallback" \
+               "NanumGothic.ttf,NanumGothic" "Symbola_hint.ttf,Symbola" "Symbola.ttf,Symbola"; do
+    file="${entry%%,*}"
+    if [ -n "$(find /usr/share/fonts /usr/local/share/fonts "${HOME:-/nonexistent}/.local/share/fonts" \
+               -name "$file" -print -quit 2>/dev/null)" ]; then
+      links="${links:+$links\\0}$entry"
+    fi
+  done
+  [ -n "$links" ] || return 0
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v "DejaVu Sans" /t REG_MULTI_SZ /d "$links" /f </dev/null >/dev/null 2>&1 9>&- || true
+}
 current() { [ -f "$ready" ] && [ "$(cat "$ready" 2>/dev/null)" = "$stamp" ]; }
 if ! current || [ ! -f "$fonted" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")" ||
@@ -108,6 +126,13 @@ if ! current || [ ! -f "$fonted" ]; then
         break
       fi
     done
+    if [ "$mode" != none ]; then
+      link_fonts
+      # The server that took the change started off this run's display: it
+      # goes before the program starts on the display (bounded: other runs
+      # may hold it).
+      timeout 20 wineserver -w 9>&- || true
+    fi
     touch "$fonted"
   fi
   flock -u 9

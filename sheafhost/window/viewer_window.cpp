@@ -18,6 +18,7 @@
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/timer_ids.h"
 #include "sheafhost/window/trace_window.h"
+#include "sheafhost/window/ui_font.h"
 #include "sheafhost/window/window_class.h"
 
 namespace sheafwindow {
@@ -139,6 +140,12 @@ bool ViewerWindow::Create(std::string* error) {
     if (error) *error = "cannot create the viewer window's panes";
     DestroyWindow(m_window);
     return false;
+  }
+  // Titles in any script: the pane, its tooltip and the status bar in a face with fallbacks for them.
+  m_uiFont = MakeUiFont();
+  if (m_uiFont) {
+    for (HWND control : {m_pane.Handle(), m_status, m_preview.Tooltip()})
+      if (control != nullptr) SendMessageW(control, WM_SETFONT, WPARAM(m_uiFont.Get()), FALSE);
   }
   m_face.Observe(this);
   Refresh();

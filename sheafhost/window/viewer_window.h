@@ -111,6 +111,7 @@ class ViewerWindow : private FaceEvents {
   CommandLoop m_loop;
   PrintSetup m_printSetup;
   DocumentOpening m_opening;
+  ScopedFont m_uiFont;          // the pane's, its tooltip's and the status bar's (outlives them)
   HWND m_window = nullptr, m_status = nullptr, m_trace = nullptr;
   BookmarkPane m_pane;
   PageView m_page;

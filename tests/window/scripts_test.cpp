@@ -1,0 +1,177 @@
+// Titles in every script are drawn in the bookmarks pane: each row, read
+// back from the screen, against a row of as many missing glyphs (U+FFFF, the
+// face's box), and right-to-left titles in reading order.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "sheafhost/window/text.h"
+#include "sheafhost/window/win_handles.h"
+#include "tests/window/window_session.h"
+
+namespace {
+
+using sheafwindow::Wide;
+
+// Where a picture is not the background: the ink's rows of 0 and 1, cut to
+// its bounding box, so that two drawings of one text compare equal wherever
+// each was drawn.
+struct Ink {
+  int width = 0, height = 0;
+  std::vector<char> on;  // row by row
+  bool operator==(const Ink& o) const { return width == o.width && height == o.height && on == o.on; }
+  bool Empty() const { return width == 0; }
+};
+
+Ink InkOf(const std::vector<COLORREF>& pixels, int width, int height, COLORREF background) {
+  int left = width, right = -1, top = height, bottom = -1;
+  const auto dark = [&](int x, int y) {
+    const COLORREF c = pixels[size_t(y * width + x)];
+    const COLORREF b = background;
+    return std::abs(GetRValue(c) - GetRValue(b)) + std::abs(GetGValue(c) - GetGValue(b)) +
+               std::abs(GetBValue(c) - GetBValue(b)) >
+           200;
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (dark(x, y)) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  Ink ink;
+  if (right < 0) return ink;
+  ink.width = right - left + 1;
+  ink.height = bottom - top + 1;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) ink.on.push_back(dark(x, y) ? 1 : 0);
+  return ink;
+}
+
+// The pixels of a rectangle of a DC, as 0x00BBGGRR.
+std::vector<COLORREF> PixelsOf(HDC from, const RECT& r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  sheafwindow::ScopedMemoryDc dc(CreateCompatibleDC(from));
+  sheafwindow::ScopedBitmap bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  std::vector<COLORREF> pixels(size_t(w) * h);
+  if (!bitmap || bits == nullptr) return pixels;
+  {
+    sheafwindow::ScopedSelection into(dc.Get(), bitmap.Get());
+    BitBlt(dc.Get(), 0, 0, w, h, from, r.left, r.top, SRCCOPY);
+    GdiFlush();
+  }
+  const auto* bgrx = static_cast<const DWORD*>(bits);
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = RGB((bgrx[i] >> 16) & 0xff, (bgrx[i] >> 8) & 0xff, bgrx[i] & 0xff);
+  return pixels;
+}
+
+// `text` drawn in `font` on the window's colours, as the tree draws an item that is not selected.
+Ink Drawn(HFONT font, const std::wstring& text, UINT options) {
+  const RECT r = {0, 0, 600, 40};
+  sheafwindow::ScopedWindowDc screen(nullptr);
+  sheafwindow::ScopedMemoryDc dc(CreateCompatibleDC(screen.Dc()));
+  sheafwindow::ScopedBitmap bitmap(CreateCompatibleBitmap(screen.Dc(), r.right, r.bottom));
+  {
+    sheafwindow::ScopedSelection into(dc.Get(), bitmap.Get());
+    sheafwindow::ScopedSelection inFont(dc.Get(), font);
+    FillRect(dc.Get(), &r, GetSysColorBrush(COLOR_WINDOW));
+    SetTextColor(dc.Get(), GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc.Get(), GetSysColor(COLOR_WINDOW));
+    ExtTextOutW(dc.Get(), 4, 4, options, nullptr, text.c_str(), UINT(text.size()), nullptr);
+  }
+  sheafwindow::ScopedMemoryDc reader(CreateCompatibleDC(screen.Dc()));
+  sheafwindow::ScopedSelection back(reader.Get(), bitmap.Get());
+  return InkOf(PixelsOf(reader.Get(), r), r.right, r.bottom, GetSysColor(COLOR_WINDOW));
+}
+
+// As many boxes (U+FFFF) as the text has characters.
+std::string Boxes(const std::string& utf8) {
+  std::string boxes;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) boxes += "\xEF\xBF\xBF";
+  return boxes;
+}
+
+struct Script {
+  const char* name;
+  const char* title;  // UTF-8, as the front gives it
+};
+
+const std::array<Script, 6> kScripts = {{
+    {"Chinese", "\xE4\xB8\xAD\xE6\x96\x87\xE6\xA0\x87\xE9\xA2\x98"},                          // 中文标题
+    {"Japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x82\xBF\xE3\x82\xA4"},  // 日本語のタイ
+    {"Korean", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4\xEC\xA0\x9C\xEB\xAA\xA9"},                // 한국어제목
+    {"Hebrew", "\xD7\x9B\xD7\x95\xD7\xAA\xD7\xA8\xD7\xAA"},                                  // כותרת
+    {"Arabic", "\xD8\xB9\xD9\x86\xD9\x88\xD8\xA7\xD9\x86"},                                  // عنوان
+    {"Greek", "\xCE\xA4\xCE\xAF\xCF\x84\xCE\xBB\xCE\xBF\xCF\x82"},                           // Τίτλος
+}};
+
+class ScriptsTest : public WindowTest {
+ protected:
+  // Each script's title, then its row of boxes.
+  void OpenScripts() {
+    sheafhost::ViewerModel& m = Model();
+    m.OpenDocument(int(kScripts.size()) * 2);
+    m.AddBookmark("Scripts", 0);  // where the tree's caret and its focus frame go
+    for (const Script& s : kScripts) {
+      titles.push_back(m.AddBookmark(s.title, 0));
+      boxes.push_back(m.AddBookmark(Boxes(s.title), 0));
+    }
+    OpenWindow("scripts.pdf", false);
+  }
+  // The ink of a bookmark's row as the screen shows it.
+  Ink RowOnScreen(int bookmark) {
+    HWND tree = window->Pane().Handle();
+    RECT row = {};
+    if (!TreeView_GetItemRect(tree, window->Pane().ItemOf(bookmark), &row, TRUE)) return {};
+    RECT client;
+    GetClientRect(tree, &client);
+    row.right = client.right;  // the text's own box may be narrower than the ink of a fallback face
+    MapWindowPoints(tree, nullptr, reinterpret_cast<POINT*>(&row), 2);
+    sheafwindow::ScopedWindowDc screen(nullptr);
+    return InkOf(PixelsOf(screen.Dc(), row), row.right - row.left, row.bottom - row.top, GetSysColor(COLOR_WINDOW));
+  }
+  HFONT TreeFont() { return reinterpret_cast<HFONT>(SendMessageW(window->Pane().Handle(), WM_GETFONT, 0, 0)); }
+
+  std::vector<int> titles, boxes;
+};
+
+TEST_F(ScriptsTest, EachScriptsTitleIsDrawnInGlyphsNotBoxes) {
+  OpenScripts();
+  ASSERT_TRUE(PumpUntil([&] { return !RowOnScreen(boxes.back()).Empty(); })) << "the pane is not painted";
+  PumpUntil([] { return false; }, 300);  // whatever else is to paint
+  for (size_t i = 0; i < kScripts.size(); ++i) {
+    const Ink title = RowOnScreen(titles[i]), box = RowOnScreen(boxes[i]);
+    ASSERT_FALSE(title.Empty()) << kScripts[i].name;
+    EXPECT_FALSE(title == box) << kScripts[i].name << ": drawn as boxes";
+    // And the boxes row is what the face draws for characters it lacks.
+    EXPECT_EQ(box, Drawn(TreeFont(), Wide(Boxes(kScripts[i].title)), 0)) << kScripts[i].name;
+  }
+}
+
+TEST_F(ScriptsTest, RightToLeftTitlesReadRightToLeft) {
+  OpenScripts();
+  ASSERT_TRUE(PumpUntil([&] { return !RowOnScreen(boxes.back()).Empty(); })) << "the pane is not painted";
+  PumpUntil([] { return false; }, 300);
+  for (const char* name : {"Hebrew", "Arabic"}) {
+    size_t i = 0;
+    while (std::string(kScripts[i].name) != name) ++i;
+    const std::wstring logical = Wide(kScripts[i].title);
+    const std::wstring reversed(logical.rbegin(), logical.rend());
+    const Ink row = RowOnScreen(titles[i]);
+    // Left to right in the order stored, character by character, reads wrong.
+    EXPECT_FALSE(row == Drawn(TreeFont(), logical, ETO_IGNORELANGUAGE)) << name << ": drawn in the stored order";
+    if (std::string(name) == "Hebrew")  // no joining: the reading order is the stored order reversed
+      EXPECT_EQ(row, Drawn(TreeFont(), reversed, ETO_IGNORELANGUAGE)) << name;
+  }
+}
+
+}  // namespace
