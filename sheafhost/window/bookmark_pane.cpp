@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sheafhost/window/text.h"
+#include "sheafhost/window/timer_ids.h"
 #include "sheafhost/window/win_handles.h"
 
 namespace sheafwindow {
@@ -12,8 +13,27 @@ namespace sheafwindow {
 namespace {
 constexpr UINT_PTR kSubclassId = 1;
 constexpr int kColumnPadding = 8;  // between a title and the column, and at the edge
+constexpr size_t kRowsRedrawnOneByOne = 64;
+// A 2,000-bookmark outline fills at once; a longer one shows its first
+// rows at once and fills on, a few hundred at a time.
+constexpr size_t kRowsFilledAtOnce = 2000, kRowsFilledEachTime = 400;
 
 bool Held(int key) { return GetKeyState(key) < 0; }
+
+// A window not drawn for the scope, and drawn anew after it (WM_SETREDRAW).
+class NotDrawn {
+ public:
+  explicit NotDrawn(HWND window) : m_window(window) { SendMessageW(window, WM_SETREDRAW, FALSE, 0); }
+  ~NotDrawn() {
+    SendMessageW(m_window, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(m_window, nullptr, TRUE);
+  }
+  NotDrawn(const NotDrawn&) = delete;
+  NotDrawn& operator=(const NotDrawn&) = delete;
+
+ private:
+  HWND m_window;
+};
 }  // namespace
 
 HWND BookmarkPane::Create(HWND parent, int id, SelectionChanged onSelection, Activated onActivate) {
@@ -29,52 +49,106 @@ HWND BookmarkPane::Create(HWND parent, int id, SelectionChanged onSelection, Act
 }
 
 void BookmarkPane::Fill(const ViewerFace& face) {
-  TreeView_DeleteAllItems(m_tree);
-  m_items.clear();
-  m_documentOrder.clear();
-  m_anchor = -1;
-  // Depth first without recursion; siblings are pushed last first, so each
-  // is appended under its parent in the tree's order.
-  struct Pending {
-    int bookmark;
-    HTREEITEM parent;
-  };
-  std::vector<Pending> stack;
-  const std::vector<int> top = face.TopLevel();
-  for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back({*it, TVI_ROOT});
-  std::vector<HTREEITEM> made, opened;
-  while (!stack.empty()) {
-    const Pending p = stack.back();
-    stack.pop_back();
-    const std::wstring title = Wide(face.TitleOf(p.bookmark));
-    TVINSERTSTRUCTW insert = {};
-    insert.hParent = p.parent;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-    insert.item.pszText = const_cast<wchar_t*>(title.c_str());
-    insert.item.lParam = p.bookmark;
-    HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageW(m_tree, TVM_INSERTITEMW, 0, LPARAM(&insert)));
-    if (size_t(p.bookmark) >= m_items.size()) m_items.resize(p.bookmark + 1, nullptr);
-    m_items[p.bookmark] = item;
-    m_documentOrder.push_back(p.bookmark);
-    made.push_back(item);
-    const std::vector<int> children = face.ChildrenOf(p.bookmark);
-    if (!children.empty() && face.IsOpen(p.bookmark)) opened.push_back(item);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, item});
+  KillTimer(m_tree, kFillTimer);
+  {
+    // Wine's tree lays itself out again at each item taken away while it draws.
+    NotDrawn quiet(m_tree);
+    TreeView_DeleteAllItems(m_tree);
   }
-  // Each branch open or closed as the document keeps it (a closed one hides
-  // its children, however they are kept).
-  for (HTREEITEM item : opened) TreeView_Expand(m_tree, item, TVE_EXPAND);
-  m_selected.Reset(int(m_items.size()));
+  m_face = &face;
+  m_anchor = -1;
+  LayOut(face);
+  m_items.assign(m_places.size(), nullptr);
+  m_filled = 0;
+  m_selected.Reset(int(m_places.size()));
   for (int b : face.Selection()) m_selected.Add(b);
-  for (int b : m_selected.TakeChanged()) TreeView_EnsureVisible(m_tree, ItemOf(b));
+  m_selected.TakeChanged();
+  // The first rows at once, so that the window shows with them; the rest
+  // from the message loop, between paints and keys (Wine's tree takes
+  // longer for each item than the one before while it is drawn).
+  FillSome(kRowsFilledAtOnce);
+  if (m_filled < m_documentOrder.size()) SetTimer(m_tree, kFillTimer, 1, nullptr);
+}
+
+// The document's order and each bookmark's place in it, worked out before
+// any item is given to the tree: each branch open or closed as the document
+// keeps it (a closed one hides its children, however they are kept), and
+// open above each selected bookmark, so that the selection shows. Given at
+// insertion, as opening a branch afterwards lays out all below it again.
+void BookmarkPane::LayOut(const ViewerFace& face) {
+  m_documentOrder.clear();
+  m_places.clear();
+  const auto place = [&](int b) -> Place& {
+    if (size_t(b) >= m_places.size()) m_places.resize(size_t(b) + 1);
+    return m_places[size_t(b)];
+  };
+  std::vector<int> lastChild;
+  // Depth first without recursion; siblings are pushed last first.
+  std::vector<int> stack;
+  const std::vector<int> top = face.TopLevel();
+  for (auto it = top.rbegin(); it != top.rend(); ++it) place(*it).parent = -1, stack.push_back(*it);
+  while (!stack.empty()) {
+    const int b = stack.back();
+    stack.pop_back();
+    if (b < 0 || (size_t(b) < m_places.size() && m_places[size_t(b)].position >= 0)) continue;  // once each
+    const std::vector<int> children = face.ChildrenOf(b);
+    Place& p = place(b);
+    p.position = int(m_documentOrder.size());
+    p.open = !children.empty() && face.IsOpen(b);
+    m_documentOrder.push_back(b);
+    if (size_t(b) >= lastChild.size()) lastChild.resize(size_t(b) + 1, -1);
+    lastChild[size_t(b)] = children.empty() ? -1 : children.back();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      place(*it).parent = b;
+      stack.push_back(*it);
+    }
+  }
+  // Where each subtree ends in document order: after its last child's, so
+  // found from the end backwards.
+  for (auto it = m_documentOrder.rbegin(); it != m_documentOrder.rend(); ++it) {
+    Place& p = m_places[size_t(*it)];
+    const int last = size_t(*it) < lastChild.size() ? lastChild[size_t(*it)] : -1;
+    p.end = last >= 0 && Known(last) ? m_places[size_t(last)].end : p.position + 1;
+  }
+  for (int b : face.Selection())
+    for (int a = Known(b) ? m_places[size_t(b)].parent : -1; a >= 0; a = m_places[size_t(a)].parent)
+      m_places[size_t(a)].open = true;
+}
+
+// Gives the tree the next `count` bookmarks in document order; once all
+// are there, the caret goes to the selection's last.
+void BookmarkPane::FillSome(size_t count) {
+  const size_t until = std::min(m_documentOrder.size(), m_filled + count);
+  if (m_filled < until) {
+    NotDrawn quiet(m_tree);
+    InsertUpTo(until);
+  }
+  if (m_filled < m_documentOrder.size()) return;
+  KillTimer(m_tree, kFillTimer);
   if (!m_selected.Empty()) {
     m_anchor = m_selected.Last();
     MoveCaret(m_anchor);
-  } else if (!made.empty()) {
-    TreeView_EnsureVisible(m_tree, made.front());
+    TreeView_EnsureVisible(m_tree, ItemOf(m_anchor));
+  } else if (!m_documentOrder.empty()) {
+    TreeView_EnsureVisible(m_tree, ItemOf(m_documentOrder.front()));
   }
-  InvalidateRect(m_tree, nullptr, TRUE);
+}
+
+void BookmarkPane::InsertUpTo(size_t until) {
+  for (; m_filled < until; ++m_filled) {
+    const int b = m_documentOrder[m_filled];
+    const Place& p = m_places[size_t(b)];
+    const std::wstring title = Wide(m_face->TitleOf(b));
+    TVINSERTSTRUCTW insert = {};
+    insert.hParent = p.parent >= 0 ? m_items[size_t(p.parent)] : TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    insert.item.pszText = const_cast<wchar_t*>(title.c_str());
+    insert.item.lParam = b;
+    insert.item.state = p.open ? TVIS_EXPANDED : 0;
+    insert.item.stateMask = TVIS_EXPANDED;
+    m_items[size_t(b)] = reinterpret_cast<HTREEITEM>(SendMessageW(m_tree, TVM_INSERTITEMW, 0, LPARAM(&insert)));
+  }
 }
 
 HTREEITEM BookmarkPane::ItemOf(int bookmark) const {
@@ -90,19 +164,18 @@ int BookmarkPane::BookmarkOf(HTREEITEM item) const {
   return int(data.lParam);
 }
 
-// The visible bookmarks between `from` and `to`, added top down.
+// The visible bookmarks between `from` and `to`, added top down: those in
+// document order between the two, less what closed branches hide.
 void BookmarkPane::SelectRun(int from, int to) {
-  for (const auto& [start, end] : {std::make_pair(from, to), std::make_pair(to, from)}) {
-    std::vector<int> run;
-    for (HTREEITEM i = ItemOf(start); i != nullptr; i = TreeView_GetNextVisible(m_tree, i)) {
-      run.push_back(BookmarkOf(i));
-      if (run.back() == end) {
-        for (int b : run) m_selected.Add(b);
-        return;
-      }
-    }
+  if (!Known(from) || !Known(to)) return m_selected.Add(to);
+  int first = m_places[size_t(from)].position, last = m_places[size_t(to)].position;
+  if (first > last) std::swap(first, last);
+  for (int at = first; at <= last;) {
+    const int b = m_documentOrder[size_t(at)];
+    m_selected.Add(b);
+    const Place& place = m_places[size_t(b)];
+    at = place.open ? at + 1 : place.end;
   }
-  m_selected.Add(to);
 }
 
 void BookmarkPane::Click(int bookmark, bool control, bool shift) {
@@ -148,7 +221,14 @@ void BookmarkPane::MoveCaret(int bookmark) {
 }
 
 void BookmarkPane::Changed() {
-  for (int b : m_selected.TakeChanged()) Redraw(b);
+  const std::vector<int> changed = m_selected.TakeChanged();
+  // Many rows: the pane at once (an item's rectangle costs Wine's tree a
+  // search of all its items).
+  if (changed.size() > kRowsRedrawnOneByOne) {
+    InvalidateRect(m_tree, nullptr, TRUE);
+  } else {
+    for (int b : changed) Redraw(b);
+  }
   if (m_onSelection) m_onSelection(m_selected.InOrder());
 }
 
@@ -172,7 +252,7 @@ LRESULT BookmarkPane::OnNotify(NMHDR* header) {
       if (m_movingCaret) return 0;
       const auto* change = reinterpret_cast<NMTREEVIEWW*>(header);
       if (change->action == TVC_BYKEYBOARD) {
-        const int b = BookmarkOf(change->itemNew.hItem);
+        const int b = int(change->itemNew.lParam);
         if (b >= 0) {
           const bool shift = Held(VK_SHIFT);
           m_selected.Clear();
@@ -187,6 +267,14 @@ LRESULT BookmarkPane::OnNotify(NMHDR* header) {
         }
       }
       return 0;  // the tree moved its caret on its own (a branch closed): the selection stays
+    }
+    case TVN_ITEMEXPANDEDW:
+    case TVN_ITEMEXPANDEDA: {
+      // A branch opened or closed: what a Shift run takes follows.
+      const auto* change = reinterpret_cast<NMTREEVIEWW*>(header);
+      const int b = int(change->itemNew.lParam);
+      if (Known(b)) m_places[size_t(b)].open = (change->itemNew.state & TVIS_EXPANDED) != 0;
+      return 0;
     }
     case NM_CUSTOMDRAW: {
       // The tree's own drawing knows one selected item; ours are many.
@@ -273,6 +361,11 @@ std::wstring BookmarkPane::ClippedTitle(int bookmark) const {
 LRESULT BookmarkPane::OnTreeMessage(UINT m, WPARAM wp, LPARAM lp, bool* handled) {
   *handled = false;
   switch (m) {
+    case WM_TIMER:
+      if (wp != kFillTimer) return 0;
+      *handled = true;
+      FillSome(kRowsFilledEachTime);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       TVHITTESTINFO hit = {};
@@ -348,7 +441,22 @@ LRESULT CALLBACK BookmarkPane::TreeProc(HWND w, UINT m, WPARAM wp, LPARAM lp, UI
   const LRESULT result = reinterpret_cast<BookmarkPane*>(self)->OnTreeMessage(m, wp, lp, &handled);
   if (handled) return result;
   if (m == WM_NCDESTROY) RemoveWindowSubclass(w, TreeProc, kSubclassId);
+  if (m == TVM_EXPAND) {  // opened or closed by a call, which sends no notification
+    const LRESULT expanded = DefSubclassProc(w, m, wp, lp);
+    reinterpret_cast<BookmarkPane*>(self)->NoteBranch(reinterpret_cast<HTREEITEM>(lp));
+    return expanded;
+  }
   return DefSubclassProc(w, m, wp, lp);
+}
+
+void BookmarkPane::NoteBranch(HTREEITEM item) {
+  TVITEMW data = {};
+  data.mask = TVIF_PARAM | TVIF_STATE | TVIF_HANDLE;
+  data.hItem = item;
+  data.stateMask = TVIS_EXPANDED;
+  if (item == nullptr || !SendMessageW(m_tree, TVM_GETITEMW, 0, LPARAM(&data))) return;
+  const int b = int(data.lParam);
+  if (Known(b)) m_places[size_t(b)].open = (data.state & TVIS_EXPANDED) != 0;
 }
 
 }  // namespace sheafwindow

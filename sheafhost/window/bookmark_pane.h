@@ -38,8 +38,10 @@ class BookmarkPane {
   void OnSwitchPane(std::function<void()> switchPane) { m_onSwitchPane = std::move(switchPane); }
   HWND Handle() const { return m_tree; }
 
-  // The document's tree, with the face's selection.
+  // The document's tree, with the face's selection; a long outline's first
+  // rows at once, the rest as the message loop runs (the face outlives it).
   void Fill(const ViewerFace& face);
+  bool Filled() const { return m_filled == m_documentOrder.size(); }
   std::vector<int> Selection() const { return m_selected.InOrder(); }
   HTREEITEM ItemOf(int bookmark) const;
 
@@ -74,8 +76,26 @@ class BookmarkPane {
   Activated m_onActivate;
   std::function<void()> m_onGoToPage;
   std::function<void()> m_onSwitchPane;
+  // Where a bookmark is in document order (depth first), where its subtree
+  // ends there, and whether its branch is open: the tree's order, kept here
+  // because each question about an item costs Wine's tree a search of all
+  // its items.
+  struct Place {
+    int position = -1, end = -1;
+    int parent = -1;
+    bool open = false;
+  };
+  void LayOut(const ViewerFace& face);
+  void FillSome(size_t count);
+  void InsertUpTo(size_t until);
+  void NoteBranch(HTREEITEM item);  // whether it is open now
+  bool Known(int b) const { return b >= 0 && size_t(b) < m_places.size() && m_places[size_t(b)].position >= 0; }
+
   std::vector<HTREEITEM> m_items;  // by bookmark
   std::vector<int> m_documentOrder;  // depth first
+  std::vector<Place> m_places;       // by bookmark
+  const ViewerFace* m_face = nullptr;  // the document being filled in
+  size_t m_filled = 0;               // the first ones in document order are in the tree
   OrderedSelection m_selected;
   int m_anchor = -1;               // where a Shift+click's run starts
   bool m_movingCaret = false;      // the caret moves by our hand, not the tree's

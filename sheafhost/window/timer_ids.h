@@ -10,7 +10,8 @@ enum TimerId : UINT_PTR {
   kPictureTimer = 1,     // a page picture asked for: look again
   kSelectionTimer = 2,   // the selection settled: say what it prints
   kPrintSetupTimer = 3,  // the front's answer to a Print Setup
-  kOpenTimer = 4,        // the front's answer to File > Open...
+  kFillTimer = 4,        // the bookmarks pane's tree: fill in more rows (on the tree)
+  kOpenTimer = 5,        // the front's answer to File > Open...
 };
 
 }  // namespace sheafwindow

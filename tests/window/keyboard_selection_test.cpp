@@ -100,3 +100,29 @@ TEST_F(KeyboardSelectionTest, TabShiftTabAndF6MoveBetweenTheBookmarksAndThePage)
 }
 
 }  // namespace
+
+namespace {
+
+// A long outline shows its first rows at once and fills in the rest as the
+// window runs; once it is whole, the keys reach its end and runs take it all.
+TEST_F(KeyboardSelectionTest, ALongOutlineFillsInAndTheKeysTakeItWhole) {
+  constexpr int kChapters = 6000;
+  OpenManual(kChapters, false);
+  ASSERT_TRUE(PumpUntil([&] { return window->Pane().Filled(); }, 60000));
+  EXPECT_EQ(TreeView_GetCount(window->Pane().Handle()), UINT(kChapters));
+  ClickBookmark(0);
+  ASSERT_TRUE(PumpUntil([&] { return Selected({0}); }));
+  Keys({VK_END}, {VK_SHIFT});
+  ASSERT_TRUE(PumpUntil([&] { return Model().Selection().size() == size_t(kChapters); }));
+  EXPECT_EQ(Model().Selection().back(), kChapters - 1);
+  EXPECT_EQ(Focused(), kChapters - 1);
+  // Upwards from the end, the run still reads top down.
+  ClickBookmark(kChapters - 1);
+  ASSERT_TRUE(PumpUntil([&] { return Selected({kChapters - 1}); }));
+  Keys({VK_HOME}, {VK_SHIFT});
+  ASSERT_TRUE(PumpUntil([&] { return Model().Selection().size() == size_t(kChapters); }));
+  EXPECT_EQ(Model().Selection().front(), 0);
+  EXPECT_EQ(Model().Selection().back(), kChapters - 1);
+}
+
+}  // namespace
