@@ -22,6 +22,7 @@ add_subdirectory(tools/pdfgen)
 
 enable_testing()
 find_package(GTest REQUIRED)
+add_subdirectory(tests/person)
 add_subdirectory(tests/front)
 add_subdirectory(tests/fuzz)
 add_subdirectory(bench/front)

@@ -22,9 +22,7 @@
 #include "tree_meter.h"
 
 #ifdef SHEAFBENCH_XTEST
-#include "plugin/abi/dialog_ids.h"
-#include "plugin/abi/window_titles.h"
-#include "tests/front/cli_x_keyboard.h"
+#include "tests/person/person.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -50,16 +48,13 @@ void ViewerWindowOnDisplay(const Tools&) { PrintSkip(kHeading, "not built: libxt
 
 namespace {
 
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using sheafperson::JobFiles;
+using sheafperson::WaitFor;
 
-template <typename Condition>
-bool WaitFor(Condition done, std::chrono::milliseconds limit) {
-  for (auto end = Clock::now() + limit; Clock::now() < end;) {
-    if (done()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return done();
-}
+// Each step looked at often: the figures time some of them.
+constexpr auto kPoll = 10ms;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -73,23 +68,6 @@ std::string LastLine(const std::string& path) {
   std::string text = ReadAll(path);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text.empty() ? "" : ": " + text.substr(text.rfind('\n') + 1);
-}
-
-size_t JobFiles(const std::string& folder) {
-  size_t n = 0;
-  std::error_code ec;
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-    n += it->path().filename().string().front() != '.';
-  return n;
-}
-
-// The window's picture folder, made by the front under its TMPDIR ("pages").
-std::string FindPagesFolder(const std::string& tmp) {
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(tmp, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->path().filename() == "pages" && it->is_directory(ec)) return it->path().string();
-  return "";
 }
 
 std::set<std::string> Pictures(const std::string& folder) {
@@ -154,7 +132,7 @@ class WindowedFront {
   // Whether it has exited within `limit`.
   bool Ended(std::chrono::milliseconds limit) {
     if (done_) return true;
-    return WaitFor([&] { return done_ = waitpid(pid_, nullptr, WNOHANG) == pid_; }, limit);
+    return WaitFor([&] { return done_ = waitpid(pid_, nullptr, WNOHANG) == pid_; }, limit, kPoll);
   }
 
  private:
@@ -207,8 +185,9 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   fs::remove_all(tmp);
   fs::remove_all(out);
   fs::create_directories(tmp);
-  clitest::XKeyboard keys;
-  if (!keys.Ready()) throw std::runtime_error("no X display");
+  sheafperson::Person person(kPoll);
+  sheafperson::XKeyboard& keys = person.keys;
+  if (!person.Ready()) throw std::runtime_error("no X display");
   std::vector<std::string> argv = {tools.front, pdf, "--out", out};
   if (trace) argv.push_back("--trace");
   const Clock::time_point launched = Clock::now();
@@ -217,55 +196,29 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
     if (f.failure.empty()) f.failure = step + LastLine(tools.work + "/window.err");
     return f;
   };
-  const auto menu = [&](const char* key, const char* item) {
-    const std::vector<unsigned long> before = keys.MappedWindows();
-    keys.Press({"Alt_L", key});
-    const bool opened = WaitFor(
-        [&] {
-          for (unsigned long w : keys.MappedWindows())
-            if (std::find(before.begin(), before.end(), w) == before.end()) return true;
-          return false;
-        },
-        20s);
-    keys.Press({item});
-    return opened;
-  };
-  if (!WaitFor([&] { return keys.Shows(kViewerTitleSuffix); }, 120s)) return fail("no window");
-  std::string pages;
-  if (!WaitFor([&] { return !(pages = FindPagesFolder(tmp)).empty() && Pictures(pages).count("page-1.bmp") &&
-                            keys.Focused(kViewerTitleSuffix); },
-               60s))
-    return fail("window not ready");
+  if (!person.WaitForWindow(tmp, 120s)) return fail(person.Failures());
+  const std::string pages = sheafperson::PagesFolder(tmp);
   f.firstPaint = Since(launched);
   FolderWatch watch(pages);
   // Every bookmark, in document order; Extensions > &Sheafcast; OK.
   keys.Press({"Control_L", "a"});
-  const std::vector<unsigned long> before = keys.MappedWindows();
-  keys.Press({"Alt_L", "e"});
-  if (!WaitFor(
-          [&] {
-            for (unsigned long w : keys.MappedWindows())
-              if (std::find(before.begin(), before.end(), w) == before.end()) return true;
-            return false;
-          },
-          20s))
-    return fail("no Extensions menu");
+  if (!person.OpenMenu("e")) return fail(person.Failures());
   const Clock::time_point chosen = Clock::now();
   keys.Press({"s"});
-  if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 30s)) return fail("no dialog");
-  keys.Press({"Return"});
+  if (!person.Confirm()) return fail(person.Failures());
   const std::string log = tools.work + "/window.log";
-  if (!WaitFor([&] { return ReadAll(log).find("written to") != std::string::npos; },
-               std::chrono::milliseconds(long(limit * 1000))))
-    return fail("no jobs line within the limit");
+  if (!person.Expect([&] { return ReadAll(log).find("written to") != std::string::npos; },
+                     std::chrono::milliseconds(long(limit * 1000)), "no jobs line within the limit"))
+    return fail(person.Failures());
   f.commandSeconds = Since(chosen);
   f.jobs = JobFiles(out);
-  // The keys below go to the tree once the dialog is gone and the window has the focus again.
-  WaitFor([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE) && keys.Focused(kViewerTitleSuffix); }, 20s);
   if (trace) {
-    if (!menu("f", "c") || !front.Ended(20s)) fail("the window did not close");
+    person.Menu("f", "c");
+    if (!front.Ended(20s)) fail("the window did not close");
     return f;
   }
+  // The keys below go to the tree once the window has the focus again.
+  person.FocusWindow();
   // Going to bookmarks far down (the caret moved by keys, then Enter, as a
   // click does): until the picture of a page not shown before is there. The
   // last bookmark's page is in view after the command; those above are not.
@@ -288,7 +241,7 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
             if (!had.count(n)) return true;
           return false;
         },
-        20s);
+        20s, kPoll);
     if (came)
       f.toPicture.push_back(Since(asked));
     else
@@ -296,9 +249,7 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   }
   f.mostBytes = watch.Most();
   f.mostPictures = watch.MostFiles();
-  const std::vector<unsigned long> beforeMenu = keys.MappedWindows();
-  keys.Press({"Alt_L", "f"});
-  WaitFor([&] { return keys.MappedWindows().size() > beforeMenu.size(); }, 20s);
+  person.OpenMenu("f");
   const Clock::time_point closed = Clock::now();
   keys.Press({"c"});
   if (!front.Ended(20s)) return fail("the window did not close");
@@ -321,28 +272,22 @@ BusyClose CloseWhileWriting(const Tools& tools, const std::string& pdf) {
   fs::remove_all(tmp);
   fs::remove_all(out);
   fs::create_directories(tmp);
-  clitest::XKeyboard keys;
+  sheafperson::Person person(kPoll);
   WindowedFront front({tools.front, pdf, "--out", out}, {"TMPDIR=" + tmp}, tools.work + "/window.log",
                       tools.work + "/window.err");
   const auto fail = [&](const std::string& step) {
     b.failure = step + LastLine(tools.work + "/window.err");
     return b;
   };
-  std::string pages;
-  if (!WaitFor([&] { return !(pages = FindPagesFolder(tmp)).empty() && Pictures(pages).count("page-1.bmp") &&
-                            keys.Focused("- Sheafhost"); },
-               120s))
-    return fail("window not ready");
-  keys.Press({"Control_L", "a"});
-  const std::vector<unsigned long> before = keys.MappedWindows();
-  keys.Press({"Alt_L", "e"});
-  WaitFor([&] { return keys.MappedWindows().size() > before.size(); }, 20s);
-  keys.Press({"s"});
-  if (!WaitFor([&] { return keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 30s)) return fail("no dialog");
-  keys.Press({"Return"});
-  if (!WaitFor([&] { return fs::exists(pages + "/delivery-1.txt"); }, 60s)) return fail("the front did not write");
+  if (!person.WaitForWindow(tmp, 120s)) return fail(person.Failures());
+  const std::string pages = sheafperson::PagesFolder(tmp);
+  person.keys.Press({"Control_L", "a"});
+  person.Menu("e", "s");
+  if (!person.Confirm()) return fail(person.Failures());
+  if (!person.WaitForStep([&] { return fs::exists(pages + "/delivery-1.txt"); }, 60s))
+    return fail("the front did not write");
   const Clock::time_point pressed = Clock::now();
-  keys.Press({"Alt_L", "F4"});
+  person.keys.Press({"Alt_L", "F4"});
   if (!front.Ended(20s)) return fail("the program did not end");
   b.seconds = Since(pressed);
   b.jobsLeft = JobFiles(out);

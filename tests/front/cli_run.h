@@ -2,15 +2,14 @@
 // left: its exit, its output, the files in a folder, the pages of a job.
 #pragma once
 
-#include <chrono>
-#include <thread>
-
 #include <sys/types.h>
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tests/person/wait_for.h"
 
 namespace clitest {
 
@@ -67,15 +66,7 @@ std::vector<int> Span(int first, int last);
 
 // A process that is gone (or only a zombie).
 bool Gone(pid_t pid);
-// Polls `done` until it holds or `limit` has passed; whether it held.
-template <typename Condition>
-bool WaitFor(Condition done, std::chrono::milliseconds limit, std::chrono::milliseconds poll = std::chrono::milliseconds(50)) {
-  for (auto end = std::chrono::steady_clock::now() + limit;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(poll);
-  }
-}
+using sheafperson::WaitFor;
 // Waits (bounded) until a file exists.
 bool WaitForFile(const std::string& path, int seconds);
 

@@ -1,5 +1,5 @@
-// Typing on the test's X display as a person would (XTest), and seeing which
-// windows show there. Kept apart from the tests: X's headers define words
+// Typing on the X display as a person would (XTest), and seeing which
+// windows show there. X's headers stay in the source: they define words
 // such as None and Bool that GoogleTest uses.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace clitest {
+namespace sheafperson {
 
 class XKeyboard {
  public:
@@ -40,4 +40,4 @@ class XKeyboard {
   void* display_;
 };
 
-}  // namespace clitest
+}  // namespace sheafperson

@@ -1,0 +1,133 @@
+#include "x_keyboard.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <iterator>
+
+namespace sheafperson {
+namespace {
+
+Display* D(void* display) { return static_cast<Display*>(display); }
+
+// A window may go between listing it and asking about it (a menu closing):
+// that asks about nothing, and must not end the test as Xlib's default does.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The window's name; "" when it has none (or is gone).
+std::string NameOf(Display* display, Window w) {
+  char* name = nullptr;
+  std::string named;
+  if (XFetchName(display, w, &name) && name != nullptr) named = name;
+  if (name) XFree(name);
+  return named;
+}
+
+// The top-level windows, viewable or not.
+std::vector<Window> TopLevel(Display* display) {
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  std::vector<Window> windows;
+  if (XQueryTree(display, root, &root, &parent, &children, &count)) windows.assign(children, children + count);
+  if (children) XFree(children);
+  return windows;
+}
+
+bool Viewable(Display* display, Window w) {
+  XWindowAttributes a;
+  return XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable;
+}
+
+// The window with the input focus, then each one it is inside up to its
+// top-level window, for as long as `visit` answers false; whether one answered true.
+template <typename Visit>
+bool FromFocusUp(Display* display, Visit visit) {
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(display, &w, &revert);
+  while (w != 0 && w != PointerRoot) {
+    if (visit(w)) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root) return false;
+    w = parent;
+  }
+  return false;
+}
+
+// The mapped top-level window whose name ends with `suffix`, 0 when none.
+Window Named(Display* display, const std::string& suffix) {
+  for (Window w : TopLevel(display))
+    if (Viewable(display, w) && EndsWith(NameOf(display, w), suffix)) return w;
+  return 0;
+}
+
+}  // namespace
+
+XKeyboard::XKeyboard() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreError); }
+
+XKeyboard::~XKeyboard() {
+  if (display_) XCloseDisplay(D(display_));
+}
+
+bool XKeyboard::Shows(const std::string& suffix) { return Named(D(display_), suffix) != 0; }
+
+bool XKeyboard::GiveFocus(const std::string& suffix) {
+  const Window w = Named(D(display_), suffix);
+  if (w == 0) return false;
+  GiveFocus(w);
+  return true;
+}
+
+void XKeyboard::GiveFocus(unsigned long window) {
+  XSetInputFocus(D(display_), window, RevertToParent, CurrentTime);
+  XSync(D(display_), False);
+}
+
+bool XKeyboard::Focused(const std::string& suffix) {
+  return FromFocusUp(D(display_), [&](Window w) { return EndsWith(NameOf(D(display_), w), suffix); });
+}
+
+std::string XKeyboard::FocusedName() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(D(display_), &focus, &revert);
+  std::string named = focus == PointerRoot ? "(pointer root)" : focus == 0 ? "(none)" : "";
+  FromFocusUp(D(display_), [&](Window w) {
+    const std::string name = NameOf(D(display_), w);
+    if (!name.empty()) named = name;
+    return false;
+  });
+  return named;
+}
+
+bool XKeyboard::FocusIsIn(unsigned long window) {
+  return FromFocusUp(D(display_), [&](Window w) { return w == window; });
+}
+
+std::vector<unsigned long> XKeyboard::MappedWindows() {
+  std::vector<unsigned long> mapped;
+  for (Window w : TopLevel(D(display_)))
+    if (Viewable(D(display_), w)) mapped.push_back(w);
+  return mapped;
+}
+
+void XKeyboard::Press(std::initializer_list<const char*> chord) {
+  for (const char* k : chord) Key(k, true);
+  for (auto it = std::rbegin(chord); it != std::rend(chord); ++it) Key(*it, false);
+  XSync(D(display_), False);
+}
+
+void XKeyboard::Key(const char* name, bool down) {
+  Display* display = D(display_);
+  XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(name)), down ? True : False, 0);
+}
+
+}  // namespace sheafperson
