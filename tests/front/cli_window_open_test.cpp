@@ -64,7 +64,7 @@ class WindowOpenTest : public WindowPersonTest {
 TEST_F(WindowOpenTest, FileOpenAsksForThePasswordAgainWhenWrongThenShowsAndPrintsTheDocument) {
   const std::string locked = WriteFixture("encrypted-password", scratch / "locked.pdf");
   const RunResult r = RunOn(kSample, [&] {
-    if (!WaitForStep([&] { return PageOneShown(tmp); })) steps += "no first page; ";
+    if (!WaitForStep([&] { return !sheafperson::PagesFolder(tmp).empty(); })) steps += "no first page; ";
     PressInWindow({"Control_L", "o"});
     std::string windowsPath = "Z:" + locked;  // as the dialog takes it
     std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
@@ -113,7 +113,7 @@ TEST_F(WindowOpenTest, ARefusedFileIsAnAlertAndAViewOnlyOneOpensWithThePrintItem
         keys.Press({"Return"});  // read
         if (!WaitForStep([&] { return !keys.Shows(kAlert); }, 20s)) steps += "alert stays; ";
       } else {
-        if (!WaitForStep([&] { return PageOneShown(tmp); })) steps += "no first page; ";
+        if (!WaitForStep([&] { return !sheafperson::PagesFolder(tmp).empty(); })) steps += "no first page; ";
         // Greyed, the item does nothing: no dialog, and the menus are left with Escape.
         Menu("e", "s");
         keys.Press({"Escape"});
