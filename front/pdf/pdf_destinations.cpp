@@ -9,12 +9,19 @@ namespace sheafpdf {
 
 using sheafexchange::ViewMove;
 
-DestinationResolver::DestinationResolver(QPDF& pdf) : pdf_(pdf) {
+DestinationResolver::DestinationResolver(QPDF& pdf, std::shared_ptr<InputSource> file)
+    : pdf_(pdf), file_(std::move(file)) {
   const std::vector<QPDFObjectHandle>& pages = pdf.getAllPages();
   pageCount_ = std::int32_t(pages.size());
   pageIndex_.reserve(pages.size());
   for (size_t i = 0; i < pages.size(); ++i) pageIndex_.emplace(ObjectKey(pages[i].getObjGen()), std::int32_t(i));
-  dests_ = pdf.getRoot().getKey("/Dests");
+}
+
+void DestinationResolver::ReadNames() { Names(); }
+
+const NamedDestinations& DestinationResolver::Names() {
+  if (!names_) names_ = std::make_unique<NamedDestinations>(pdf_, pageIndex_, pageCount_, file_);
+  return *names_;
 }
 
 ViewTarget DestinationResolver::OfOutlineItem(QPDFObjectHandle item) {
@@ -28,25 +35,8 @@ ViewTarget DestinationResolver::OfOutlineItem(QPDFObjectHandle item) {
 }
 
 ViewTarget DestinationResolver::OfDestination(QPDFObjectHandle dest) {
-  if (dest.isName()) return OfName(dest.getName(), false);
-  if (dest.isString()) return OfName(dest.getStringValue(), true);
-  return OfExplicit(dest);
-}
-
-// An array whose first element is the page (an object of the page tree, or
-// a page index as some producers write), or a dictionary whose /D is one.
-ViewTarget DestinationResolver::OfExplicit(QPDFObjectHandle value) {
-  if (value.isDictionary()) value = value.getKey("/D");
-  if (!value.isArray() || value.getArrayNItems() < 1) return {};
-  QPDFObjectHandle page = value.getArrayItem(0);
-  if (page.isIndirect()) {
-    const auto found = pageIndex_.find(ObjectKey(page.getObjGen()));
-    if (found != pageIndex_.end()) return {ViewMove::GoToPage, found->second};
-  }
-  if (page.isInteger()) {
-    const long long index = page.getIntValue();
-    if (index >= 0 && index < pageCount_) return {ViewMove::GoToPage, std::int32_t(index)};
-  }
+  const std::optional<ExplicitDestination> d = Explicit(dest);
+  if (d && d->page >= 0) return {ViewMove::GoToPage, d->page};
   return {};
 }
 
@@ -83,72 +73,21 @@ ViewTarget DestinationResolver::OfActionChain(QPDFObjectHandle action) {
   return {};
 }
 
-ViewTarget DestinationResolver::OfName(const std::string& name, bool fromNameTree) {
-  auto& cache = fromNameTree ? byString_ : byName_;
-  const auto cached = cache.find(name);
-  if (cached != cache.end()) return cached->second;
-  const ViewTarget t = OfExplicit(LookUpEither(name, fromNameTree));
-  cache.emplace(name, t);
-  return t;
-}
-
-QPDFObjectHandle DestinationResolver::Explicit(QPDFObjectHandle dest) {
+std::optional<ExplicitDestination> DestinationResolver::Explicit(QPDFObjectHandle dest) {
   try {
-    if (dest.isName()) dest = LookUpEither(dest.getName(), false);
-    else if (dest.isString()) dest = LookUpEither(dest.getStringValue(), true);
-    if (dest.isDictionary()) dest = dest.getKey("/D");
-    return dest.isArray() && dest.getArrayNItems() >= 1 ? dest : QPDFObjectHandle::newNull();
+    if (dest.isName()) return OfName(dest.getName(), false);
+    if (dest.isString()) return OfName(dest.getStringValue(), true);
+    return ExplicitOf(dest, pageIndex_, pageCount_);
   } catch (const std::exception&) {
-    return QPDFObjectHandle::newNull();  // a damaged object leads nowhere
+    return std::nullopt;  // a damaged object leads nowhere
   }
-}
-
-std::int32_t DestinationResolver::PageOf(QPDFObjectHandle explicitDest) {
-  const ViewTarget t = OfExplicit(explicitDest);
-  return t.move == ViewMove::GoToPage ? t.page : -1;
 }
 
 // Viewers look in both places, the expected one first.
-QPDFObjectHandle DestinationResolver::LookUpEither(const std::string& name, bool fromNameTree) {
-  QPDFObjectHandle value = LookUp(name, fromNameTree);
-  if (value.isNull()) value = LookUp(fromNameTree ? "/" + name : name.substr(1), !fromNameTree);
-  return value;
-}
-
-QPDFObjectHandle DestinationResolver::LookUp(const std::string& name, bool fromNameTree) {
-  if (!fromNameTree) return dests_.isDictionary() ? dests_.getKey(name) : QPDFObjectHandle::newNull();
-  const auto& tree = NameTree();
-  const auto found = tree.find(name);
-  return found == tree.end() ? QPDFObjectHandle::newNull() : found->second;
-}
-
-// The /Names /Dests tree, read once in key order; each node visited once
-// however its /Kids loop; the first of equal keys counts.
-const std::unordered_map<std::string, QPDFObjectHandle>& DestinationResolver::NameTree() {
-  if (nameTreeRead_) return nameTree_;
-  nameTreeRead_ = true;
-  QPDFObjectHandle names = pdf_.getRoot().getKey("/Names");
-  if (!names.isDictionary()) return nameTree_;
-  std::vector<QPDFObjectHandle> pending = {names.getKey("/Dests")};
-  std::unordered_set<std::uint64_t> seen;
-  while (!pending.empty()) {
-    QPDFObjectHandle node = pending.back();
-    pending.pop_back();
-    if (!node.isDictionary()) continue;
-    if (node.isIndirect() && !seen.insert(ObjectKey(node.getObjGen())).second) continue;
-    QPDFObjectHandle pairs = node.getKey("/Names");
-    if (pairs.isArray()) {
-      const int n = pairs.getArrayNItems();
-      for (int i = 0; i + 1 < n; i += 2) {
-        QPDFObjectHandle key = pairs.getArrayItem(i);
-        if (key.isString()) nameTree_.emplace(key.getStringValue(), pairs.getArrayItem(i + 1));
-      }
-    }
-    QPDFObjectHandle kids = node.getKey("/Kids");
-    if (kids.isArray())
-      for (int i = kids.getArrayNItems(); i-- > 0;) pending.push_back(kids.getArrayItem(i));
-  }
-  return nameTree_;
+std::optional<ExplicitDestination> DestinationResolver::OfName(const std::string& name, bool fromNameTree) {
+  const NamedDestinations& names = Names();
+  if (names.Has(name, fromNameTree)) return names.Find(name, fromNameTree);
+  return names.Find(fromNameTree ? "/" + name : name.substr(1), !fromNameTree);
 }
 
 }  // namespace sheafpdf

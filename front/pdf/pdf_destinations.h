@@ -1,12 +1,15 @@
-// Where a bookmark takes the view, resolved as the viewer resolves it.
+// Where a bookmark or a link takes the view, resolved as the viewer resolves it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <qpdf/InputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <string>
-#include <unordered_map>
 
 #include "exchange/document_description.h"
+#include "pdf_named_destinations.h"
 
 namespace sheafpdf {
 
@@ -15,38 +18,37 @@ struct ViewTarget {
   std::int32_t page = -1;  // for GoToPage
 };
 
-// Resolves outline items' destinations and actions for one document. The
-// page index map is built once and each named destination is resolved once.
+// Resolves outline items' and links' destinations and actions for one
+// document. The page index and the table of named destinations are built
+// once (the table when a name is first looked up, or by ReadNames); after
+// that it only reads, so that writers forked after ReadNames share it.
 class DestinationResolver {
  public:
-  explicit DestinationResolver(QPDF& pdf);
+  // `file` (what the library reads `pdf` from) lets the named destinations
+  // be read from the file's bytes, not as objects (NamedDestinations).
+  explicit DestinationResolver(QPDF& pdf, std::shared_ptr<InputSource> file = nullptr);
+
+  // Builds the table of named destinations now, before writers are forked.
+  void ReadNames();
 
   // The item's /Dest, else the first action of its /A chain that moves the view.
   ViewTarget OfOutlineItem(QPDFObjectHandle item);
 
-  // The explicit destination (an array) that a destination stands for: the
-  // array itself, a name or string looked up, a dictionary's /D. Null when
-  // there is none.
-  QPDFObjectHandle Explicit(QPDFObjectHandle dest);
-  // The page (from 0) an explicit destination leads to, or -1.
-  std::int32_t PageOf(QPDFObjectHandle explicitDest);
+  // The explicit destination a destination stands for: an array, a name or
+  // string looked up, a dictionary's /D. None when there is none.
+  std::optional<ExplicitDestination> Explicit(QPDFObjectHandle dest);
 
  private:
   ViewTarget OfDestination(QPDFObjectHandle dest);
-  ViewTarget OfExplicit(QPDFObjectHandle value);
   ViewTarget OfActionChain(QPDFObjectHandle action);
-  ViewTarget OfName(const std::string& name, bool fromNameTree);
-  QPDFObjectHandle LookUpEither(const std::string& name, bool fromNameTree);
-  QPDFObjectHandle LookUp(const std::string& name, bool fromNameTree);
-  const std::unordered_map<std::string, QPDFObjectHandle>& NameTree();
+  std::optional<ExplicitDestination> OfName(const std::string& name, bool fromNameTree);
+  const NamedDestinations& Names();
 
   QPDF& pdf_;
-  std::unordered_map<std::uint64_t, std::int32_t> pageIndex_;
+  std::shared_ptr<InputSource> file_;
+  PageIndex pageIndex_;
   std::int32_t pageCount_ = 0;
-  QPDFObjectHandle dests_;  // the catalog's /Dests
-  bool nameTreeRead_ = false;
-  std::unordered_map<std::string, QPDFObjectHandle> nameTree_;
-  std::unordered_map<std::string, ViewTarget> byName_, byString_;
+  std::unique_ptr<NamedDestinations> names_;
 };
 
 }  // namespace sheafpdf

@@ -9,7 +9,7 @@ namespace sheafpdf {
 
 PdfDocument::PdfDocument(const std::string& path, const WarningSink& warn, const std::string& password)
     : impl_(std::make_unique<Impl>()) {
-  OpenFile(impl_->pdf, path, password);
+  impl_->file = OpenFile(impl_->pdf, path, password);
   impl_->password = password;
   impl_->pageCount = std::int32_t(impl_->pdf.getAllPages().size());
   impl_->printingAllowed = impl_->pdf.allowPrintLowRes();
@@ -30,11 +30,12 @@ std::int32_t PdfDocument::PageCount() const { return impl_->pageCount; }
 bool PdfDocument::PrintingAllowed() const { return impl_->printingAllowed; }
 
 std::vector<sheafexchange::BookmarkEntry> PdfDocument::ReadBookmarks(const WarningSink& warn) {
-  return ReadOutline(impl_->pdf, impl_->warnedDamage, warn);
+  return ReadOutline(impl_->pdf, impl_->Destinations(), impl_->warnedDamage, warn);
 }
 
 std::vector<std::string> PdfDocument::ReadPageLabels(const WarningSink& warn) {
-  return sheafpdf::ReadPageLabels(impl_->pdf, impl_->pageCount, warn);
+  if (!impl_->labels) impl_->labels = ReadPageLabelTable(impl_->pdf, impl_->pageCount, warn, impl_->file);
+  return LabelsOfPages(*impl_->labels, impl_->pageCount);
 }
 
 void PdfDocument::SetJobContent(const JobContent& content) { impl_->content = content; }
@@ -47,7 +48,10 @@ bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::v
       throw PdfError("job " + std::to_string(i + 1) + ": pages " + std::to_string(ranges[i].first + 1) + "-" +
                      std::to_string(ranges[i].last + 1) + " are not in the document's " +
                      std::to_string(impl_->pageCount) + " pages");
-  return WriteJobs(impl_->pdf, impl_->content, impl_->password, ranges, paths, workers, written, stopped);
+  // Labels the front could not read are not written either: the job
+  // table, the file and the printer's job show the same numbers.
+  if (!impl_->labels) impl_->labels = ReadPageLabelTable(impl_->pdf, impl_->pageCount, nullptr, impl_->file);
+  return WriteJobs(impl_->pdf, *impl_->labels, impl_->Destinations(), impl_->content, impl_->password, ranges, paths, workers, written, stopped);
 }
 
 }  // namespace sheafpdf

@@ -9,17 +9,17 @@ namespace sheafpdf {
 using H = QPDFObjectHandle;
 
 H JobDestination(DestinationResolver& destinations, H dest, const std::vector<H>& copies, std::int32_t first) {
-  H found = destinations.Explicit(dest);
-  if (found.isNull()) return found;
-  const std::int32_t page = destinations.PageOf(found);
-  if (page < first || page >= first + std::int32_t(copies.size())) return H::newNull();
-  std::vector<H> items = {copies[size_t(page - first)]};
-  for (int i = 1; i < found.getArrayNItems(); ++i) {
-    H item = found.getArrayItem(i);
-    // The view's kind and numbers; anything else is not a destination's.
-    items.push_back(item.isScalar() ? H::parse(item.unparse()) : H::newNull());
+  const std::optional<ExplicitDestination> found = destinations.Explicit(dest);
+  if (!found || found->page < first || found->page >= first + std::int32_t(copies.size())) return H::newNull();
+  // The view's kind and numbers, as the resolver wrote them out.
+  H items;
+  try {
+    items = H::parse("[" + found->view + "]");
+  } catch (const std::exception&) {
+    return H::newNull();
   }
-  return H::newArray(items);
+  items.insertItem(0, copies[size_t(found->page - first)]);
+  return items;
 }
 
 namespace {

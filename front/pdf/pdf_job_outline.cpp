@@ -26,9 +26,8 @@ bool IsColour(H c) {
 
 }  // namespace
 
-JobOutline::JobOutline(QPDF& source) {
+JobOutline::JobOutline(QPDF& source, DestinationResolver& destinations) {
   try {
-    DestinationResolver destinations(source);
     WalkOutline(source, [&](H item, int parent) {
       const ViewTarget target = destinations.OfOutlineItem(item);
       H count = item.getKey("/Count");

@@ -15,7 +15,7 @@ class JobOutline {
   // Reads the document's outline items once, in the order of its bookmark
   // list (PdfDocument::ReadBookmarks), and where each leads. A tree that
   // cannot be read gives no outline.
-  explicit JobOutline(QPDF& source);
+  JobOutline(QPDF& source, DestinationResolver& destinations);
 
   // Gives `out` an outline of the job whose pages `copies` are copied from
   // the document's pages from `first` on: the bookmark `own` the job was

@@ -35,16 +35,17 @@ constexpr size_t kMostWorkers = 8;
 
 // What the workers of one run write from, prepared before they are forked.
 struct JobSource {
-  JobSource(QPDF& document, const JobContent& wanted, const std::string& openedWith)
-      : pdf(document), content(wanted), password(openedWith), outline(document), info(document), layers(document) {
+  JobSource(QPDF& document, const PageLabelTable& labelTable, DestinationResolver& resolver, const JobContent& wanted,
+            const std::string& openedWith)
+      : pdf(document), labels(labelTable), destinations(resolver), content(wanted), password(openedWith),
+        outline(document, resolver), info(document), layers(document) {
+    // Before the writers are forked: they share the table as it is.
+    destinations.ReadNames();
     // Pages copied alone must carry what they inherit from the page tree.
     pdf.pushInheritedAttributesToPage();
     pages = pdf.getAllPages();
     QPDFObjectHandle root = pdf.getRoot();
     forms = root.getKey("/AcroForm").isDictionary();
-    // Labels the front could not read are not written either: the job
-    // table, the file and the printer's job show the same numbers.
-    labels = !ReadPageLabels(pdf, std::int32_t(pages.size()), nullptr).empty();
     encrypted = content.encryption && pdf.isEncrypted();
     QPDFObjectHandle intents = root.getKey("/OutputIntents");
     // Only indirect objects can be copied into another document.
@@ -61,13 +62,15 @@ struct JobSource {
     return resources.isIndirect() && resourceUsers[ObjectKey(resources.getObjGen())] > 1;
   }
   QPDF& pdf;
+  const PageLabelTable& labels;
+  DestinationResolver& destinations;  // its names read here, shared by the writers
   JobContent content;
   std::string password;  // what opened the document, and opens its encrypted jobs
   JobOutline outline;
   JobInfo info;
   JobLayers layers;
   std::vector<QPDFObjectHandle> pages;
-  bool forms = false, labels = false, encrypted = false;
+  bool forms = false, encrypted = false;
   QPDFObjectHandle outputIntents;
   std::unordered_map<std::uint64_t, int> resourceUsers;
 };
@@ -94,7 +97,7 @@ void CheckWritten(const std::string& path, size_t pages, const std::string& pass
 // destinations) is kept from job to job.
 class JobWriter {
  public:
-  explicit JobWriter(JobSource& source) : source_(source), destinations_(source.pdf) {
+  explicit JobWriter(JobSource& source) : source_(source), destinations_(source.destinations) {
     if (source_.forms) forms_ = std::make_unique<QPDFAcroFormDocumentHelper>(source_.pdf);
   }
 
@@ -124,7 +127,7 @@ class JobWriter {
     }
     RelinkJobAnnotations(destinations_, sources, copies, range.first);
     if (source_.content.outline) source_.outline.Write(out, destinations_, copies, range.first, range.bookmark);
-    if (source_.labels) CopyPageLabels(source_.pdf, out, range.first, range.last);
+    CopyPageLabels(source_.labels, out, range.first, range.last);
     source_.info.Write(out, source_.outline.TitleOf(range.bookmark), out.getRoot().hasKey("/Outlines"));
     source_.layers.Write(out, sources);
     if (source_.outputIntents.isArray())
@@ -155,7 +158,7 @@ class JobWriter {
 
  private:
   JobSource& source_;
-  DestinationResolver destinations_;
+  DestinationResolver& destinations_;
   std::unique_ptr<QPDFAcroFormDocumentHelper> forms_;
   ResourcePruner resources_;
   std::unique_ptr<QPDF> previous_;  // the last job's document
@@ -163,11 +166,11 @@ class JobWriter {
 
 }  // namespace
 
-bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
+bool WriteJobs(QPDF& pdf, const PageLabelTable& labels, DestinationResolver& destinations, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
                const std::vector<std::string>& paths, int workers, const JobWritten& written,
                const StopCheck& stopped) {
   if (ranges.empty()) return true;
-  JobSource source(pdf, content, password);
+  JobSource source(pdf, labels, destinations, content, password);
   // The longest jobs first, so that no worker is left with one at the end.
   std::vector<size_t> order(ranges.size());
   std::iota(order.begin(), order.end(), 0);

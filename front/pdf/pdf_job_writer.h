@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "pdf_destinations.h"
 #include "pdf_document.h"
+#include "pdf_page_labels.h"
 
 namespace sheafpdf {
 
 // Writes the jobs in worker processes forked from this one (see
-// PdfDocument::WriteRanges); `password` opened the document. Throws
+// PdfDocument::WriteRanges); `password` opened the document, `labels` are
+// its pages' labels; `destinations` reads its names before the writers are
+// forked, and the writers share it. Throws
 // PdfError naming the first job that failed; false when stopped.
-bool WriteJobs(QPDF& pdf, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
+bool WriteJobs(QPDF& pdf, const PageLabelTable& labels, DestinationResolver& destinations, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
                const std::vector<std::string>& paths, int workers, const JobWritten& written,
                const StopCheck& stopped);
 

@@ -80,7 +80,7 @@ std::shared_ptr<InputSource> Source(const std::string& path) {
 
 }  // namespace
 
-void OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
+std::shared_ptr<InputSource> OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
   std::shared_ptr<InputSource> source = Source(path);
   pdf.setSuppressWarnings(true);
   try {
@@ -88,6 +88,7 @@ void OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
     pdf.getRoot();
     CheckPageTree(pdf);
     pdf.getAllPages();
+    return source;
   } catch (const PdfError&) {
     throw;
   } catch (const QPDFExc& e) {

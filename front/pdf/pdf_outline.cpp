@@ -49,10 +49,10 @@ int WalkOutline(QPDF& pdf, const OutlineVisitor& visit) {
   return loopsCut;
 }
 
-std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, bool& warnedDamage, const WarningSink& warn) {
+std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, DestinationResolver& destinations, bool& warnedDamage,
+                                                     const WarningSink& warn) {
   std::vector<sheafexchange::BookmarkEntry> entries;
   if (!pdf.getRoot().getKey("/Outlines").isDictionary()) return entries;
-  DestinationResolver destinations(pdf);
   const int loopsCut = WalkOutline(pdf, [&](QPDFObjectHandle item, int parent) {
     sheafexchange::BookmarkEntry entry;
     QPDFObjectHandle title = item.getKey("/Title");

@@ -209,6 +209,25 @@ TEST_F(JobDocumentsTest, EachPageKeepsItsLabel) {
   EXPECT_THAT(LabelsOf(paths[kOutlineJobs.size() + 2]), ElementsAre("App-B", "App-C", "App-D", "X", "XI"));
 }
 
+// A tree of three levels with entries past the last page: each job takes
+// only the entries of its own pages.
+TEST_F(JobDocumentsTest, EachPageKeepsItsLabelFromADeepTree) {
+  const std::string source = dir_->Make("page-labels-deep-streams");
+  const std::vector<std::string> all = LabelsOf(source);
+  sheafpdf::PdfDocument doc(source, nullptr);
+  const std::vector<PageRange> ranges = {{0, 15}, {4, 10}, {14, 15}, {7, 7}};
+  const std::vector<std::string> paths = Paths(*dir_, "deep", ranges.size());
+  ASSERT_TRUE(doc.WriteRanges(ranges, paths, 2));
+  for (size_t j = 0; j < paths.size(); ++j) {
+    SCOPED_TRACE(paths[j]);
+    EXPECT_THAT(LabelsOf(paths[j]), ElementsAreArray(std::vector<std::string>(all.begin() + ranges[j].first,
+                                                                              all.begin() + ranges[j].last + 1)));
+  }
+  // Pages 5-11: the range cut at its start, and the two starting within.
+  Opened cut(paths[1]);
+  EXPECT_EQ(cut.pdf.getRoot().getKey("/PageLabels").getKey("/Nums").getArrayNItems(), 6);
+}
+
 TEST_F(JobDocumentsTest, AJobOfNoBookmarkKeepsTheDocumentsTitleAndNoBookmarksLeavesTheOutlineOut) {
   const std::string source = dir_->Make("job-outline");
   sheafpdf::PdfDocument doc(source, nullptr);
