@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "exchange/open_document.h"
 #include "exchange/page_labels.h"
@@ -15,6 +16,7 @@
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/window/go_to_page.h"
 #include "sheafhost/window/password_prompt.h"
+#include "sheafhost/window/resource_ids.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/timer_ids.h"
 #include "sheafhost/window/trace_window.h"
@@ -26,7 +28,6 @@ namespace sheafwindow {
 namespace {
 
 constexpr wchar_t kClass[] = L"SheafhostViewer";
-constexpr char kAppName[] = "Sheafhost";
 constexpr char kOpenAlertTitle[] = "File Not Opened";
 constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from the loop that runs
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
@@ -114,6 +115,12 @@ bool ViewerWindow::Create(std::string* error) {
   if (m_window == nullptr) {
     if (error) *error = "cannot create the viewer window";
     return false;
+  }
+  // The product's icon, in the title bar and the task switcher (shared: the system keeps it).
+  for (const auto& [which, size] : {std::make_pair(ICON_BIG, SM_CXICON), std::make_pair(ICON_SMALL, SM_CXSMICON)}) {
+    const int side = GetSystemMetrics(size);
+    if (HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(IDI_SHEAFHOST), IMAGE_ICON, side, side, LR_SHARED))
+      SendMessageW(m_window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
   }
   m_loop.Attach(m_window);
   if (m_opening.Offered()) DragAcceptFiles(m_window, TRUE);
@@ -377,7 +384,7 @@ void ViewerWindow::ViewChanged() {
 void ViewerWindow::Alert(const std::string& text) {
   m_loop.Recorder().Alerted(text);
   m_inAlert = true;
-  ShowAlert(m_window, kAppName, FromSystemCodePage(text));
+  ShowAlert(m_window, kViewerName, FromSystemCodePage(text));
   m_inAlert = false;
 }
 
