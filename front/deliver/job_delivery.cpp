@@ -51,15 +51,16 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 
 // A test's hold (exchange/test_holds.h): writing waits here until a signal
 // or the deadline stops it, so that the stop comes mid-write.
-void HoldUntilStopped(StopGuard& guard) {
+template <typename StopCheck>
+void HoldUntilStopped(StopCheck stopped) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sheafexchange::kTestHoldBoundMs);
-  while (!guard.Stopped() && std::chrono::steady_clock::now() < until)
+  while (!stopped() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 // Writes the jobs' files, with a progress line on a terminal when it takes a
 // while, and stops within a tick of a signal, the run's deadline or the
-// watch's word. The writer checks each file whole (its pages read back)
+// watch's word. The writer reads each file back (its page tree names its pages)
 // before it counts as written; a folder's files are then made durable
 // together. The loop that follows the writers also moves the progress line
 // on, so that no thread runs while they are forked.
@@ -95,7 +96,7 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
     pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) {
       progress.JobDone(PagesOf(jobs[k]));
       if (watch != nullptr && watch->progress) watch->progress(written + 1, jobs.size());
-      if (++written == holdAt) HoldUntilStopped(guard);
+      if (++written == holdAt) HoldUntilStopped(stopped);
     }, stopped);
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();

@@ -78,14 +78,13 @@ std::shared_ptr<InputSource> Source(const std::string& path) {
   return std::make_shared<PreadInputSource>(fd, path);
 }
 
-}  // namespace
-
-std::shared_ptr<InputSource> OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
+std::shared_ptr<InputSource> Open(QPDF& pdf, const std::string& path, const std::string& password, bool pages) {
   std::shared_ptr<InputSource> source = Source(path);
   pdf.setSuppressWarnings(true);
   try {
     pdf.processInputSource(source, password.empty() ? nullptr : password.c_str());
     pdf.getRoot();
+    if (!pages) return source;
     CheckPageTree(pdf);
     pdf.getAllPages();
     return source;
@@ -99,6 +98,16 @@ std::shared_ptr<InputSource> OpenFile(QPDF& pdf, const std::string& path, const 
   } catch (const std::exception& e) {
     throw PdfError(std::string("damaged beyond repair: ") + e.what());
   }
+}
+
+}  // namespace
+
+std::shared_ptr<InputSource> OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
+  return Open(pdf, path, password, true);
+}
+
+void OpenStructure(QPDF& pdf, const std::string& path, const std::string& password) {
+  Open(pdf, path, password, false);
 }
 
 std::string TakeLibraryWarnings(QPDF& pdf, size_t* count) {
