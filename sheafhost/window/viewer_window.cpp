@@ -289,7 +289,8 @@ void ViewerWindow::AskForDocument() {
 }
 
 void ViewerWindow::OpenFile(const std::string& linuxPath) {
-  if (m_opening.Waiting() || m_loop.Busy()) return;
+  // One file at a time: not while one is awaited or its password asked for, nor during a command.
+  if (m_opening.Waiting() || m_loop.Busy() || m_inAlert) return;
   if (!m_opening.Request(linuxPath)) {
     m_inAlert = true;
     ShowAlert(m_window, kOpenAlertTitle, L"This file's name cannot be given to the front:\n" + Wide(linuxPath));

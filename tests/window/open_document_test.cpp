@@ -144,4 +144,27 @@ TEST_F(OpenDocumentTest, ARefusalIsAnAlertAndACancelledPasswordKeepsTheDocument)
   EXPECT_EQ(window->StatusText(1), "");
 }
 
+// File's recent files, as the front lists them: each by its name and
+// folder, and chosen from the keyboard by its number, asked for as a file
+// opened with the dialog is.
+TEST_F(OpenDocumentTest, ARecentFileIsChosenByItsNumberInTheFileMenu) {
+  std::ofstream(TempPath(sheafexchange::kRecentFilesFileName), std::ios::binary)
+      << "/home/me/R&D notes.pdf\n/home/me/older.pdf\n";
+  Open();
+  HMENU file = GetSubMenu(GetMenu(window->Handle()), 0);
+  SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(file); ++i) {
+    wchar_t text[256] = {};
+    GetMenuStringW(file, UINT(i), text, 256, MF_BYPOSITION);
+    items.push_back(sheafwindow::Utf8(text));
+  }
+  EXPECT_THAT(items, ::testing::ElementsAre("&Open...\tCtrl+O", "", "&1 R&&D notes.pdf  (/home/me)",
+                                            "&2 older.pdf  (/home/me)", "", "Print Set&up...", "", "&Close"));
+  AltKeys('F', {'2'});
+  ASSERT_TRUE(PumpUntil([&] { return Said("open").size() == 1; }));
+  EXPECT_EQ(Said("open")[0], "open 1 /home/me/older.pdf");
+  EXPECT_EQ(window->StatusText(1), "Opening older.pdf...");
+}
+
 }  // namespace
