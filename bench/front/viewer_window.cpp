@@ -166,6 +166,41 @@ class FolderWatch {
   std::thread thread_;
 };
 
+// Removes what is at `path`; with `make`, makes it again as an empty folder.
+std::string Fresh(const std::string& path, bool make) {
+  fs::remove_all(path);
+  if (make) fs::create_directories(path);
+  return path;
+}
+
+// The front in window mode on `pdf`, in fresh folders (its TMPDIR, its
+// output folder, not made), and a person at its window.
+struct WindowRun {
+  WindowRun(const Tools& tools, const std::string& pdf, const std::vector<std::string>& more = {})
+      : tmp(Fresh(tools.work + "/window-tmp", true)),
+        out(Fresh(tools.work + "/window-out", false)),
+        log(tools.work + "/window.log"),
+        err(tools.work + "/window.err"),
+        front(Argv(tools, pdf, out, more), {"TMPDIR=" + tmp}, log, err) {}
+  static std::vector<std::string> Argv(const Tools& tools, const std::string& pdf, const std::string& out,
+                                       const std::vector<std::string>& more) {
+    std::vector<std::string> argv = {tools.front, pdf, "--out", out};
+    argv.insert(argv.end(), more.begin(), more.end());
+    return argv;
+  }
+  // The steps that did not happen, then the last line the front wrote on standard error.
+  std::string Failure() const {
+    std::string steps = person.Failures();
+    if (steps.size() >= 2) steps.resize(steps.size() - 2);  // without the last "; "
+    return steps + LastLine(err);
+  }
+
+  const std::string tmp, out, log, err;
+  sheafperson::Person person{kPoll};
+  const Clock::time_point launched = Clock::now();
+  WindowedFront front;
+};
+
 struct WindowFigures {
   double commandSeconds = 0;
   size_t jobs = 0;
@@ -181,40 +216,33 @@ struct WindowFigures {
 // With `trace`, the trace pane is open (--trace) and the run ends after the command.
 WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double limit, bool trace) {
   WindowFigures f;
-  const std::string tmp = tools.work + "/window-tmp", out = tools.work + "/window-out";
-  fs::remove_all(tmp);
-  fs::remove_all(out);
-  fs::create_directories(tmp);
-  sheafperson::Person person(kPoll);
+  WindowRun run(tools, pdf, trace ? std::vector<std::string>{"--trace"} : std::vector<std::string>{});
+  sheafperson::Person& person = run.person;
   sheafperson::XKeyboard& keys = person.keys;
   if (!person.Ready()) throw std::runtime_error("no X display");
-  std::vector<std::string> argv = {tools.front, pdf, "--out", out};
-  if (trace) argv.push_back("--trace");
-  const Clock::time_point launched = Clock::now();
-  WindowedFront front(argv, {"TMPDIR=" + tmp}, tools.work + "/window.log", tools.work + "/window.err");
   const auto fail = [&](const std::string& step) {
-    if (f.failure.empty()) f.failure = step + LastLine(tools.work + "/window.err");
+    if (!step.empty()) person.Fail(step);
+    if (f.failure.empty()) f.failure = run.Failure();
     return f;
   };
-  if (!person.WaitForWindow(tmp, 120s)) return fail(person.Failures());
-  const std::string pages = sheafperson::PagesFolder(tmp);
-  f.firstPaint = Since(launched);
+  if (!person.WaitForWindow(run.tmp, 120s)) return fail("");
+  const std::string pages = sheafperson::PagesFolder(run.tmp);
+  f.firstPaint = Since(run.launched);
   FolderWatch watch(pages);
   // Every bookmark, in document order; Extensions > &Sheafcast; OK.
   keys.Press({"Control_L", "a"});
-  if (!person.OpenMenu("e")) return fail(person.Failures());
+  if (!person.OpenMenu("e")) return fail("");
   const Clock::time_point chosen = Clock::now();
   keys.Press({"s"});
-  if (!person.Confirm()) return fail(person.Failures());
-  const std::string log = tools.work + "/window.log";
-  if (!person.Expect([&] { return ReadAll(log).find("written to") != std::string::npos; },
-                     std::chrono::milliseconds(long(limit * 1000)), "no jobs line within the limit"))
-    return fail(person.Failures());
+  if (!person.Confirm()) return fail("");
+  if (!person.WaitForText(run.log, "written to", std::chrono::milliseconds(long(limit * 1000)),
+                          "no jobs line within the limit"))
+    return fail("");
   f.commandSeconds = Since(chosen);
-  f.jobs = JobFiles(out);
+  f.jobs = JobFiles(run.out);
   if (trace) {
     person.Menu("f", "c");
-    if (!front.Ended(20s)) fail("the window did not close");
+    if (!run.front.Ended(20s)) fail("the window did not close");
     return f;
   }
   // The keys below go to the tree once the window has the focus again.
@@ -252,7 +280,7 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   person.OpenMenu("f");
   const Clock::time_point closed = Clock::now();
   keys.Press({"c"});
-  if (!front.Ended(20s)) return fail("the window did not close");
+  if (!run.front.Ended(20s)) return fail("the window did not close");
   f.closeIdle = Since(closed);
   return f;
 }
@@ -268,29 +296,25 @@ struct BusyClose {
 
 BusyClose CloseWhileWriting(const Tools& tools, const std::string& pdf) {
   BusyClose b;
-  const std::string tmp = tools.work + "/window-tmp", out = tools.work + "/window-out";
-  fs::remove_all(tmp);
-  fs::remove_all(out);
-  fs::create_directories(tmp);
-  sheafperson::Person person(kPoll);
-  WindowedFront front({tools.front, pdf, "--out", out}, {"TMPDIR=" + tmp}, tools.work + "/window.log",
-                      tools.work + "/window.err");
+  WindowRun run(tools, pdf);
+  sheafperson::Person& person = run.person;
   const auto fail = [&](const std::string& step) {
-    b.failure = step + LastLine(tools.work + "/window.err");
+    if (!step.empty()) person.Fail(step);
+    b.failure = run.Failure();
     return b;
   };
-  if (!person.WaitForWindow(tmp, 120s)) return fail(person.Failures());
-  const std::string pages = sheafperson::PagesFolder(tmp);
+  if (!person.WaitForWindow(run.tmp, 120s)) return fail("");
+  const std::string pages = sheafperson::PagesFolder(run.tmp);
   person.keys.Press({"Control_L", "a"});
   person.Menu("e", "s");
-  if (!person.Confirm()) return fail(person.Failures());
+  if (!person.Confirm()) return fail("");
   if (!person.WaitForStep([&] { return fs::exists(pages + "/delivery-1.txt"); }, 60s))
     return fail("the front did not write");
   const Clock::time_point pressed = Clock::now();
   person.keys.Press({"Alt_L", "F4"});
-  if (!front.Ended(20s)) return fail("the program did not end");
+  if (!run.front.Ended(20s)) return fail("the program did not end");
   b.seconds = Since(pressed);
-  b.jobsLeft = JobFiles(out);
+  b.jobsLeft = JobFiles(run.out);
   return b;
 }
 

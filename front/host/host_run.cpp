@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iostream>
 #include <chrono>
 #include <cstring>
 #include <iostream>
@@ -28,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 // the pipes open for minutes; their output, if any, is not the host's. The
 // bound keeps a writer that never pauses from holding the run.
 constexpr auto kDrain = std::chrono::seconds(2);
-constexpr size_t kStderrKept = 64 * 1024;
+constexpr size_t kStderrKept = size_t{64} * 1024;
 constexpr int kTickMs = 50;
 // Once the limit has passed, or a signal came with the limit near, the
 // host's tree has this long for SIGTERM, and as long again after SIGKILL,
@@ -39,7 +38,7 @@ std::string FirstLine(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line))
-    if (line.find_first_not_of(" \t\r") != std::string::npos) return line.substr(0, line.find_last_not_of("\r") + 1);
+    if (line.find_first_not_of(" \t\r") != std::string::npos) return line.substr(0, line.find_last_not_of('\r') + 1);
   return "";
 }
 
@@ -107,8 +106,9 @@ class LineSplitter {
 }  // namespace
 
 void RunHost(const ChildProgram& command, const SignalWatch& signals, const HostLimits& limits,
-             const std::function<void(const std::string&)>& onLine) {
+             const std::function<void(const std::string&)>& onLine, const std::function<void()>& meanwhile) {
   ProcessGroup host(command, signals.OriginalMask());
+  if (meanwhile) meanwhile();
   // The grace for ending the tree: the usual one unless the limit is near.
   const auto grace = [&]() -> Clock::duration {
     if (!limits.until) return ProcessGroup::kGrace;

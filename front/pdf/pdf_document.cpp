@@ -40,6 +40,20 @@ std::vector<std::string> PdfDocument::ReadPageLabels(const WarningSink& warn) {
 
 void PdfDocument::SetJobContent(const JobContent& content) { impl_->content = content; }
 
+void PdfDocument::PrepareWriting() {
+  try {
+    if (impl_->jobSource) return;
+    // Labels the front could not read are not written either: the job
+    // table, the file and the printer's job show the same numbers.
+    if (!impl_->labels) impl_->labels = ReadPageLabelTable(impl_->pdf, impl_->pageCount, nullptr, impl_->file);
+    impl_->jobSource = PrepareJobSource(impl_->pdf, *impl_->labels, impl_->Destinations(), impl_->password);
+  } catch (const PdfError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw PdfError(std::string("cannot prepare the jobs' writing: ") + e.what());
+  }
+}
+
 bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,
                               int workers, const JobWritten& written, const StopCheck& stopped) {
   if (ranges.size() != paths.size()) throw PdfError("one output file is needed per page range");
@@ -48,10 +62,9 @@ bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::v
       throw PdfError("job " + std::to_string(i + 1) + ": pages " + std::to_string(ranges[i].first + 1) + "-" +
                      std::to_string(ranges[i].last + 1) + " are not in the document's " +
                      std::to_string(impl_->pageCount) + " pages");
-  // Labels the front could not read are not written either: the job
-  // table, the file and the printer's job show the same numbers.
-  if (!impl_->labels) impl_->labels = ReadPageLabelTable(impl_->pdf, impl_->pageCount, nullptr, impl_->file);
-  return WriteJobs(impl_->pdf, *impl_->labels, impl_->Destinations(), impl_->content, impl_->password, ranges, paths, workers, written, stopped);
+  if (ranges.empty()) return true;
+  PrepareWriting();
+  return WriteJobs(*impl_->jobSource, impl_->content, ranges, paths, workers, written, stopped);
 }
 
 }  // namespace sheafpdf

@@ -79,6 +79,11 @@ class PdfDocument {
   // unless told otherwise).
   void SetJobContent(const JobContent& content);
 
+  // Reads what every job is written from (the outline with each bookmark's
+  // page, the information, the layers): once, by the first WriteRanges
+  // unless done before, as while the host runs. Throws PdfError.
+  void PrepareWriting();
+
   // Writes one PDF per range to the path beside it: only that range's pages
   // and the resources they name, their annotations (links within the job
   // lead to the job's own pages, others lead nowhere) and form fields; the

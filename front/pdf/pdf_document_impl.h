@@ -9,6 +9,7 @@
 
 #include "pdf_destinations.h"
 #include "pdf_document.h"
+#include "pdf_job_writer.h"
 #include "pdf_page_labels.h"
 
 namespace sheafpdf {
@@ -28,6 +29,7 @@ struct PdfDocument::Impl {
   bool warnedDamage = false;
   JobContent content;
   std::string password;  // what opened it
+  PreparedJobSource jobSource;  // once the jobs' writing is prepared
 };
 
 // The bookmark tree of an open document (pdf_outline.cpp). Library warnings

@@ -1,6 +1,7 @@
 #include "pdf_job_writer.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
@@ -33,11 +34,13 @@ constexpr size_t kPagesPerWorker = 16;
 // of one worker.
 constexpr size_t kMostWorkers = 8;
 
-// What the workers of one run write from, prepared before they are forked.
+}  // namespace
+
+// What the workers of every run write from, prepared before the first are forked.
 struct JobSource {
-  JobSource(QPDF& document, const PageLabelTable& labelTable, DestinationResolver& resolver, const JobContent& wanted,
+  JobSource(QPDF& document, const PageLabelTable& labelTable, DestinationResolver& resolver,
             const std::string& openedWith)
-      : pdf(document), labels(labelTable), destinations(resolver), content(wanted), password(openedWith),
+      : pdf(document), labels(labelTable), destinations(resolver), password(openedWith),
         outline(document, resolver), info(document), layers(document) {
     // Before the writers are forked: they share the table as it is.
     destinations.ReadNames();
@@ -46,7 +49,7 @@ struct JobSource {
     pages = pdf.getAllPages();
     QPDFObjectHandle root = pdf.getRoot();
     forms = root.getKey("/AcroForm").isDictionary();
-    encrypted = content.encryption && pdf.isEncrypted();
+    encrypted = pdf.isEncrypted();
     QPDFObjectHandle intents = root.getKey("/OutputIntents");
     // Only indirect objects can be copied into another document.
     if (intents.isArray()) outputIntents = intents.isIndirect() ? intents : pdf.makeIndirectObject(intents);
@@ -64,31 +67,48 @@ struct JobSource {
   QPDF& pdf;
   const PageLabelTable& labels;
   DestinationResolver& destinations;  // its names read here, shared by the writers
-  JobContent content;
+  JobContent content;  // the current run's
   std::string password;  // what opened the document, and opens its encrypted jobs
   JobOutline outline;
   JobInfo info;
   JobLayers layers;
   std::vector<QPDFObjectHandle> pages;
-  bool forms = false, encrypted = false;
+  bool forms = false, encrypted = false;  // encrypted: the document
   QPDFObjectHandle outputIntents;
   std::unordered_map<std::uint64_t, int> resourceUsers;
 };
 
+namespace {
+
 std::string PageName(std::int32_t index) { return "page " + std::to_string(index + 1); }
 
-// Reads the written file back: a PDF holding exactly the job's pages.
+// Reads the written file back: a PDF whose cross-reference table matches
+// it (a mismatch is repaired, with a warning) and whose page tree names
+// exactly the job's pages, each an object of that table. Reading each page
+// again would cost more than writing it: what the library wrote of them was
+// checked as it was written, and the pages were read from the document.
 void CheckWritten(const std::string& path, size_t pages, const std::string& password) {
   QPDF written;
   try {
-    OpenFile(written, path, password);
+    OpenStructure(written, path, password);
   } catch (const PdfError& e) {
     throw std::runtime_error(std::string("the written file does not read back: ") + e.what());
   }
-  const std::vector<QPDFObjectHandle>& found = written.getAllPages();
+  const std::string damage = TakeLibraryWarnings(written);
+  if (!damage.empty()) throw std::runtime_error("the written file does not read back as written: " + damage);
+  QPDFObjectHandle tree = written.getRoot().getKey("/Pages");
+  QPDFObjectHandle kids = tree.isDictionary() ? tree.getKey("/Kids") : QPDFObjectHandle::newNull();
+  QPDFObjectHandle count = tree.isDictionary() ? tree.getKey("/Count") : QPDFObjectHandle::newNull();
+  const size_t named = kids.isArray() ? size_t(kids.getArrayNItems()) : 0;
   size_t good = 0;
-  for (QPDFObjectHandle p : found) good += p.isDictionary() ? 1 : 0;
-  if (found.size() != pages || good != pages)
+  if (named == pages) {
+    const std::map<QPDFObjGen, QPDFXRefEntry> objects = written.getXRefTable();
+    for (size_t i = 0; i < named; ++i) {
+      QPDFObjectHandle kid = kids.getArrayItem(int(i));
+      good += kid.isIndirect() && objects.count(kid.getObjGen()) ? 1 : 0;
+    }
+  }
+  if (good != pages || !count.isInteger() || count.getIntValue() != (long long)pages)
     throw std::runtime_error("the written file holds " + std::to_string(good) + " of its " + std::to_string(pages) +
                              " pages");
 }
@@ -136,7 +156,8 @@ class JobWriter {
     FileOutput file(path);
     QPDFWriter writer(out);
     writer.setOutputPipeline(&file);
-    if (source_.encrypted) {
+    const bool encrypted = source_.encrypted && source_.content.encryption;
+    if (encrypted) {
       // As the document is: the same method, permissions and passwords
       // (its /ID is kept, and with it the key of the older methods).
       writer.copyEncryptionParameters(source_.pdf);
@@ -150,7 +171,7 @@ class JobWriter {
     writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     file.Commit();
-    CheckWritten(path, sources.size(), source_.encrypted ? source_.password : std::string());
+    CheckWritten(path, sources.size(), encrypted ? source_.password : std::string());
     // Freeing a document of many objects takes a while: after the job is
     // reported, or never for a worker's last job (its process just ends).
     previous_ = std::move(document);
@@ -166,11 +187,18 @@ class JobWriter {
 
 }  // namespace
 
-bool WriteJobs(QPDF& pdf, const PageLabelTable& labels, DestinationResolver& destinations, const JobContent& content, const std::string& password, const std::vector<PageRange>& ranges,
+void JobSourceGone::operator()(JobSource* source) const { delete source; }
+
+PreparedJobSource PrepareJobSource(QPDF& pdf, const PageLabelTable& labels, DestinationResolver& destinations,
+                                   const std::string& password) {
+  return PreparedJobSource(new JobSource(pdf, labels, destinations, password));
+}
+
+bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<PageRange>& ranges,
                const std::vector<std::string>& paths, int workers, const JobWritten& written,
                const StopCheck& stopped) {
   if (ranges.empty()) return true;
-  JobSource source(pdf, labels, destinations, content, password);
+  source.content = content;
   // The longest jobs first, so that no worker is left with one at the end.
   std::vector<size_t> order(ranges.size());
   std::iota(order.begin(), order.end(), 0);

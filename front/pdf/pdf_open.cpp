@@ -78,14 +78,13 @@ std::shared_ptr<InputSource> Source(const std::string& path) {
   return std::make_shared<PreadInputSource>(fd, path);
 }
 
-}  // namespace
-
-std::shared_ptr<InputSource> OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
+std::shared_ptr<InputSource> Open(QPDF& pdf, const std::string& path, const std::string& password, bool pages) {
   std::shared_ptr<InputSource> source = Source(path);
   pdf.setSuppressWarnings(true);
   try {
     pdf.processInputSource(source, password.empty() ? nullptr : password.c_str());
     pdf.getRoot();
+    if (!pages) return source;
     CheckPageTree(pdf);
     pdf.getAllPages();
     return source;
@@ -101,12 +100,22 @@ std::shared_ptr<InputSource> OpenFile(QPDF& pdf, const std::string& path, const 
   }
 }
 
+}  // namespace
+
+std::shared_ptr<InputSource> OpenFile(QPDF& pdf, const std::string& path, const std::string& password) {
+  return Open(pdf, path, password, true);
+}
+
+void OpenStructure(QPDF& pdf, const std::string& path, const std::string& password) {
+  Open(pdf, path, password, false);
+}
+
 std::string TakeLibraryWarnings(QPDF& pdf, size_t* count) {
   const std::vector<QPDFExc> warnings = pdf.getWarnings();
   if (count) *count = warnings.size();
   // The first that says more than that the file is damaged and being repaired.
   for (const QPDFExc& w : warnings) {
-    const std::string detail = w.getMessageDetail();
+    const std::string& detail = w.getMessageDetail();
     if (detail != "file is damaged" && detail.rfind("Attempting to reconstruct", 0) != 0) return detail;
   }
   return warnings.empty() ? std::string() : warnings.front().getMessageDetail();

@@ -16,6 +16,11 @@ namespace sheafpdf {
 // the library reads the file from, for reading big trees token by token.
 std::shared_ptr<InputSource> OpenFile(QPDF& pdf, const std::string& path, const std::string& password = "");
 
+// Opens the file as OpenFile does, but reads only its cross-reference table,
+// trailer and catalog: the other objects are read when asked for. For a
+// file of our own, whose structure alone is to be checked.
+void OpenStructure(QPDF& pdf, const std::string& path, const std::string& password = "");
+
 // The first of the library's warnings since the last call, without the file
 // name, or "" when there were none; clears them.
 std::string TakeLibraryWarnings(QPDF& pdf, size_t* count = nullptr);

@@ -1,6 +1,11 @@
-// How the viewer's main window is titled: the document's name, then this
-// suffix ("report.pdf - Sheafhost"). The host titles its window so; whoever
-// looks for the window (a test, the benchmark) finds it by the suffix.
+// How the viewer's windows are named: the main window by the document's
+// name, an en dash and the product's name ("report.pdf \u2013 Sheafcast", in
+// UTF-8 here), its alerts by the product's name alone. The host titles its
+// windows so; whoever looks for the window (a test, the benchmark) finds it
+// by the suffix (X gives it whole as _NET_WM_NAME, in UTF-8).
 #pragma once
 
-constexpr char kViewerTitleSuffix[] = " - Sheafhost";
+#define SHEAFCAST_VIEWER_NAME "Sheafcast"
+
+constexpr char kViewerName[] = SHEAFCAST_VIEWER_NAME;
+constexpr char kViewerTitleSuffix[] = " \xE2\x80\x93 " SHEAFCAST_VIEWER_NAME;

@@ -108,7 +108,31 @@ LRESULT CALLBACK SelectionPreview::TreeProc(HWND tree, UINT m, WPARAM wp, LPARAM
     SendMessageW(self->m_tip, TTM_POP, 0, 0);
   }
   if (m == WM_NCDESTROY) RemoveWindowSubclass(tree, TreeProc, kTreeSubclassId);
+  if (m == WM_VSCROLL || m == WM_MOUSEWHEEL || m == WM_KEYDOWN) {
+    const LRESULT result = DefSubclassProc(tree, m, wp, lp);
+    self->RowsMayHaveMoved();
+    return result;
+  }
   return DefSubclassProc(tree, m, wp, lp);
+}
+
+// The rows moved under a pointer that stayed: a tip showing follows, with
+// the text of the row now under the pointer (or goes, off the rows).
+void SelectionPreview::RowsMayHaveMoved() {
+  if (m_tip == nullptr || !IsWindowVisible(m_tip) || BookmarkUnderPointer() == m_tipBookmark) return;
+  m_tipBookmark = -2;  // asked again when it shows
+  SendMessageW(m_tip, TTM_POP, 0, 0);
+  if (BookmarkUnderPointer() < 0) return;
+  // Shown again as after the pointer moved there.
+  MSG moved = {};
+  moved.hwnd = m_tree;
+  moved.message = WM_MOUSEMOVE;
+  GetCursorPos(&moved.pt);
+  POINT client = moved.pt;
+  ScreenToClient(m_tree, &client);
+  moved.lParam = MAKELPARAM(client.x, client.y);
+  moved.time = GetMessageTime();
+  SendMessageW(m_tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&moved));
 }
 
 }  // namespace sheafwindow

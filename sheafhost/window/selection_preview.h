@@ -61,6 +61,7 @@ class SelectionPreview {
  private:
   static LRESULT CALLBACK TreeProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   int BookmarkUnderPointer() const;
+  void RowsMayHaveMoved();
   std::string AloneText(int bookmark);
 
   PreviewHooks m_hooks;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
@@ -11,6 +12,7 @@
 #include "plugin/abi/window_titles.h"
 #include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/go_to_page.h"
+#include "sheafhost/window/resource_ids.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/timer_ids.h"
 #include "sheafhost/window/trace_window.h"
@@ -22,7 +24,6 @@ namespace sheafwindow {
 namespace {
 
 constexpr wchar_t kClass[] = L"SheafhostViewer";
-constexpr char kAppName[] = "Sheafhost";
 constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from the loop that runs
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
@@ -110,6 +111,12 @@ bool ViewerWindow::Create(std::string* error) {
   if (m_window == nullptr) {
     if (error) *error = "cannot create the viewer window";
     return false;
+  }
+  // The product's icon, in the title bar and the task switcher (shared: the system keeps it).
+  for (const auto& [which, size] : {std::make_pair(ICON_BIG, SM_CXICON), std::make_pair(ICON_SMALL, SM_CXSMICON)}) {
+    const int side = GetSystemMetrics(size);
+    if (HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(IDI_SHEAFHOST), IMAGE_ICON, side, side, LR_SHARED))
+      SendMessageW(m_window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
   }
   m_loop.Attach(m_window);
   m_loop.HoldPrintAtJob(m_options.holdPrintAtJob);
@@ -248,7 +255,7 @@ void ViewerWindow::ViewChanged() {
 void ViewerWindow::Alert(const std::string& text) {
   m_loop.Recorder().Alerted(text);
   m_inAlert = true;
-  ShowAlert(m_window, kAppName, FromSystemCodePage(text));
+  ShowAlert(m_window, kViewerName, FromSystemCodePage(text));
   m_inAlert = false;
 }
 

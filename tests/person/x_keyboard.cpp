@@ -19,12 +19,29 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// The window's name; "" when it has none (or is gone).
+// The window's name in UTF-8; "" when it has none (or is gone). Wine gives
+// it whole as _NET_WM_NAME; WM_NAME may be in another encoding (a name
+// outside Latin-1 is not a STRING), so it is converted when that is all.
 std::string NameOf(Display* display, Window w) {
-  char* name = nullptr;
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False), utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
   std::string named;
-  if (XFetchName(display, w, &name) && name != nullptr) named = name;
-  if (name) XFree(name);
+  if (XGetWindowProperty(display, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && type == utf8 && format == 8)
+    named.assign(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  if (!named.empty()) return named;
+  XTextProperty property = {};
+  if (!XGetWMName(display, w, &property) || property.value == nullptr) return named;
+  char** list = nullptr;
+  int items = 0;
+  if (Xutf8TextPropertyToTextList(display, &property, &list, &items) >= Success && items > 0 && list != nullptr)
+    named = list[0];
+  if (list) XFreeStringList(list);
+  XFree(property.value);
   return named;
 }
 

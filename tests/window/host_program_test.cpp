@@ -134,9 +134,11 @@ TEST_F(HostProgramTest, PrintsFromItsWindowReportsTheJobsAtOnceAndEndsWhenClosed
   EXPECT_EQ(host.NextLine(), sheafexchange::RenderRequestLine(1));  // the page in view, asked for at once
   HWND window = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (window = WindowOf(host.Id(), "SheafhostViewer")) != nullptr; }));
-  char title[128] = {};
-  GetWindowTextA(window, title, sizeof title);
-  EXPECT_EQ(std::string(title), std::string("report.pdf") + kViewerTitleSuffix);
+  wchar_t title[128] = {};
+  GetWindowTextW(window, title, 128);
+  char utf8[512] = {};
+  WideCharToMultiByte(CP_UTF8, 0, title, -1, utf8, sizeof utf8, nullptr, nullptr);
+  EXPECT_EQ(std::string(utf8), std::string("report.pdf") + kViewerTitleSuffix);
 
   ASSERT_TRUE(ToTheFront(window));
   AltKeys('E', {'S'});

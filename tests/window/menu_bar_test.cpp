@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <set>
+#include <utility>
 
 #include <cctype>
 
@@ -11,6 +12,7 @@
 #include "sheafhost/window/trace_window.h"
 #include "tests/kit/dialog_answerer.h"
 #include "sheafhost/window/text.h"
+#include "sheafhost/window/resource_ids.h"
 #include "tests/window/window_session.h"
 
 using ::testing::HasSubstr;
@@ -232,6 +234,19 @@ TEST_F(MenuBarTest, TheSystemMenuHoldsOnlyTheWindowsOwnItems) {
     EXPECT_TRUE(own.count(GetMenuItemID(menu, i))) << "item " << i << ": " << sheafwindow::Utf8(text);
   }
   EXPECT_EQ(items, 6);
+}
+
+// The title bar and the task switcher show the product's own icon, at both sizes.
+TEST_F(MenuBarTest, TheWindowShowsTheProductsIcon) {
+  Open();
+  for (const auto& [which, size] : {std::make_pair(ICON_BIG, SM_CXICON), std::make_pair(ICON_SMALL, SM_CXSMICON)}) {
+    const int side = GetSystemMetrics(size);
+    // Shared, a resource's icon is one handle wherever it is loaded.
+    const HANDLE ours = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SHEAFHOST), IMAGE_ICON, side, side,
+                                   LR_SHARED);
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(window->Handle(), WM_GETICON, which, 0)), ours) << side;
+  }
 }
 
 }  // namespace

@@ -91,6 +91,36 @@ TEST_F(SelectionSummaryTest, ATooltipSaysWhatABookmarkPrintsAlone) {
   EXPECT_TRUE(Said("jobs").empty());
 }
 
+// The rows scroll under a pointer that stays: the tooltip follows, with the
+// text of the row now under the pointer.
+TEST_F(SelectionSummaryTest, ATooltipFollowsTheRowsWhenTheyScroll) {
+  preview = true;
+  OpenManual(200, false);
+  HWND tree = window->Pane().Handle(), tip = window->SelectionTooltip();
+  ASSERT_NE(tip, nullptr);
+  const auto underPointer = [&] {
+    TVHITTESTINFO hit = {};
+    GetCursorPos(&hit.pt);
+    ScreenToClient(tree, &hit.pt);
+    HTREEITEM item = TreeView_HitTest(tree, &hit);
+    TVITEMW data = {};
+    data.mask = TVIF_PARAM | TVIF_HANDLE;
+    data.hItem = item;
+    return item != nullptr && TreeView_GetItem(tree, &data) ? int(data.lParam) : -1;
+  };
+  const auto tipSaysPageOf = [&](int chapter) {  // chapter i is page i + 1, alone
+    return IsWindowVisible(tip) && AllText(tip) == "page " + std::to_string(chapter + 1) + "\n";
+  };
+  RECT row;
+  ASSERT_TRUE(TreeView_GetItemRect(tree, window->Pane().ItemOf(5), &row, TRUE));
+  ClickAt(tree, POINT{(row.left + row.right) / 2, (row.top + row.bottom) / 2}, {}, 0);  // the pointer rests there
+  ASSERT_TRUE(PumpUntil([&] { return tipSaysPageOf(5); })) << AllText(tip);
+  Keys({VK_NEXT});  // the focus in the pane pages it down; the pointer stays
+  ASSERT_TRUE(PumpUntil([&] { return underPointer() > 5; }));
+  EXPECT_TRUE(PumpUntil([&] { return tipSaysPageOf(underPointer()); }))
+      << "[" << AllText(tip) << "] visible " << IsWindowVisible(tip) << ", under the pointer " << underPointer();
+}
+
 // View > Pages Alone: each row's end says what it prints alone; a title the
 // narrowed pane cuts short (by the column or the pane's edge) is given whole
 // in its tooltip.
