@@ -124,7 +124,9 @@ TEST_F(WindowOpenTest, ARefusedFileIsAnAlertAndAViewOnlyOneOpensWithThePrintItem
     });
     EXPECT_EQ(steps, "") << r.out << r.err;
     EXPECT_EQ(r.code, 0) << r.err;
-    if (!c.alert.empty()) EXPECT_THAT(r.err, HasSubstr(c.alert));
+    if (!c.alert.empty()) {
+      EXPECT_THAT(r.err, HasSubstr(c.alert));
+    }
     EXPECT_FALSE(Exists(out) && JobFiles(out) > 0);
   }
 }
