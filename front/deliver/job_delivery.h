@@ -67,6 +67,10 @@ class JobDelivery {
   std::string StartFolder() const;
   sheafexchange::PrintSettings Current() const { return current_; }
   const RunDeadline& Deadline() const { return deadline_; }
+  // For the run's exit watcher, just before the program ends while the main
+  // thread is in a library call that does not touch the folder: leaves the
+  // output folder as it was found (no lock, no levels this run made).
+  void LeaveFolderAsFound() { folder_.reset(); }
 
  private:
   void Check(const std::vector<sheafexchange::PrintedJob>& jobs) const;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -157,6 +159,18 @@ void ProcessGroup::End(std::chrono::steady_clock::duration grace, std::chrono::s
   if (waitEmpty(grace)) return;
   kill(-pid_, SIGKILL);
   waitEmpty(afterKill);
+}
+
+void KillChildProcessGroups() {
+  std::error_code ec;
+  for (auto task = std::filesystem::directory_iterator("/proc/self/task", ec);
+       !ec && task != std::filesystem::directory_iterator(); task.increment(ec)) {
+    std::ifstream children(task->path() / "children");
+    for (pid_t child = 0; children >> child;) {
+      kill(-child, SIGKILL);
+      kill(child, SIGKILL);
+    }
+  }
 }
 
 }  // namespace sheafcast

@@ -55,4 +55,9 @@ class ProcessGroup {
   int out_ = -1, err_ = -1;
 };
 
+// Kills every child of this program, each with its process group, at once
+// (SIGKILL): for a program about to end from a watcher thread while a
+// library call it cannot interrupt holds the main thread (ExitGuard).
+void KillChildProcessGroups();
+
 }  // namespace sheafcast

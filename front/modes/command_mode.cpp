@@ -4,8 +4,10 @@
 
 #include "exchange/printable.h"
 #include "front/deliver/job_report_file.h"
+#include "front/host/process_group.h"
 #include "front/report/host_line.h"
 #include "front/run/failure.h"
+#include "front/run/stop_guard.h"
 
 namespace sheafcast {
 
@@ -27,6 +29,14 @@ void RunCommand(const Options& o, PreparedRun& run, JobDelivery& delivery, const
       },
       [&] {
         if (!writes) return;
+        // One library call that cannot be asked between its steps and may
+        // take seconds on a big manual: the limit and signals end the run
+        // (the host's tree first) from a watcher, as while reading. The
+        // watcher has ended before any writer is forked.
+        const ExitGuard guard(signals, run.Deadline(), run.temp.Path(), [&delivery] {
+          KillChildProcessGroups();
+          delivery.LeaveFolderAsFound();
+        });
         try {
           run.opened.pdf->PrepareWriting();
         } catch (const sheafpdf::PdfError& e) {

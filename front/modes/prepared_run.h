@@ -31,6 +31,8 @@ class PreparedRun {
   // Failure when nothing is); without it, a scripted run's default, for a
   // host that hangs with nobody to answer.
   HostLimits HostLimitsNow() const;
+  // The run's --timeout, from its start.
+  const RunDeadline& Deadline() const { return deadline_; }
   // The host as `host` says, its temporary files in the run's folder.
   ChildProgram HostProgram() const;
 

@@ -13,25 +13,11 @@
 #include "exchange/test_holds.h"
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
+#include "front/host/process_group.h"
 #include "front/run/password_input.h"
 
 namespace sheafcast {
 namespace {
-
-// The front's own children are the host's process group leader (each in a
-// group of its own); nothing else runs while a file is read. Called from
-// the guard's thread just before the program ends.
-void EndChildProcessGroups() {
-  std::error_code ec;
-  for (auto task = std::filesystem::directory_iterator("/proc/self/task", ec);
-       !ec && task != std::filesystem::directory_iterator(); task.increment(ec)) {
-    std::ifstream children(task->path() / "children");
-    for (pid_t child = 0; children >> child;) {
-      kill(-child, SIGKILL);
-      kill(child, SIGKILL);
-    }
-  }
-}
 
 // A test's hold before reading (exchange/test_holds.h): bounded, and ended by the guard's exit.
 void HoldForATest() {
@@ -79,7 +65,7 @@ WindowDocuments::Read WindowDocuments::ReadFile(const std::string& path, const s
     read.pdf = OpenProtected(
         shownName, passwordFile,
         [&](const std::string& tried) {
-          const ExitGuard guard(signals_, deadline_, run_.temp.Path(), EndChildProcessGroups);
+          const ExitGuard guard(signals_, deadline_, run_.temp.Path(), KillChildProcessGroups);
           if (!pagesDir_.empty()) HoldForATest();  // a file the window asked for
           return OpenPdf(path, tried, shown_.quiet, shownName);
         },

@@ -60,7 +60,8 @@ struct LimitCase {
 // limit plus a second's grace, although one of the host's children ignores
 // SIGTERM, and on a big manual, whose parsed document is not taken apart on
 // the way out. One line names the limit; nothing is left. (A big manual that
-// is still being read at the limit ends the same way, before any host.)
+// is still being read at the limit ends the same way, before any host, and
+// so does one whose jobs' writing is still being prepared beside the host.)
 TEST_F(FaultsTest, TheTimeLimitBoundsTheRunsWallTime) {
   const std::vector<LimitCase> cases = {
       {"the sample", 0, 0, 2},
@@ -86,10 +87,12 @@ TEST_F(FaultsTest, TheTimeLimitBoundsTheRunsWallTime) {
     EXPECT_EQ(r.FrontLines(), std::vector<std::string>{"sheafcast: the run did not finish within " +
                                                        std::to_string(c.seconds) + " seconds"});
     EXPECT_EQ(r.code, 1);
-    if (c.pages == 0 || Exists(pids)) {
+    // The big manual's limit may come while it is read (no host yet) or
+    // while its jobs' writing is prepared beside the host.
+    if (c.pages == 0) {
       EXPECT_THAT(r.err, HasSubstr("Loaded the stand-in."));
-      ExpectTreeGone();
     }
+    if (c.pages == 0 || Exists(pids)) ExpectTreeGone();
   }
 }
 
