@@ -209,7 +209,9 @@ JobOptionList CheckJobOptions(const std::string& printer, ipp_t* attributes, con
     // Named, not bound: a C++17 lambda cannot capture a structured binding.
     const std::string& option = entry.first;
     const std::string& value = entry.second;
-    const std::string shown = "-o " + Quoted(option + (value.empty() ? "" : "=" + value));
+    std::string assignment = option;
+    if (!value.empty()) assignment.append("=").append(value);
+    const std::string shown = "-o " + Quoted(assignment);
     // The queue's driver first: its options are what lpoptions -l lists.
     if (const PpdOption* p = ppd != nullptr ? ppd->Find(option) : nullptr) {
       const std::optional<std::string> choice = ppd->Choice(option, value);
