@@ -38,7 +38,7 @@ int RunWindowMode(const Options& o, const SignalWatch& signals, const RunDeadlin
   Options shown = o;  // its pdf the document the window shows
   try {
     run.emplace(o, signals, deadline, PreparedRun::ForTheWindow{});
-    documents.emplace(shown, *run, signals);
+    documents.emplace(shown, *run, signals, deadline);
     documents->OpenFirst(o.passwordFile);
     delivery.emplace(shown, run->opened, run->temp, signals, deadline);
   } catch (const Failure& e) {

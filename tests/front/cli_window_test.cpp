@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include <signal.h>
+
 #include "cli_front_test.h"
+#include "exchange/test_holds.h"
 
 namespace clitest {
 namespace {
@@ -116,6 +119,31 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
   // The last file opened heads the recent files, for the next session's menu too.
   EXPECT_EQ(ReadWhole(state + "/sheafcast/recent-files"),
             noPrint + "\n" + plain + "\n" + locked + "\n" + std::string(kSample) + "\n");
+}
+
+// A signal while the front reads a file the window asked for (held there
+// until the test has sent it) ends the program at once, the host with it,
+// and leaves nothing in the temp folder.
+TEST_F(WindowTest, ASignalWhileAFileIsReadEndsTheHostToo) {
+  RunSetup setup = Window("");
+  setup.env["CLI_STAND_IN"] = "open";
+  const std::string lines = scratch / "lines", args = scratch / "args", held = scratch / "held";
+  WriteWhole(lines, "open 1 " + std::string(kSample) + "\n");
+  setup.env["CLI_STAND_IN_LINES"] = lines;
+  setup.env["CLI_STAND_IN_ARGS"] = args;
+  setup.env["CLI_STAND_IN_ANSWERS"] = scratch / "answers";
+  setup.env[sheafexchange::kHoldReadingVariable] = held;
+  pid_t host = 0;
+  setup.whileRunning = [&](pid_t front) {
+    ASSERT_TRUE(WaitFor([&] { return Exists(held); }, std::chrono::seconds(60)));
+    const std::string said = ReadWhole(args);
+    host = std::stoi(said.substr(said.rfind("pid ") + 4));
+    kill(front, SIGTERM);
+  };
+  const RunResult r = Run({kSample, "--out", out}, setup);
+  EXPECT_EQ(r.code, 128 + SIGTERM) << r.err;
+  ASSERT_GT(host, 0);
+  EXPECT_TRUE(WaitFor([&] { return kill(host, 0) != 0; }, std::chrono::seconds(10))) << "the host is left running";
 }
 
 }  // namespace
