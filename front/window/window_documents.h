@@ -34,6 +34,9 @@ class WindowDocuments {
   // What serves the document shown, once made; writes the recent files for the window.
   void Serve(const std::string& pagesDir, PageRenderer& renderer, JobDelivery& delivery);
 
+  // Whether no document was ever shown (the command line's refused, and no other opened).
+  bool NoneShown() const { return documents_ == 0; }
+
   // Answers an "open" or "password" line; false for a line that is neither.
   bool Answer(const std::string& line);
 

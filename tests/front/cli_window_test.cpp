@@ -77,10 +77,11 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
     std::vector<std::string> lines;  // what the window says, in turn
     std::string args;                // what the host is started with, in part
     std::vector<std::string> answers;  // the kinds and texts of the answers, without the description's name
+    int code = 0;  // a session that showed no document fails
   };
   const std::vector<Case> cases = {
       {"damaged", damaged, {"open 1 " + damaged}, "--open\n" + damaged + "\n",
-       {"refused\n" + damaged + ": damaged"}},
+       {"refused\n" + damaged + ": damaged"}, 1},
       {"missing after all", kSample, {"open 1 " + scratch / "gone.pdf"}, "--document\n",
        {"refused\n" + scratch / "gone.pdf: no such file"}},
       {"password wrong, then right", locked, {"open 1 " + locked, "password 1 guess", "password 1 secret"},
@@ -103,7 +104,7 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
     setup.env["CLI_STAND_IN_ARGS"] = args;
     setup.env["CLI_STAND_IN_ANSWERS"] = answers;
     const RunResult r = Run({c.file, "--out", out}, setup);
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_THAT(ReadWhole(args), HasSubstr(c.args));
     // Each answer's kind and text (for "opened", the view-only reason after the description's name).
     std::vector<std::string> got;
