@@ -125,7 +125,9 @@ TEST_F(WindowOpenTest, ARefusedFileIsAnAlertAndAViewOnlyOneOpensWithThePrintItem
     EXPECT_EQ(steps, "") << r.out << r.err;
     // A session that showed no document fails, as the refusal of its file would.
     EXPECT_EQ(r.code, c.alert.empty() ? 0 : 1) << r.err;
-    if (!c.alert.empty()) EXPECT_THAT(r.err, HasSubstr(c.alert));
+    if (!c.alert.empty()) {
+      EXPECT_THAT(r.err, HasSubstr(c.alert));
+    }
     EXPECT_FALSE(Exists(out) && JobFiles(out) > 0);
   }
 }
