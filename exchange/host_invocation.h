@@ -18,6 +18,9 @@
 //   --jobs-where TEXT  with --window: where the jobs go, as its status bar says (not a path)
 //   --printers FILE    Windows path, with --window: what File > Print Setup... offers (print_setup.h)
 //   --delivery-answers with --window: the front answers as it writes each command's jobs (delivery_answers.h)
+//   --view-only TEXT   with --window and --document: the document is for viewing only, and why
+//   --open FILE        Linux path, with --window and no --document: the window asks the front
+//                      for the file once it shows, as File > Open... does (open_document.h)
 //   --trace            a trace viewer for the run (in the window, its trace pane)
 //   --no-jobs-table    no table of jobs on standard output (the front prints its own)
 //   --alert TEXT       only the window's alert box with TEXT (UTF-8), for a
@@ -51,6 +54,8 @@ constexpr char kHostPagesDir[] = "--pages-dir";
 constexpr char kHostJobsWhere[] = "--jobs-where";
 constexpr char kHostPrinters[] = "--printers";
 constexpr char kHostDeliveryAnswers[] = "--delivery-answers";
+constexpr char kHostViewOnly[] = "--view-only";
+constexpr char kHostOpen[] = "--open";
 constexpr char kHostTrace[] = "--trace";
 constexpr char kHostNoJobsTable[] = "--no-jobs-table";
 constexpr char kHostAlert[] = "--alert";
@@ -75,6 +80,8 @@ struct HostInvocation {
   std::string jobsTarget;  // Window only
   std::string printers;    // Window only: the printers file (a Windows path)
   bool deliveryAnswers = false;  // Window only: the front answers as it writes (delivery_answers.h)
+  std::string viewOnly;    // Window only: why the document may only be viewed; empty: it prints
+  std::string open;        // Window only, without a document: the file the window asks for (a Linux path)
   std::string alert;       // Alert only: the text, UTF-8
 
   std::vector<std::string> Arguments() const {
@@ -96,6 +103,8 @@ struct HostInvocation {
         if (!jobsTarget.empty()) args.insert(args.end(), {kHostJobsWhere, jobsTarget});
         if (!printers.empty()) args.insert(args.end(), {kHostPrinters, printers});
         if (deliveryAnswers) args.push_back(kHostDeliveryAnswers);
+        if (!viewOnly.empty()) args.insert(args.end(), {kHostViewOnly, viewOnly});
+        if (!open.empty()) args.insert(args.end(), {kHostOpen, open});
         break;
       case HostMode::Alert:
         args.insert(args.end(), {kHostAlert, alert});

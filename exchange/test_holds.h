@@ -14,8 +14,10 @@ namespace sheafexchange {
 // printing, until the person stops the command (Escape, Cancel, Alt+F4).
 constexpr char kHoldPrintAtJobVariable[] = "SHEAFCAST_TEST_HOLD_PRINT_AT_JOB";
 
-// The front, writing a command's job files: once this many are written it
-// holds, until a signal or the run's time limit stops the writing.
+// The front, writing a command's job files (on the command line or for the
+// viewer window): once this many are written it holds, until the writing is
+// stopped: a signal, the run's time limit, or the window's word to stop
+// (Escape, Cancel, Alt+F4 in the window).
 constexpr char kHoldWritingAtJobVariable[] = "SHEAFCAST_TEST_HOLD_WRITING_AT_JOB";
 
 constexpr unsigned kTestHoldBoundMs = 60000;

@@ -29,19 +29,24 @@
 namespace sheafcast {
 namespace {
 
-// The window for a person: a refusal before it shows goes to an alert box too.
+// The window for a person. A file it cannot read is explained in the window,
+// which stays; any other refusal before it shows goes to an alert box too.
 int RunWindowMode(const Options& o, const SignalWatch& signals, const RunDeadline& deadline) {
   std::optional<PreparedRun> run;
   std::optional<JobDelivery> delivery;
+  std::optional<WindowDocuments> documents;
+  Options shown = o;  // its pdf the document the window shows
   try {
-    run.emplace(o, RunMode::Window, signals, deadline);
-    delivery.emplace(o, run->opened, run->temp, signals, deadline);
+    run.emplace(o, signals, deadline, PreparedRun::ForTheWindow{});
+    documents.emplace(shown, *run, signals);
+    documents->OpenFirst(o.passwordFile);
+    delivery.emplace(shown, run->opened, run->temp, signals, deadline);
   } catch (const Failure& e) {
     std::cerr << "sheafcast: " << sheafexchange::Printable(e.what()) << std::endl;
     ShowRefusalInAlert(e.what(), signals);
     return e.code;
   }
-  return RunWindow(o, *run, *delivery, signals) ? kExitSuccess : kExitFailure;
+  return RunWindow(shown, *run, *delivery, *documents, signals) ? kExitSuccess : kExitFailure;
 }
 
 int Run(int argc, char** argv, const SignalWatch& signals) {

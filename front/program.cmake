@@ -36,7 +36,9 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_delivery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window/page_renderer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window/delivery_answers.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/window/delivery_answers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window/recent_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window/window_documents.cpp)
 target_include_directories(sheafcast PRIVATE ${CMAKE_SOURCE_DIR} ${CUPS_INCLUDE_DIR})
 # The program finds its parts from its own place: beside it in a build, or
 # in the installed parts folder, named relative to the installed program's.

@@ -9,7 +9,7 @@ source "$(dirname "$0")/common.sh"
 ensure_packages
 build_all
 cmake --preset asan >/dev/null
-cmake --build --preset asan -j"$(nproc)" >"$ROOT/build/asan-build.log" 2>&1 ||
+cmake --build --preset asan -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$ROOT/build/asan-build.log" 2>&1 ||
   { tail -50 "$ROOT/build/asan-build.log" >&2; exit 1; }
 # The front finds the host and the module beside itself.
 cp -f "$BUILD"/bin/{sheafhost.exe,traceviewer.exe,Sheafcast.api} "$ROOT/build/asan/bin/"

@@ -6,9 +6,11 @@
 #   bash scripts/tidy.sh [FILE...]
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-cmake -S "$ROOT" -B "$BUILD/native" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+# build_all configures both builds as they should be first (a fresh tree has
+# neither); the compile commands are then asked of each.
 build_all
+cmake "$BUILD" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake "$BUILD/native" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cd "$ROOT"
 files=("$@")
 [ ${#files[@]} -gt 0 ] || mapfile -t files < <(git ls-files 'front/*.cpp' 'sheafhost/lib/*.cpp')

@@ -39,6 +39,7 @@ RunKind ChooseRunKind(const HostOptions& o) {
   if (o.windowMode.window) {
     if (o.Scripted() || o.about || o.loadingOnly)
       throw Refusal("--window is for a person: not with --yes, --no, --alone, --about or --loading-only");
+    if (!o.windowMode.open.empty() && !o.document.empty()) throw Refusal("--open is for a window without --document");
     return RunKind::Window;
   }
   if (o.loadingOnly) return RunKind::LoadingOnly;

@@ -241,6 +241,8 @@ int WindowMode(Host& host, const HostOptions& o, const OpenedDocument& document)
   options.deliveryAnswers = o.windowMode.deliveryAnswers;
   options.trace = o.trace;
   options.pageLabels = document.description.labels;
+  options.viewOnly = o.windowMode.viewOnly;
+  options.openAtStart = o.windowMode.open;
   std::string error;
   if (!o.windowMode.printers.empty() &&
       !sheafwindow::ReadPrintersFile(o.windowMode.printers, &options.printers, &error))

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Shows the viewer window as a person uses it, on a virtual display, and
 # saves two screenshots of the front (build/bin/sheafcast) in window mode on
-# the generated 1,500-page manual with 1,500 bookmarks and roman front matter:
+# the generated 1,500-page manual with 1,500 bookmarks, roman front matter and
+# chapters 2 to 6 titled in Chinese, Japanese, Korean, Hebrew and Arabic:
 #   window.png           seven bookmarks selected (a click, Shift+Down), the
 #                        window maximised (so the summary fits), the page view
 #                        paged to page vii, View > Pages Alone: the status
 #                        bar's page label and its summary of what the
 #                        selection would print, each row's pages alone;
 #   window-printing.png  all bookmarks selected (Ctrl+A) and printed
-#                        (Extensions > &Sheafcast, Enter), taken as soon as
-#                        the progress box is up: "Printing: N jobs so far".
+#                        (Extensions > &Sheafcast, Enter), taken while the
+#                        front writes the files: the progress box with its
+#                        bar part way (the front is held after its 300th
+#                        file by the tests' switch, SHEAFCAST_TEST_HOLD_
+#                        WRITING_AT_JOB, until Escape stops the print).
 # It types and clicks with XTest, as a person would.
 # Usage: tools/screenshot_window.sh [OUTPUT_FOLDER]   (default beside the README)
 set -euo pipefail
@@ -24,7 +28,7 @@ build_all
 prepare_wine
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-"$BUILD/bin/sheafpdfgen" manual --labels "$work/manual.pdf"
+"$BUILD/bin/sheafpdfgen" manual --labels --scripts "$work/manual.pdf"
 
 # Presses each chord ("Alt_L+e") on the X display, as a keyboard would;
 # "click:X,Y[,MODIFIER]" and "double-click:X,Y" click with the left button, as a mouse would.
@@ -81,7 +85,8 @@ export OUTDIR="$outdir" BIN="$BUILD/bin" WORK="$work"
   windows() { xwininfo -root -tree | grep -c "^ *0x[0-9a-f]* \"" || true; }
   shot() { import -window root "$1"; }
   mkdir -p tmp
-  TMPDIR="$WORK/tmp" "$BIN/sheafcast" manual.pdf --out "$WORK/jobs" >front.out 2>front.err &
+  TMPDIR="$WORK/tmp" SHEAFCAST_TEST_HOLD_WRITING_AT_JOB=300 "$BIN/sheafcast" manual.pdf --out "$WORK/jobs" \
+    >front.out 2>front.err &
   front=$!
   # The window is up once page 1 is rendered into it.
   for _ in $(seq 300); do [ -n "$(find "$WORK/tmp" -name "page-1.bmp" 2>/dev/null)" ] && break; sleep 0.1; done
@@ -102,11 +107,17 @@ export OUTDIR="$outdir" BIN="$BUILD/bin" WORK="$work"
   python3 press.py Alt_L+e s
   for _ in $(seq 100); do [ "$(windows)" -gt "$before" ] && break; sleep 0.1; done
   python3 press.py Return
-  # The dialog gone, the progress box comes a quarter of a second into the print.
-  for _ in $(seq 400); do xwininfo -root -tree | grep -q "\"Printing\"" && break; sleep 0.02; done
+  # The front writes, held after its 300th file: the box says so a moment later.
+  for _ in $(seq 600); do
+    grep -qs "^writing" "$(find "$WORK/tmp" -name "delivery-1.txt" | head -1)" && break
+    sleep 0.1
+  done
+  sleep 1
   shot "$OUTDIR/window-printing.png"
-  # Let the print end, then close the window; the front writes the jobs.
-  for _ in $(seq 600); do grep -q . front.out 2>/dev/null && break; sleep 0.1; done
+  # Escape stops the print (nothing is kept), then the window closes.
+  python3 press.py Escape
+  for _ in $(seq 300); do grep -q . front.out 2>/dev/null && break; sleep 0.1; done
+  sleep 1
   python3 press.py Alt_L+F4
   for _ in $(seq 300); do kill -0 $front 2>/dev/null || break; sleep 0.1; done
   kill $front 2>/dev/null || true

@@ -22,6 +22,7 @@
 #include "tree_meter.h"
 
 #ifdef SHEAFBENCH_XTEST
+#include "plugin/abi/window_titles.h"
 #include "tests/person/person.h"
 #endif
 
@@ -166,6 +167,41 @@ class FolderWatch {
   std::thread thread_;
 };
 
+// Removes what is at `path`; with `make`, makes it again as an empty folder.
+std::string Fresh(const std::string& path, bool make) {
+  fs::remove_all(path);
+  if (make) fs::create_directories(path);
+  return path;
+}
+
+// The front in window mode on `pdf`, in fresh folders (its TMPDIR, its
+// output folder, not made), and a person at its window.
+struct WindowRun {
+  WindowRun(const Tools& tools, const std::string& pdf, const std::vector<std::string>& more = {})
+      : tmp(Fresh(tools.work + "/window-tmp", true)),
+        out(Fresh(tools.work + "/window-out", false)),
+        log(tools.work + "/window.log"),
+        err(tools.work + "/window.err"),
+        front(Argv(tools, pdf, out, more), {"TMPDIR=" + tmp}, log, err) {}
+  static std::vector<std::string> Argv(const Tools& tools, const std::string& pdf, const std::string& out,
+                                       const std::vector<std::string>& more) {
+    std::vector<std::string> argv = {tools.front, pdf, "--out", out};
+    argv.insert(argv.end(), more.begin(), more.end());
+    return argv;
+  }
+  // The steps that did not happen, then the last line the front wrote on standard error.
+  std::string Failure() const {
+    std::string steps = person.Failures();
+    if (steps.size() >= 2) steps.resize(steps.size() - 2);  // without the last "; "
+    return steps + LastLine(err);
+  }
+
+  const std::string tmp, out, log, err;
+  sheafperson::Person person{kPoll};
+  const Clock::time_point launched = Clock::now();
+  WindowedFront front;
+};
+
 struct WindowFigures {
   double commandSeconds = 0;
   size_t jobs = 0;
@@ -181,40 +217,33 @@ struct WindowFigures {
 // With `trace`, the trace pane is open (--trace) and the run ends after the command.
 WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double limit, bool trace) {
   WindowFigures f;
-  const std::string tmp = tools.work + "/window-tmp", out = tools.work + "/window-out";
-  fs::remove_all(tmp);
-  fs::remove_all(out);
-  fs::create_directories(tmp);
-  sheafperson::Person person(kPoll);
+  WindowRun run(tools, pdf, trace ? std::vector<std::string>{"--trace"} : std::vector<std::string>{});
+  sheafperson::Person& person = run.person;
   sheafperson::XKeyboard& keys = person.keys;
   if (!person.Ready()) throw std::runtime_error("no X display");
-  std::vector<std::string> argv = {tools.front, pdf, "--out", out};
-  if (trace) argv.push_back("--trace");
-  const Clock::time_point launched = Clock::now();
-  WindowedFront front(argv, {"TMPDIR=" + tmp}, tools.work + "/window.log", tools.work + "/window.err");
   const auto fail = [&](const std::string& step) {
-    if (f.failure.empty()) f.failure = step + LastLine(tools.work + "/window.err");
+    if (!step.empty()) person.Fail(step);
+    if (f.failure.empty()) f.failure = run.Failure();
     return f;
   };
-  if (!person.WaitForWindow(tmp, 120s)) return fail(person.Failures());
-  const std::string pages = sheafperson::PagesFolder(tmp);
-  f.firstPaint = Since(launched);
+  if (!person.WaitForWindow(run.tmp, 120s)) return fail("");
+  const std::string pages = sheafperson::PagesFolder(run.tmp);
+  f.firstPaint = Since(run.launched);
   FolderWatch watch(pages);
   // Every bookmark, in document order; Extensions > &Sheafcast; OK.
   keys.Press({"Control_L", "a"});
-  if (!person.OpenMenu("e")) return fail(person.Failures());
+  if (!person.OpenMenu("e")) return fail("");
   const Clock::time_point chosen = Clock::now();
   keys.Press({"s"});
-  if (!person.Confirm()) return fail(person.Failures());
-  const std::string log = tools.work + "/window.log";
-  if (!person.Expect([&] { return ReadAll(log).find("written to") != std::string::npos; },
-                     std::chrono::milliseconds(long(limit * 1000)), "no jobs line within the limit"))
-    return fail(person.Failures());
+  if (!person.Confirm()) return fail("");
+  if (!person.WaitForText(run.log, "written to", std::chrono::milliseconds(long(limit * 1000)),
+                          "no jobs line within the limit"))
+    return fail("");
   f.commandSeconds = Since(chosen);
-  f.jobs = JobFiles(out);
+  f.jobs = JobFiles(run.out);
   if (trace) {
     person.Menu("f", "c");
-    if (!front.Ended(20s)) fail("the window did not close");
+    if (!run.front.Ended(20s)) fail("the window did not close");
     return f;
   }
   // The keys below go to the tree once the window has the focus again.
@@ -252,7 +281,7 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
   person.OpenMenu("f");
   const Clock::time_point closed = Clock::now();
   keys.Press({"c"});
-  if (!front.Ended(20s)) return fail("the window did not close");
+  if (!run.front.Ended(20s)) return fail("the window did not close");
   f.closeIdle = Since(closed);
   return f;
 }
@@ -268,29 +297,25 @@ struct BusyClose {
 
 BusyClose CloseWhileWriting(const Tools& tools, const std::string& pdf) {
   BusyClose b;
-  const std::string tmp = tools.work + "/window-tmp", out = tools.work + "/window-out";
-  fs::remove_all(tmp);
-  fs::remove_all(out);
-  fs::create_directories(tmp);
-  sheafperson::Person person(kPoll);
-  WindowedFront front({tools.front, pdf, "--out", out}, {"TMPDIR=" + tmp}, tools.work + "/window.log",
-                      tools.work + "/window.err");
+  WindowRun run(tools, pdf);
+  sheafperson::Person& person = run.person;
   const auto fail = [&](const std::string& step) {
-    b.failure = step + LastLine(tools.work + "/window.err");
+    if (!step.empty()) person.Fail(step);
+    b.failure = run.Failure();
     return b;
   };
-  if (!person.WaitForWindow(tmp, 120s)) return fail(person.Failures());
-  const std::string pages = sheafperson::PagesFolder(tmp);
+  if (!person.WaitForWindow(run.tmp, 120s)) return fail("");
+  const std::string pages = sheafperson::PagesFolder(run.tmp);
   person.keys.Press({"Control_L", "a"});
   person.Menu("e", "s");
-  if (!person.Confirm()) return fail(person.Failures());
+  if (!person.Confirm()) return fail("");
   if (!person.WaitForStep([&] { return fs::exists(pages + "/delivery-1.txt"); }, 60s))
     return fail("the front did not write");
   const Clock::time_point pressed = Clock::now();
   person.keys.Press({"Alt_L", "F4"});
-  if (!front.Ended(20s)) return fail("the program did not end");
+  if (!run.front.Ended(20s)) return fail("the program did not end");
   b.seconds = Since(pressed);
-  b.jobsLeft = JobFiles(out);
+  b.jobsLeft = JobFiles(run.out);
   return b;
 }
 
@@ -298,6 +323,146 @@ std::string Seconds(double s) {
   char text[32];
   std::snprintf(text, sizeof text, s < 1 ? "%.3f s" : "%.1f s", s);
   return text;
+}
+
+// ---- Keys in the bookmarks pane, timed from the key to the pane's last
+// change on screen (read back from the X server, so the paint is in it).
+
+// The keys timed, each from where the key before it leaves the pane.
+using Chord = std::vector<const char*>;  // one key, or a modifier and a key
+struct TimedKey {
+  const char* what;
+  Chord before;  // pressed first, and waited out
+  Chord chord;
+};
+
+void PressChord(sheafperson::XKeyboard& keys, const Chord& chord) {
+  if (chord.size() == 1) keys.Press({chord[0]});
+  if (chord.size() == 2) keys.Press({chord[0], chord[1]});
+}
+
+const std::vector<TimedKey>& TimedKeys() {
+  static const std::vector<TimedKey> keys = {
+      {"Down (one bookmark)", {"Home"}, {"Down"}},
+      {"Shift+End (from the first: all visible)", {"Home"}, {"Shift_L", "End"}},
+      {"Ctrl+A (all, in document order)", {"Home"}, {"Control_L", "a"}},
+      {"Shift+Home (from the last: all visible)", {"End"}, {"Shift_L", "Home"}},
+  };
+  return keys;
+}
+
+struct KeyFigures {
+  double shown = 0, painted = 0, whole = 0;  // from the launch: the window up, its page painted, the pane filled
+  std::vector<std::vector<double>> keys;     // by TimedKeys(), one per round
+  std::string failure;
+};
+
+// The window's region of the bookmarks pane (the window is made 860 by 660
+// at 30,30; no window manager frames it): the pane's 250 pixels, above the
+// status bar.
+constexpr int kPaneRight = 255, kPaneBottom = 600, kWindowWidth = 860, kWindowHeight = 660;
+
+// Waits until the digest of what `window` shows has not changed for `quiet`
+// (bounded by `limit`); the time of its last change, from `from`; -1 when it
+// kept changing.
+template <typename Digest>
+double LastChange(Digest digest, Clock::time_point from, std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+  std::uint64_t was = digest();
+  Clock::time_point changed = std::max(from, Clock::now() - quiet);  // before: unseen, and taken as quiet
+  for (const auto end = Clock::now() + limit; Clock::now() < end;) {
+    const std::uint64_t now = digest();
+    if (now != was) {
+      was = now;
+      changed = Clock::now();
+    } else if (Clock::now() - changed >= quiet && Clock::now() - from >= quiet) {
+      return std::chrono::duration<double>(changed - from).count();
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return -1;
+}
+
+KeyFigures DriveKeys(const Tools& tools, const std::string& pdf, int rounds) {
+  KeyFigures f;
+  f.keys.resize(TimedKeys().size());
+  const std::string tmp = tools.work + "/keys-tmp", out = tools.work + "/keys-out";
+  fs::remove_all(tmp);
+  fs::remove_all(out);
+  fs::create_directories(tmp);
+  sheafperson::Person person(1ms);
+  sheafperson::XKeyboard& keys = person.keys;
+  const Clock::time_point launched = Clock::now();
+  WindowedFront front({tools.front, pdf, "--out", out}, {"TMPDIR=" + tmp}, tools.work + "/keys.log",
+                      tools.work + "/keys.err");
+  const auto fail = [&](const std::string& step) {
+    if (f.failure.empty()) f.failure = step + LastLine(tools.work + "/keys.err");
+    return f;
+  };
+  if (!person.WaitForStep([&] { return keys.Shows(kViewerTitleSuffix); }, 120s)) return fail("no window");
+  f.shown = Since(launched);
+  if (!person.WaitForWindow(tmp, 120s)) return fail(person.Failures());
+  f.painted = Since(launched);
+  const unsigned long window = keys.WindowNamed(kViewerTitleSuffix);
+  const auto pane = [&] { return keys.PictureDigest(window, 0, 0, kPaneRight, kPaneBottom); };
+  const auto whole = [&] { return keys.PictureDigest(window, 0, 0, kWindowWidth, kWindowHeight); };
+  // Filled, and the summary of what the selection prints said: nothing more comes.
+  const auto settle = [&] { return LastChange(whole, Clock::now(), 1500ms, 120s) >= 0; };
+  const double filled = LastChange(pane, launched, 1500ms, 120s);
+  if (filled < 0) return fail("the pane kept changing");
+  f.whole = filled;
+  if (!settle()) return fail("the window kept changing");
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t k = 0; k < TimedKeys().size(); ++k) {
+      const TimedKey& key = TimedKeys()[k];
+      PressChord(keys, key.before);
+      if (!settle()) return fail(std::string("the window kept changing before ") + key.what);
+      const Clock::time_point pressed = Clock::now();
+      PressChord(keys, key.chord);
+      const double seconds = LastChange(pane, pressed, 300ms, 60s);
+      if (seconds <= 0) return fail(std::string("no change in the pane after ") + key.what);
+      f.keys[k].push_back(seconds);
+      if (!settle()) return fail(std::string("the window kept changing after ") + key.what);
+    }
+  }
+  person.Menu("f", "c");
+  if (!front.Ended(20s)) return fail("the window did not close");
+  return f;
+}
+
+std::string Milliseconds(const std::vector<double>& rounds) {
+  if (rounds.empty()) return "-";
+  std::vector<double> t = rounds;
+  std::sort(t.begin(), t.end());
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f ms (%.0f-%.0f)", t[t.size() / 2] * 1e3, t.front() * 1e3, t.back() * 1e3);
+  return text;
+}
+
+void PrintKeys(const Tools& tools) {
+  constexpr int kRounds = 3;
+  const char heading[] = "viewer window: keys in the bookmarks pane (Xvfb, XTest), key to the pane's last change on screen";
+  const std::string small = tools.work + "/keys-1500.pdf", big = tools.work + "/keys-10000.pdf";
+  sheafpdfgen::WriteManual(small, 1500, 1500);
+  sheafpdfgen::WriteManual(big, 2000, 10000);
+  const KeyFigures s = DriveKeys(tools, small, kRounds), b = DriveKeys(tools, big, kRounds);
+  std::printf("\n### %s\n\n", heading);
+  std::printf("| key (median of %d, range) | 1,500 bookmarks (target 20 ms) | 10,000 bookmarks (target 100 ms) |\n"
+              "|---|---|---|\n",
+              kRounds);
+  for (size_t k = 0; k < TimedKeys().size(); ++k)
+    std::printf("| %s | %s | %s |\n", TimedKeys()[k].what, Milliseconds(s.keys[k]).c_str(),
+                Milliseconds(b.keys[k]).c_str());
+  for (const auto& [n, f] : {std::make_pair("1,500", &s), std::make_pair("10,000", &b)}) {
+    if (!f->failure.empty()) {
+      std::printf("failed on %s bookmarks: %s\n", n, f->failure.c_str());
+      continue;
+    }
+    std::printf("%s bookmarks, from the launch: the window shown %s, its page painted %s, the pane whole by %s\n", n,
+                Seconds(f->shown).c_str(), Seconds(f->painted).c_str(), Seconds(f->whole).c_str());
+  }
+  std::fflush(stdout);
+  fs::remove(small);
+  fs::remove(big);
 }
 
 }  // namespace
@@ -382,6 +547,7 @@ void ViewerWindowOnDisplay(const Tools& tools) {
       std::printf("note: the window wrote %zu jobs, the command line %zu\n", w.jobs, cliJobs);
     std::fflush(stdout);
     fs::remove(pdf);
+    PrintKeys(tools);
   } catch (const std::exception& e) {
     PrintSkip(kHeading, std::string("failed: ") + e.what());
   }

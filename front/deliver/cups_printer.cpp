@@ -49,7 +49,6 @@ CupsPrinter::CupsPrinter(const std::string& name, const PrinterSettings& setting
                          const RunDeadline& deadline, CheckPace pace)
     : name_(name),
       signals_(signals),
-      deadline_(deadline),
       server_(signals, deadline, pace == CheckPace::Prompt ? kPromptSeconds : 0) {
   const std::optional<PrinterState> state = QueryPrinter(server_, name_);
   if (!state) throw Failure("no printer named " + Quoted(name_) + " (CUPS knows none)");

@@ -56,7 +56,6 @@ class CupsPrinter {
  private:
   std::string name_;
   const SignalWatch& signals_;
-  const RunDeadline& deadline_;
   CupsServer server_;
   JobOptionList jobOptions_;
   std::vector<int> submitted_;

@@ -148,9 +148,9 @@ int CupsServer::Get(const std::string& resource, int fd) {
 }
 
 std::string CupsServer::Where() const {
-  const std::string server = cupsServer();
+  std::string server = cupsServer();
   if (!server.empty() && server[0] == '/') return server;
-  return server + ":" + std::to_string(ippPort());
+  return server + ':' + std::to_string(ippPort());
 }
 
 }  // namespace sheafcast

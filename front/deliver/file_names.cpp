@@ -132,7 +132,8 @@ std::vector<std::string> UniqueFileNames(const std::vector<std::string>& names) 
       const std::string base = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
       const std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
       for (int n = 2;; ++n) {
-        chosen = base + " (" + std::to_string(n) + ")" + extension;
+        chosen = base;
+        chosen.append(" (").append(std::to_string(n)).append(")").append(extension);
         const std::u32string key = FoldedCase(chosen);
         // Neither one given before nor one of the names still to come.
         if (!used.count(key) && given.insert(key).second) break;

@@ -51,9 +51,10 @@ std::int64_t PagesOf(const std::vector<PrintedJob>& jobs) {
 
 // A test's hold (exchange/test_holds.h): writing waits here until a signal
 // or the deadline stops it, so that the stop comes mid-write.
-void HoldUntilStopped(StopGuard& guard) {
+template <typename StopCheck>
+void HoldUntilStopped(StopCheck stopped) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sheafexchange::kTestHoldBoundMs);
-  while (!guard.Stopped() && std::chrono::steady_clock::now() < until)
+  while (!stopped() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
@@ -74,6 +75,7 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
   ProgressLine progress(std::cerr, !o.quiet && ProgressLine::StderrIsTerminal(), "writing",
                                      int(jobs.size()), PagesOf(jobs));
   std::vector<sheafpdf::PageRange> ranges;
+  ranges.reserve(jobs.size());
   for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
   StopGuard guard(signals, deadline);
   bool asked = false;
@@ -95,7 +97,7 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
     pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) {
       progress.JobDone(PagesOf(jobs[k]));
       if (watch != nullptr && watch->progress) watch->progress(written + 1, jobs.size());
-      if (++written == holdAt) HoldUntilStopped(guard);
+      if (++written == holdAt) HoldUntilStopped(stopped);
     }, stopped);
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
@@ -217,6 +219,7 @@ std::vector<std::string> JobDelivery::NamesOf(const std::vector<PrintedJob>& job
   std::vector<std::string> names;
   if (o_.naming == JobNaming::Title) {
     std::vector<std::string> titles;
+    titles.reserve(all.size());
     for (const auto& j : all) titles.push_back(TitleOf(j, description_));
     names = JobFileNames(titles);
   } else {
@@ -251,11 +254,13 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   const std::vector<PrintedJob>& jobs = report.jobs;
   const std::string documentName = BaseName(o_.pdf);
   std::vector<std::string> jobTitles;
+  jobTitles.reserve(jobs.size());
   for (size_t i = 0; i < jobs.size(); ++i) jobTitles.push_back(JobTitle(documentName, delivered_.size() + i + 1, jobs[i]));
   std::vector<std::string> requests;
   if (!o_.dryRun) {
     // Each job its own file, so that a job holds only its pages.
     std::vector<std::string> files;
+    files.reserve(names.size());
     for (const std::string& n : names) files.push_back(temp_.File(n));
     // Written first, then sent: the progress counts the jobs sent.
     DeliveryWatch writing;
@@ -306,6 +311,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
                            std::ostream& out) {
   const std::vector<PrintedJob>& jobs = report.jobs;
   std::vector<std::string> shown;
+  shown.reserve(names.size());
   const std::string folderShown = Shown(outPath_);
   for (const std::string& n : names) shown.push_back(Shown(outPath_ + "/" + n));
   if (o_.dryRun) {
@@ -313,6 +319,7 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
   } else {
     folder_->CheckFree(names, o_.force);
     std::vector<std::string> staged;
+    staged.reserve(names.size());
     for (const std::string& n : names) staged.push_back(folder_->Staged(n));
     try {
       WriteJobFiles(*document_.pdf, jobs, staged, o_, false, signals_, deadline_, watch_);

@@ -51,6 +51,10 @@ class JobDelivery {
   // watch, throws DeliveryStopped once it asks.
   void Deliver(const sheafexchange::JobReport& report, std::ostream& out, const DeliveryWatch* watch = nullptr);
 
+  // The viewer window showed another document: the options and the opened
+  // PDF this was made with now hold it, and its jobs are numbered from 1.
+  void DocumentReplaced() { delivered_.clear(); }
+
   // The folder as the user knows it, or the printer's name.
   std::string Where() const;
 

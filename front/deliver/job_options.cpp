@@ -36,20 +36,18 @@ const char* const kBorder[] = {"none", "single", "single-thick", "double", "doub
 const char* const kScaling[] = {"auto", "auto-fit", "fill", "fit", "none", nullptr};
 const char* const kPosition[] = {"center", "top", "left", "right", "top-left", "top-right", "bottom",
                                  "bottom-left", "bottom-right", nullptr};
+constexpr CupsOption Flag(const char* name) { return {name, Form::Boolean, 0, 0, nullptr}; }
+constexpr CupsOption Number(const char* name, int low, int high) { return {name, Form::Integer, low, high, nullptr}; }
+constexpr CupsOption OneOf(const char* name, const char* const* keywords) { return {name, Form::Keyword, 0, 0, keywords}; }
+constexpr CupsOption Taken(const char* name, Form form) { return {name, form, 0, 0, nullptr}; }
 const CupsOption kCupsOptions[] = {
-    {"landscape", Form::Boolean, 0, 0, nullptr},    {"fit-to-page", Form::Boolean, 0, 0, nullptr},
-    {"fitplot", Form::Boolean, 0, 0, nullptr},      {"mirror", Form::Boolean, 0, 0, nullptr},
-    {"collate", Form::Boolean, 0, 0, nullptr},      {"prettyprint", Form::Boolean, 0, 0, nullptr},
-    {"raw", Form::Boolean, 0, 0, nullptr},          {"job-priority", Form::Integer, 1, 100, nullptr},
-    {"scaling", Form::Integer, 1, 800, nullptr},    {"natural-scaling", Form::Integer, 1, 800, nullptr},
-    {"ppi", Form::Integer, 1, 10000, nullptr},      {"cpi", Form::Integer, 1, 1000, nullptr},
-    {"lpi", Form::Integer, 1, 1000, nullptr},       {"page-left", Form::Integer, 0, 100000, nullptr},
-    {"page-right", Form::Integer, 0, 100000, nullptr}, {"page-top", Form::Integer, 0, 100000, nullptr},
-    {"page-bottom", Form::Integer, 0, 100000, nullptr}, {"page-set", Form::Keyword, 0, 0, kPageSet},
-    {"outputorder", Form::Keyword, 0, 0, kOutputOrder}, {"number-up-layout", Form::Keyword, 0, 0, kLayout},
-    {"page-border", Form::Keyword, 0, 0, kBorder},  {"position", Form::Keyword, 0, 0, kPosition},
-    {"page-ranges", Form::PageRanges, 0, 0, nullptr}, {"job-hold-until", Form::Any, 0, 0, nullptr},
-    {"job-sheets", Form::Any, 0, 0, nullptr},       {"print-scaling", Form::Keyword, 0, 0, kScaling},
+    Flag("landscape"), Flag("fit-to-page"), Flag("fitplot"), Flag("mirror"), Flag("collate"), Flag("prettyprint"),
+    Flag("raw"), Number("job-priority", 1, 100), Number("scaling", 1, 800), Number("natural-scaling", 1, 800),
+    Number("ppi", 1, 10000), Number("cpi", 1, 1000), Number("lpi", 1, 1000), Number("page-left", 0, 100000),
+    Number("page-right", 0, 100000), Number("page-top", 0, 100000), Number("page-bottom", 0, 100000),
+    OneOf("page-set", kPageSet), OneOf("outputorder", kOutputOrder), OneOf("number-up-layout", kLayout),
+    OneOf("page-border", kBorder), OneOf("position", kPosition), OneOf("print-scaling", kScaling),
+    Taken("page-ranges", Form::PageRanges), Taken("job-hold-until", Form::Any), Taken("job-sheets", Form::Any),
 };
 // number-up as the scheduler takes it, whatever the printer lists.
 const int kNumberUp[] = {1, 2, 4, 6, 9, 16};
@@ -211,7 +209,9 @@ JobOptionList CheckJobOptions(const std::string& printer, ipp_t* attributes, con
     // Named, not bound: a C++17 lambda cannot capture a structured binding.
     const std::string& option = entry.first;
     const std::string& value = entry.second;
-    const std::string shown = "-o " + Quoted(option + (value.empty() ? "" : "=" + value));
+    std::string assignment = option;
+    if (!value.empty()) assignment.append("=").append(value);
+    const std::string shown = "-o " + Quoted(assignment);
     // The queue's driver first: its options are what lpoptions -l lists.
     if (const PpdOption* p = ppd != nullptr ? ppd->Find(option) : nullptr) {
       const std::optional<std::string> choice = ppd->Choice(option, value);

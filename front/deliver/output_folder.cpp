@@ -132,9 +132,11 @@ void OutputFolder::Release() {
 void CheckJobFilesFree(const std::string& outFolder, const std::vector<std::string>& names, bool force) {
   if (force) return;
   const std::string folder = WithoutTrailingSlashes(outFolder);
-  for (const std::string& name : names)
-    if (Exists(folder + "/" + name))
-      throw Failure(folder + "/" + name + " is there already (--force replaces it)");
+  for (const std::string& name : names) {
+    std::string path = folder;
+    path.append("/").append(name);
+    if (Exists(path)) throw Failure(path + " is there already (--force replaces it)");
+  }
 }
 
 void OutputFolder::CheckFree(const std::vector<std::string>& names, bool force) const {

@@ -128,11 +128,11 @@ std::string DefaultPrinter(CupsServer& server) {
   if (const char* env = std::getenv("LPDEST"); env != nullptr && *env) return env;
   if (const char* env = std::getenv("PRINTER"); env != nullptr && *env && std::string(env) != "lp") return env;
   if (const char* home = std::getenv("HOME")) {
-    const std::string user = LpoptionsDefault(std::string(home) + "/.cups/lpoptions");
+    std::string user = LpoptionsDefault(std::string(home) + "/.cups/lpoptions");
     if (!user.empty()) return user;
   }
   const char* root = std::getenv("CUPS_SERVERROOT");
-  const std::string system = LpoptionsDefault(std::string(root != nullptr && *root ? root : "/etc/cups") + "/lpoptions");
+  std::string system = LpoptionsDefault(std::string(root != nullptr && *root ? root : "/etc/cups") + "/lpoptions");
   if (!system.empty()) return system;
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
   AddRequester(request);

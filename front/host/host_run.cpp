@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 // the pipes open for minutes; their output, if any, is not the host's. The
 // bound keeps a writer that never pauses from holding the run.
 constexpr auto kDrain = std::chrono::seconds(2);
-constexpr size_t kStderrKept = 64 * 1024;
+constexpr size_t kStderrKept = size_t{64} * 1024;
 constexpr int kTickMs = 50;
 // Once the limit has passed, or a signal came with the limit near, the
 // host's tree has this long for SIGTERM, and as long again after SIGKILL,
@@ -38,7 +38,7 @@ std::string FirstLine(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line))
-    if (line.find_first_not_of(" \t\r") != std::string::npos) return line.substr(0, line.find_last_not_of("\r") + 1);
+    if (line.find_first_not_of(" \t\r") != std::string::npos) return line.substr(0, line.find_last_not_of('\r') + 1);
   return "";
 }
 

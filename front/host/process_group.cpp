@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "front/run/failure.h"
 
@@ -60,12 +61,17 @@ std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string
     const std::string entry = *e;
     if (changes.count(entry.substr(0, entry.find('='))) == 0) entries.push_back(entry);
   }
-  for (const auto& [name, value] : changes) entries.push_back(name + "=" + value);
+  for (const auto& [name, value] : changes) {
+    std::string entry = name;
+    entry.append("=").append(value);
+    entries.push_back(std::move(entry));
+  }
   return entries;
 }
 
 std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
   for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
   pointers.push_back(nullptr);
   return pointers;

@@ -56,6 +56,7 @@ PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& sign
     : pdfPath(PdfPath(o, temp, signals, deadline)),
       opened(OpenGuarded(o, pdfPath, temp, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
   signals.ThrowIfArrived();
+  if (opened.description.bookmarks.empty()) throw Failure(o.pdf + ": the PDF has no bookmarks");
   sheafexchange::DocumentDescription& document = opened.description;
   const bool listing = mode == RunMode::List;
   chosen = Chosen(o, document, listing);
@@ -68,8 +69,17 @@ PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& sign
   if (!listing && !opened.printingAllowed) throw Failure(o.pdf + ": printing is not allowed for this document");
 
   host.document = temp.File("document.json");
-  host.jobsOut = temp.File("jobs.json");
   WriteFileWhole(host.document, sheafexchange::ToJson(document), Lasting::Scratch);
+  MakeHostFolder();
+}
+
+PreparedRun::PreparedRun(const Options& o, const SignalWatch& signals, const RunDeadline& deadline, ForTheWindow)
+    : pdfPath(PdfPath(o, temp, signals, deadline)), deadline_(deadline), scripted_(false) {
+  MakeHostFolder();
+}
+
+void PreparedRun::MakeHostFolder() {
+  host.jobsOut = temp.File("jobs.json");
   // The host's own temporary files (xvfb-run's, Wine's) go with ours, even when it is killed.
   hostTemp_ = temp.File("host");
   if (mkdir(hostTemp_.c_str(), 0700) != 0)

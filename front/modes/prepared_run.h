@@ -21,6 +21,11 @@ class PreparedRun {
   // Refuses, before any dialog shows, what can be refused: a file it cannot
   // read, a selection it cannot make, a document that may not be printed.
   PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals, const RunDeadline& deadline);
+  // The viewer window's start: the file is not read yet (the window's
+  // session reads it, and explains a refusal in the window); `opened` is
+  // empty and `host` has no document.
+  struct ForTheWindow {};
+  PreparedRun(const Options& o, const SignalWatch& signals, const RunDeadline& deadline, ForTheWindow);
 
   // The host's limit from now: what is left of --timeout (throws its
   // Failure when nothing is); without it, a scripted run's default, for a
@@ -36,6 +41,8 @@ class PreparedRun {
   sheafexchange::HostInvocation host;  // the document and the job report set; the mode sets the rest
 
  private:
+  void MakeHostFolder();
+
   const RunDeadline& deadline_;
   bool scripted_;
   std::string hostTemp_;

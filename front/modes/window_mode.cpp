@@ -95,13 +95,16 @@ void ShowRefusalInAlert(const std::string& message, const SignalWatch& signals) 
   }
 }
 
-bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals) {
+bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, WindowDocuments& documents,
+               const SignalWatch& signals) {
   const std::string pages = run.temp.File("pages");
   if (mkdir(pages.c_str(), 0700) != 0) throw Failure("cannot make " + pages + " (" + std::strerror(errno) + ")");
   std::error_code ec;
   PageRenderer renderer(std::filesystem::absolute(run.pdfPath, ec).string(), pages, signals);
+  documents.Serve(pages, renderer, delivery);
 
   run.host.mode = sheafexchange::HostMode::Window;
+  if (!run.host.open.empty()) run.host.open = std::filesystem::absolute(run.host.open, ec).string();
   run.host.pagesDir = WindowsPath(pages);
   run.host.jobsTarget = delivery.Where();
   run.host.trace = o.trace;  // the window's trace pane, open from the start
@@ -115,6 +118,7 @@ bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const 
       renderer.Render(page);
       return;
     }
+    if (documents.Answer(line)) return;
     if (const auto request = sheafexchange::ParsePrintSetupLine(line)) {
       AnswerPrintSetup(*request, delivery, pages);
       return;

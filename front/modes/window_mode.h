@@ -13,13 +13,16 @@
 #include "front/run/signal_watch.h"
 #include "front/modes/prepared_run.h"
 #include "front/options/options.h"
+#include "front/window/window_documents.h"
 
 namespace sheafcast {
 
 // A command whose jobs cannot be delivered (a file already there, say) is
 // said in one line and the window stays; answers whether every command's
 // jobs were delivered.
-bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, const SignalWatch& signals);
+// `documents` reads each file the window asks for, and moves the run to it.
+bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, WindowDocuments& documents,
+               const SignalWatch& signals);
 
 // A refusal before the window showed, for a person who may have started it
 // from a file manager and sees no standard error: the window's alert box

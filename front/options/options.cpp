@@ -49,12 +49,16 @@ std::vector<std::pair<std::string, std::string>> PrinterOptions(const std::vecto
     cups_option_t* parsed = nullptr;
     const int count = cupsParseOptions(g.c_str(), 0, &parsed);
     std::vector<std::pair<std::string, std::string>> these;
+    these.reserve(count > 0 ? size_t(count) : 0);
     for (int i = 0; i < count; ++i) these.emplace_back(parsed[i].name, parsed[i].value);
     cupsFreeOptions(count, parsed);
     if (these.empty() || g.find_first_not_of(" \t") == std::string::npos || g[g.find_first_not_of(" \t")] == '=')
       throw Failure("-o " + sheafexchange::Quoted(g) + ": give a job option as NAME=VALUE (sides=two-sided-long-edge)",
                     kExitUsage);
-    for (const auto& [name, value] : these) {
+    for (const auto& entry : these) {
+      // Named, not bound: a C++17 lambda cannot capture a structured binding.
+      const std::string& name = entry.first;
+      const std::string& value = entry.second;
       if (name == "copies") throw Failure("-o copies=" + sheafexchange::Quoted(value) + ": use --copies", kExitUsage);
       auto same = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == name; });
       if (same != options.end()) same->second = value;

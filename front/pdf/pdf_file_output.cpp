@@ -10,7 +10,7 @@
 namespace sheafpdf {
 namespace {
 
-constexpr size_t kBuffer = 256 * 1024;
+constexpr size_t kBuffer = size_t{256} * 1024;
 
 [[noreturn]] void Fail(const char* what, int error) {
   throw std::runtime_error(std::string(what) + ": " + std::strerror(error));

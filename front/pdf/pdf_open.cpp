@@ -115,7 +115,7 @@ std::string TakeLibraryWarnings(QPDF& pdf, size_t* count) {
   if (count) *count = warnings.size();
   // The first that says more than that the file is damaged and being repaired.
   for (const QPDFExc& w : warnings) {
-    const std::string detail = w.getMessageDetail();
+    const std::string& detail = w.getMessageDetail();
     if (detail != "file is damaged" && detail.rfind("Attempting to reconstruct", 0) != 0) return detail;
   }
   return warnings.empty() ? std::string() : warnings.front().getMessageDetail();

@@ -5,7 +5,7 @@
 namespace sheafcast {
 
 std::string ShownHostLine(const std::string& line) {
-  const std::string printable = sheafexchange::Printable(line);
+  std::string printable = sheafexchange::Printable(line);
   // Counted in code points: a UTF-8 continuation byte (10xxxxxx) starts none.
   size_t characters = 0, cut = printable.size();
   for (size_t i = 0; i < printable.size(); ++i) {
@@ -14,7 +14,9 @@ std::string ShownHostLine(const std::string& line) {
     ++characters;
   }
   if (characters <= kHostLineShown) return printable;
-  return printable.substr(0, cut) + " ... (" + std::to_string(characters - kHostLineShown) + " more characters)";
+  std::string shown = printable.substr(0, cut);
+  shown.append(" ... (").append(std::to_string(characters - kHostLineShown)).append(" more characters)");
+  return shown;
 }
 
 }  // namespace sheafcast

@@ -41,7 +41,10 @@ void PrintPrinterListing(std::ostream& out, const PrinterListing& listing) {
     out << "  " << p.state << (p.accepting ? "" : ", not accepting jobs")
         << (p.reason.empty() ? "" : " (" + Printable(p.reason) + ")") << "\n";
     std::string line;
-    for (const auto& [name, value] : p.defaults) line += (line.empty() ? "" : " ") + name + "=" + value;
+    for (const auto& [name, value] : p.defaults) {
+      if (!line.empty()) line += ' ';
+      line.append(name).append("=").append(value);
+    }
     out << "  " << (line.empty() ? "(it states no default options)" : Printable(line)) << "\n";
     for (const ListedPpdOption& o : p.options) {
       std::string choices;

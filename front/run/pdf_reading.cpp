@@ -44,8 +44,13 @@ OpenedPdf OpenPdf(const std::string& file, const std::string& password, bool qui
   } catch (const sheafpdf::PdfError& e) {
     throw Failure(path + ": " + e.what());
   }
-  if (opened.description.bookmarks.empty()) throw Failure(path + ": the PDF has no bookmarks");
   return opened;
+}
+
+std::string WhyOnlyForViewing(const OpenedPdf& opened) {
+  if (opened.description.bookmarks.empty()) return "the PDF has no bookmarks";
+  if (!opened.printingAllowed) return "printing is not allowed for this document";
+  return "";
 }
 
 }  // namespace sheafcast

@@ -29,12 +29,17 @@ struct PasswordRefused : Failure {
 };
 
 // Throws Failure ("FILE: why") for a file that is missing, not a file, not a
-// PDF it can read, without pages or without bookmarks; PasswordRefused.
+// PDF it can read or without pages; PasswordRefused. A PDF without bookmarks
+// opens (WhyOnlyForViewing says so).
 // `password`: the user or owner password of an encrypted file. Warnings (a
 // recovered damaged file) go to stderr, one line each, unless `quiet`.
 // `shownName` names the file in messages (the path when empty).
 OpenedPdf OpenPdf(const std::string& path, const std::string& password = "", bool quiet = false,
                   const std::string& shownName = "");
+
+// Why the document can be viewed but not printed with the plug-in (it has no
+// bookmarks to select, or forbids printing); "" when it can be printed.
+std::string WhyOnlyForViewing(const OpenedPdf& opened);
 
 // Taking a big manual's parsed object graph apart costs about a third of
 // reading it, on every way out, and the end of the process frees it at

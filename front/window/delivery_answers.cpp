@@ -2,24 +2,19 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <iostream>
-#include <thread>
 
 #include "exchange/printable.h"
+#include "exchange/test_holds.h"
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
 
 namespace sheafcast {
-namespace {
-
-constexpr char kHoldSwitch[] = "SHEAFCAST_TEST_HOLD_WRITING";
-constexpr auto kHoldAtMost = std::chrono::seconds(60);  // a test that never acts does not hang the run
-
-}  // namespace
 
 DeliveryAnswers::DeliveryAnswers(std::string pagesDir, int command)
-    : dir_(std::move(pagesDir)), command_(command), hold_(std::getenv(kHoldSwitch) != nullptr) {
+    : dir_(std::move(pagesDir)),
+      command_(command),
+      holdAt_(sheafexchange::TestHoldAtJob(sheafexchange::kHoldWritingAtJobVariable)) {
   watch_.progress = [this](size_t done, size_t total) { Progress(done, total); };
   watch_.stopAsked = [this] { return StopAsked(); };
 }
@@ -31,18 +26,14 @@ bool DeliveryAnswers::StopAsked() const {
 void DeliveryAnswers::Progress(size_t done, size_t total) {
   using Clock = std::chrono::steady_clock;
   const auto now = Clock::now();
-  const bool holding = hold_ && done == 1;
-  if (!holding && done != total && now - lastProgress_ < std::chrono::milliseconds(sheafexchange::kDeliveryProgressMs))
-    return;
+  const bool due = now - lastProgress_ >= std::chrono::milliseconds(sheafexchange::kDeliveryProgressMs);
+  if (!due && done != holdAt_ && done != total) return;
   lastProgress_ = now;
   try {
     Put(sheafexchange::DeliveryWritingLine(int(done), int(total)));
   } catch (const Failure& f) {  // progress is a courtesy; the last answer says what happened
     std::cerr << "sheafcast: " << sheafexchange::Printable(f.what()) << std::endl;
   }
-  if (!holding) return;
-  for (const auto until = now + kHoldAtMost; Clock::now() < until && !StopAsked();)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void DeliveryAnswers::Last(sheafexchange::DeliveryAnswer::Kind kind, size_t done, const std::string& text) {

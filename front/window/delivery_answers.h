@@ -16,10 +16,9 @@ class DeliveryAnswers {
   // `command` numbers the session's "jobs" lines from 1.
   DeliveryAnswers(std::string pagesDir, int command);
 
-  // Feeds the answers and looks for the stop. With the test switch
-  // SHEAFCAST_TEST_HOLD_WRITING set, the writing holds after the first job
-  // until the window asks to stop (a test acts while the front writes,
-  // without racing it).
+  // Feeds the answers and looks for the stop. The job a test holds the
+  // writing at (exchange/test_holds.h) is always answered, so that the
+  // window shows the writing while it holds.
   const DeliveryWatch& Watch() const { return watch_; }
   bool StopAsked() const;
   // The last answer; a failure to write it is said on standard error (the window then gives up waiting).
@@ -31,7 +30,7 @@ class DeliveryAnswers {
 
   std::string dir_;
   int command_;
-  bool hold_;
+  unsigned long holdAt_;
   std::chrono::steady_clock::time_point lastProgress_{};
   DeliveryWatch watch_;
 };

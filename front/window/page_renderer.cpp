@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
@@ -34,6 +36,21 @@ std::string ReadWhole(const std::string& path) {
 
 PageRenderer::PageRenderer(std::string pdf, std::string folder, const SignalWatch& signals)
     : pdf_(std::move(pdf)), folder_(std::move(folder)), signals_(signals) {}
+
+void PageRenderer::ShowDocument(std::string pdf) {
+  pdf_ = std::move(pdf);
+  failed_.clear();
+  warned_ = false;
+  std::error_code ec;
+  std::vector<std::filesystem::path> pictures;
+  for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, 5, "page-") == 0 && name.size() > 9 && name.compare(name.size() - 4, 4, ".bmp") == 0)
+      pictures.push_back(it->path());
+  }
+  for (const auto& picture : pictures) std::filesystem::remove(picture, ec);
+}
 
 void PageRenderer::Render(int page) {
   // A page asked for again after the window let its picture go is rendered

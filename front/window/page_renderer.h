@@ -21,6 +21,9 @@ class PageRenderer {
   // watched signal arrives meanwhile; any other trouble only leaves the page
   // without a picture (said once on standard error).
   void Render(int page);
+  // Another document (an absolute path): the pictures of the last one are
+  // removed from the folder, and its pages will be made from this one.
+  void ShowDocument(std::string pdf);
 
  private:
   std::string pdf_, folder_;

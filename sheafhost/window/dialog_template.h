@@ -34,6 +34,11 @@ class DialogTemplate {
     Text(text);
     m_words.push_back(0);  // no creation data
   }
+  // OK (the default button) and Cancel side by side, Cancel ending at `right`, their top at `y`.
+  void OkCancel(short right, short y) {
+    Control(L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, short(right - 104), y, 50, 14, IDOK, L"OK");
+    Control(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, short(right - 50), y, 50, 14, IDCANCEL, L"Cancel");
+  }
   const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_words.data()); }
 
  private:
@@ -48,6 +53,20 @@ class DialogTemplate {
   std::vector<WORD> m_words;
   size_t m_count;
 };
+
+// The dialog's answer to OK and Cancel (the command in `wp`): Cancel ends it;
+// OK ends it once `takeOk` has taken what the dialog shows (when it cannot,
+// it says why in the dialog, which stays). Whether the command was one of them.
+template <typename TakeOk>
+bool EndOnOkOrCancel(HWND box, WPARAM wp, TakeOk takeOk) {
+  if (LOWORD(wp) == IDCANCEL) {
+    EndDialog(box, IDCANCEL);
+    return true;
+  }
+  if (LOWORD(wp) != IDOK) return false;
+  if (takeOk()) EndDialog(box, IDOK);
+  return true;
+}
 
 // Puts a dialog in the middle of its owner (not of the screen, where Wine
 // puts it), kept inside the work area.

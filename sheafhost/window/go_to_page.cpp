@@ -27,6 +27,22 @@ sheafexchange::PageLookup Typed(HWND box, const Asked& asked) {
   return sheafexchange::LookUpPage(asked.labels, asked.pages, Utf8(text));
 }
 
+// The page typed, for OK; or, when it names none, why said in the box, which
+// stays for another try.
+bool TakeTyped(HWND box) {
+  auto* asked = reinterpret_cast<Asked*>(GetWindowLongPtrW(box, DWLP_USER));
+  const sheafexchange::PageLookup typed = Typed(box, *asked);
+  if (typed.page < 0) {
+    MessageBeep(MB_ICONWARNING);
+    SetDlgItemTextW(box, kWhyId, Wide(typed.why).c_str());
+    SetFocus(GetDlgItem(box, kNumberId));
+    SendDlgItemMessageW(box, kNumberId, EM_SETSEL, 0, -1);
+    return false;
+  }
+  asked->chosen = int(typed.page + 1);
+  return true;
+}
+
 INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITDIALOG: {
@@ -41,24 +57,7 @@ INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
       return TRUE;
     }
     case WM_COMMAND:
-      if (LOWORD(wp) == IDOK) {
-        auto* asked = reinterpret_cast<Asked*>(GetWindowLongPtrW(box, DWLP_USER));
-        const sheafexchange::PageLookup typed = Typed(box, *asked);
-        if (typed.page < 0) {  // said in the box, which stays for another try
-          MessageBeep(MB_ICONWARNING);
-          SetDlgItemTextW(box, kWhyId, Wide(typed.why).c_str());
-          SetFocus(GetDlgItem(box, kNumberId));
-          SendDlgItemMessageW(box, kNumberId, EM_SETSEL, 0, -1);
-          return TRUE;
-        }
-        asked->chosen = int(typed.page + 1);
-        EndDialog(box, IDOK);
-        return TRUE;
-      }
-      if (LOWORD(wp) == IDCANCEL) {
-        EndDialog(box, IDCANCEL);
-        return TRUE;
-      }
+      if (EndOnOkOrCancel(box, wp, [box] { return TakeTyped(box); })) return TRUE;
       break;
   }
   return FALSE;
@@ -74,8 +73,7 @@ int AskForPage(HWND owner, int current, int pages, const std::vector<std::string
             kNumberId, L"");
   t.Control(L"STATIC", SS_LEFT, 86, 9, 60, 10, kRangeId, L"");
   t.Control(L"STATIC", SS_LEFT | SS_NOPREFIX, 7, 24, 176, 18, kWhyId, L"");
-  t.Control(L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 79, 46, 50, 14, IDOK, L"OK");
-  t.Control(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 133, 46, 50, 14, IDCANCEL, L"Cancel");
+  t.OkCancel(183, 46);
   Asked asked{current, pages, labels};
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner, Proc, reinterpret_cast<LPARAM>(&asked));
   return asked.chosen;

@@ -1,12 +1,28 @@
 #include "sheafhost/window/menu_bar.h"
 
+#include <algorithm>
+
 #include "plugin/abi/menu_names.h"
+#include "sheafhost/window/text.h"
 
 namespace sheafwindow {
 
 namespace {
 constexpr char kAboutExtensionsTitle[] = "About &Extensions";
+
+// "&2 report.pdf  (/home/me/docs)": the name first, each "&" of the path shown as itself.
+std::wstring RecentTitle(size_t index, const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+  std::wstring title = L"&" + std::to_wstring(index + 1) + L" ";
+  for (wchar_t c : Wide(name + "  (" + folder + ")")) {
+    if (c == L'&') title += L'&';
+    title += c;
+  }
+  return title;
 }
+}  // namespace
 
 void MenuBar::Build(HWND window) {
   ScopedMenu bar(CreateMenu());
@@ -53,6 +69,11 @@ UINT MenuBar::CommandOf(const std::string& itemName) {
   return UINT(kFirstItemCommand + m_itemCommands.size() - 1);
 }
 
+std::string MenuBar::RecentOf(UINT command) const {
+  if (command < kFirstRecentCommand || command - kFirstRecentCommand >= m_recent.size()) return "";
+  return m_recent[command - kFirstRecentCommand];
+}
+
 std::string MenuBar::ItemOf(UINT command) const {
   if (command < kFirstItemCommand || command - kFirstItemCommand >= m_itemCommands.size()) return "";
   return m_itemCommands[command - kFirstItemCommand];
@@ -74,12 +95,22 @@ void MenuBar::Fill(HMENU menu, const ViewState& view) {
   auto insert = [&](UINT flags, UINT_PTR id, const char* text) { InsertMenuA(menu, UINT(at++), MF_BYPOSITION | flags, id, text); };
   if (hostItems)
     for (const FaceItem& item : m_face.ItemsOf(popup->hostMenu))
-      insert(MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED) | (item.marked ? MF_CHECKED : 0),
+      insert(MF_STRING | (item.enabled && (view.printable || item.name != kPrintItemName) ? MF_ENABLED : MF_GRAYED) |
+                 (item.marked ? MF_CHECKED : 0),
              CommandOf(item.name), item.title.c_str());
   const bool any = at > 0;
   switch (popup->kind) {
     case PopupKind::File:
       if (any) insert(MF_SEPARATOR, 0, nullptr);
+      insert(MF_STRING | (view.opening ? 0 : MF_GRAYED), kOpenCommand, "&Open...\tCtrl+O");
+      m_recent.assign(view.recent.begin(),
+                      view.recent.begin() + long(std::min<size_t>(view.recent.size(), kLastRecentCommand - kFirstRecentCommand + 1)));
+      for (size_t i = 0; i < m_recent.size(); ++i) {
+        if (i == 0) insert(MF_SEPARATOR, 0, nullptr);
+        InsertMenuW(menu, UINT(at++), MF_BYPOSITION | MF_STRING | (view.opening ? 0 : MF_GRAYED),
+                    kFirstRecentCommand + i, RecentTitle(i, m_recent[i]).c_str());
+      }
+      insert(MF_SEPARATOR, 0, nullptr);
       insert(MF_STRING | (view.printSetup ? 0 : MF_GRAYED), kPrintSetupCommand, "Print Set&up...");
       insert(MF_SEPARATOR, 0, nullptr);
       insert(MF_STRING, kCloseCommand, "&Close");

@@ -1,7 +1,7 @@
 // The window's menu bar, made of the host's menus: every item a plug-in adds
 // shows there, enabled as its procedure answers when the menu opens. Beside
-// them the window's own items (File > Close, View > Trace, Help > About
-// Extensions). The bar owns its menus until the window holds it, and takes
+// them the window's own items (File > Open... with the recent files, File >
+// Close, View > Trace, Help > About Extensions). The bar owns its menus until the window holds it, and takes
 // them back before the window goes.
 #pragma once
 
@@ -26,6 +26,9 @@ class MenuBar {
     kGoToPageCommand = 104,
     kAloneColumnCommand = 105,
     kPrintSetupCommand = 106,
+    kOpenCommand = 107,
+    kFirstRecentCommand = 200,  // File's recent files, most recent first
+    kLastRecentCommand = 299,
     kFirstItemCommand = 1000
   };
 
@@ -45,9 +48,14 @@ class MenuBar {
     bool aloneColumn = false;  // View > Pages Alone, marked
     bool aloneKnown = false;   // ... and enabled (the window can ask what a bookmark prints)
     bool printSetup = false;   // File > Print Setup..., enabled
+    bool opening = false;      // File > Open... and the recent files, enabled
+    bool printable = true;     // Extensions > &Sheafcast may be enabled (a document that prints)
+    std::vector<std::string> recent;  // File's recent files (Linux paths), most recent first
   };
   // Fills a popup as it opens (WM_INITMENUPOPUP).
   void Fill(HMENU popup, const ViewState& view);
+  // The recent file a command identifier stands for, as the menu last showed them; "" for none.
+  std::string RecentOf(UINT command) const;
   // The host item a command identifier stands for, or "" for none.
   std::string ItemOf(UINT command) const;
 
@@ -65,6 +73,7 @@ class MenuBar {
   ScopedMenu m_bar;
   std::vector<Popup> m_popups;
   std::vector<std::string> m_itemCommands;  // item name by command - kFirstItemCommand
+  std::vector<std::string> m_recent;        // by command - kFirstRecentCommand
 };
 
 }  // namespace sheafwindow

@@ -1,6 +1,7 @@
 #include "sheafhost/window/model_face.h"
 
 #include "plugin/abi/menu_names.h"
+#include "sheafhost/lib/document_file.h"
 
 namespace sheafwindow {
 
@@ -59,6 +60,11 @@ void ModelFace::PerformAction(int bookmark) {
 
 void ModelFace::GoToPage(int page) {
   m_model.SetCurrentPage(page);
+  Notice();
+}
+
+void ModelFace::OpenDocument(const sheafexchange::DocumentDescription& document) {
+  sheafhost::OpenDocument(m_model, document);
   Notice();
 }
 

@@ -36,6 +36,7 @@ class ModelFace : public ViewerFace {
   void SetSelection(const std::vector<int>& inOrder) override;
   void PerformAction(int bookmark) override;
   void GoToPage(int page) override;
+  void OpenDocument(const sheafexchange::DocumentDescription& document) override;
   void StopPrinting(bool stop) override;
 
   void Observe(FaceEvents* events) override;

@@ -73,6 +73,15 @@ HBITMAP PagePictureCache::Get(int page) {
   return kept.picture.Get();
 }
 
+void PagePictureCache::Forget() {
+  m_kept.clear();
+  m_uses.clear();
+  m_asked.clear();
+  m_broken.clear();
+  m_bytes = 0;
+  m_wanted = m_shown = 0;
+}
+
 bool PagePictureCache::LookAgain() {
   const std::set<int> asked = m_asked;
   for (int page : asked) Arrived(page);

@@ -37,6 +37,10 @@ class PagePictureCache {
   HBITMAP Get(int page);
   // Whether the page last wanted has not come yet.
   bool Waiting() const { return m_wanted > 0; }
+  // Another document: every picture kept goes from memory (the front has
+  // removed their files) and nothing is awaited. The view must not be
+  // drawing one of them.
+  void Forget();
   // Looks again for the pages asked for; answers whether the one wanted came.
   bool LookAgain();
 

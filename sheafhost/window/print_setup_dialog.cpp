@@ -202,17 +202,7 @@ INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
           d->wanted[k] = ValueIn(box, *d, k);
           return TRUE;
         }
-      if (LOWORD(wp) == IDOK) {
-        if (Take(box, *d)) {
-          d->ok = true;
-          EndDialog(box, IDOK);
-        }
-        return TRUE;
-      }
-      if (LOWORD(wp) == IDCANCEL) {
-        EndDialog(box, IDCANCEL);
-        return TRUE;
-      }
+      if (EndOnOkOrCancel(box, wp, [&] { return d->ok = Take(box, *d); })) return TRUE;
       break;
   }
   return FALSE;
@@ -239,8 +229,7 @@ std::optional<PrintSettings> AskForSettings(HWND owner, const PrintersFile& file
   t.Control(L"COMBOBOX", kCombo, 60, 79, 183, 120, kOptionIds[2], L"");
   t.Control(L"STATIC", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 7, 99, 236, 10, kOtherId, L"");
   t.Control(L"STATIC", SS_LEFT | SS_NOPREFIX, 7, 111, 236, 10, kNoteId, L"");
-  t.Control(L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 136, 127, 50, 14, IDOK, L"OK");
-  t.Control(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 193, 127, 50, 14, IDCANCEL, L"Cancel");
+  t.OkCancel(243, 127);
   Dialog d(file, start);
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner, Proc, reinterpret_cast<LPARAM>(&d));
   if (!d.ok) return std::nullopt;

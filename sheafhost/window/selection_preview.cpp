@@ -38,6 +38,15 @@ void SelectionPreview::Attach(HWND window, HWND tree) {
   SetWindowSubclass(tree, TreeProc, kTreeSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
+void SelectionPreview::NewDocument(std::vector<std::string> labels) {
+  m_labels = std::move(labels);
+  m_alone.clear();
+  m_tipBookmark = -1;
+  if (m_tip != nullptr) SendMessageW(m_tip, TTM_POP, 0, 0);
+  if (m_window != nullptr) KillTimer(m_window, kTimer);
+  m_say("");
+}
+
 void SelectionPreview::Changed() {
   if (!m_hooks.preview || m_window == nullptr) return;
   SetTimer(m_window, kTimer, kSettleMs, nullptr);  // again: the wait starts anew at each change

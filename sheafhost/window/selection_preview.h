@@ -41,6 +41,8 @@ class SelectionPreview {
   SelectionPreview(const SelectionPreview&) = delete;
   SelectionPreview& operator=(const SelectionPreview&) = delete;
 
+  // Another document is shown: what was found for the last one goes.
+  void NewDocument(std::vector<std::string> labels);
   // The window (its timer, the tooltip's owner) and the bookmarks pane's tree.
   void Attach(HWND window, HWND tree);
   // The selection changed: the summary follows once it settles.

@@ -11,6 +11,7 @@ enum TimerId : UINT_PTR {
   kSelectionTimer = 2,   // the selection settled: say what it prints
   kPrintSetupTimer = 3,  // the front's answer to a Print Setup
   kFillTimer = 4,        // the bookmarks pane's tree: fill in more rows (on the tree)
+  kOpenTimer = 5,        // the front's answer to File > Open...
 };
 
 }  // namespace sheafwindow

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/document_description.h"
 #include "sheafhost/lib/viewer_model.h"
 
 namespace sheafwindow {
@@ -59,6 +60,9 @@ class ViewerFace {
   virtual void PerformAction(int bookmark) = 0;
   // The person pages: the page (zero-based, within the document) comes into view.
   virtual void GoToPage(int page) = 0;
+  // Another document in place of the one shown (File > Open...): its tree,
+  // its first page in view, nothing selected.
+  virtual void OpenDocument(const sheafexchange::DocumentDescription& document) = 0;
 
   // ---- a command a person stops: printing takes no more jobs until let go on
   virtual void StopPrinting(bool stop) = 0;

@@ -1,17 +1,21 @@
 #include "sheafhost/window/viewer_window.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <utility>
 
+#include "exchange/open_document.h"
 #include "exchange/page_labels.h"
 #include "exchange/page_pictures.h"
 #include "exchange/test_holds.h"
 #include "plugin/abi/menu_names.h"
 #include "plugin/abi/window_titles.h"
 #include "sheafhost/window/alert_box.h"
+#include "sheafhost/lib/document_file.h"
 #include "sheafhost/window/go_to_page.h"
+#include "sheafhost/window/password_prompt.h"
 #include "sheafhost/window/resource_ids.h"
 #include "sheafhost/window/text.h"
 #include "sheafhost/window/timer_ids.h"
@@ -24,6 +28,7 @@ namespace sheafwindow {
 namespace {
 
 constexpr wchar_t kClass[] = L"SheafhostViewer";
+constexpr char kOpenAlertTitle[] = "File Not Opened";
 constexpr UINT kNoticeMessage = WM_APP + 1;  // look at the model again, from the loop that runs
 constexpr int kPaneId = 10, kPageId = 11, kStatusId = 12;
 constexpr int kPaneWidth = 250, kMinPaneWidth = 60, kGap = 5, kTraceWidth = 360;
@@ -67,6 +72,7 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
                               [this](bool stop) { m_face.StopPrinting(stop); }, [this] { TakeActivationBack(); }},
              m_options.progressBoxAfterMs, m_options.deliveryAnswers ? m_options.pagesDir : std::string()),
       m_printSetup(m_options.printers, m_options.pagesDir, m_options.jobsWhere, m_options.say),
+      m_opening(m_options.pagesDir, m_options.say),
       m_preview(
           PreviewHooks{m_options.preview.preview ? std::function<std::optional<sheafhost::Preview>()>([this] {
                          return Unobserved<std::optional<sheafhost::Preview>>(m_options.preview.preview);
@@ -104,9 +110,7 @@ bool ViewerWindow::Create(std::string* error) {
     if (error) *error = "cannot register the viewer window's class";
     return false;
   }
-  const std::wstring title =
-      (m_options.title.empty() ? std::wstring(L"No document") : Wide(m_options.title)) + Wide(kViewerTitleSuffix);
-  m_window = CreateWindowExW(0, kClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 30, 30, 860, 660,
+  m_window = CreateWindowExW(0, kClass, WindowTitle().c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 30, 30, 860, 660,
                              nullptr, nullptr, instance, this);
   if (m_window == nullptr) {
     if (error) *error = "cannot create the viewer window";
@@ -119,6 +123,7 @@ bool ViewerWindow::Create(std::string* error) {
       SendMessageW(m_window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
   }
   m_loop.Attach(m_window);
+  if (m_opening.Offered()) DragAcceptFiles(m_window, TRUE);
   m_loop.HoldPrintAtJob(m_options.holdPrintAtJob);
   KeepOwnSystemMenu(m_window);
   m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | SBARS_TOOLTIPS, 0, 0, 0, 0, m_window,
@@ -129,7 +134,7 @@ bool ViewerWindow::Create(std::string* error) {
       m_window, kPaneId,
       [this](const std::vector<int>& inOrder) {
         m_face.SetSelection(inOrder);
-        m_preview.Changed();
+        if (Printable()) m_preview.Changed();
       },
       [this](int bookmark) { m_face.PerformAction(bookmark); });
   m_page.Create(m_window, kPageId, [this](PageView::Move move) { Page(move); });
@@ -161,6 +166,12 @@ void ViewerWindow::Show() {
   SetFocus(m_pane.Handle());
   if (m_options.trace && m_trace == nullptr) ToggleTrace();
   m_preview.Changed();  // the selection the document opened with
+  SetStatus(1, ViewOnlyStatus());
+  if (!m_options.openAtStart.empty()) OpenFile(m_options.openAtStart);
+}
+
+std::wstring ViewerWindow::WindowTitle() const {
+  return (m_options.title.empty() ? std::wstring(L"No document") : Wide(m_options.title)) + Wide(kViewerTitleSuffix);
 }
 
 void ViewerWindow::Refresh() {
@@ -175,6 +186,12 @@ int ViewerWindow::Run() {
   m_quitOnDestroy = true;
   MSG msg;
   while (IsWindow(m_window) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // Ctrl+O wherever the keys are in the window (not a letter for the tree to search by).
+    if (msg.message == WM_KEYDOWN && msg.wParam == 'O' && (GetKeyState(VK_CONTROL) & 0x8000) &&
+        (msg.hwnd == m_window || IsChild(m_window, msg.hwnd))) {
+      PostMessageW(m_window, WM_COMMAND, MenuBar::kOpenCommand, 0);
+      continue;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -238,6 +255,119 @@ void ViewerWindow::PrintSetupAnswered() {
   m_inAlert = true;
   ShowAlert(m_window, PrintSetup::kAlertTitle, Wide(outcome.text));
   m_inAlert = false;
+}
+
+// ---------------------------------------------------------------------------
+// Another document (exchange/open_document.h)
+
+// The jobs of a document that may only be viewed, or of none, or while
+// another is being read (the front would take them for the next one), are
+// not asked for.
+bool ViewerWindow::Printable() const {
+  return m_options.viewOnly.empty() && m_face.HasDocument() && !m_opening.Waiting();
+}
+
+std::string ViewerWindow::ViewOnlyStatus() const {
+  return m_options.viewOnly.empty() ? std::string() : "For viewing only: " + m_options.viewOnly;
+}
+
+void ViewerWindow::AskForDocument() {
+  if (!m_opening.Offered() || m_opening.Waiting() || m_loop.Busy()) return;
+  m_inAlert = true;  // a dialog of the window's own, as an alert is
+  const std::wstring chosen = DocumentOpening::AskForFile(m_window);
+  m_inAlert = false;
+  TakeActivationBack();
+  if (chosen.empty()) return;
+  const std::string path = DocumentOpening::LinuxPathOf(chosen);
+  if (path.empty()) {
+    m_inAlert = true;
+    ShowAlert(m_window, kOpenAlertTitle, chosen + L"\nis on no drive the front can read.");
+    m_inAlert = false;
+    return;
+  }
+  OpenFile(path);
+}
+
+void ViewerWindow::OpenFile(const std::string& linuxPath) {
+  // One file at a time: not while one is awaited or its password asked for, nor during a command.
+  if (m_opening.Waiting() || m_loop.Busy() || m_inAlert) return;
+  if (!m_opening.Request(linuxPath)) {
+    m_inAlert = true;
+    ShowAlert(m_window, kOpenAlertTitle, L"This file's name cannot be given to the front:\n" + Wide(linuxPath));
+    m_inAlert = false;
+    return;
+  }
+  const size_t slash = linuxPath.rfind('/');
+  SetStatus(1, "Opening " + (slash == std::string::npos ? linuxPath : linuxPath.substr(slash + 1)) + "...");
+  SetTimer(m_window, kOpenTimer, sheafexchange::kOpenPollMs, nullptr);
+}
+
+// The front's word on the file asked for: the document shown in place of
+// the last, a password asked for, or an alert with why it was not opened
+// (the document shown stays).
+void ViewerWindow::OpenAnswered() {
+  using Outcome = DocumentOpening::Outcome;
+  const Outcome outcome = m_opening.LookForAnswer();
+  if (outcome.kind == Outcome::Waiting) return;
+  KillTimer(m_window, kOpenTimer);
+  SetStatus(1, ViewOnlyStatus());
+  std::string error;
+  m_inAlert = true;  // the window's own dialogs and alerts
+  switch (outcome.kind) {
+    case Outcome::Waiting: break;
+    case Outcome::Opened:
+      if (!ShowDocument(outcome.document, outcome.text, &error)) ShowAlert(m_window, kOpenAlertTitle, Wide(error));
+      break;
+    case Outcome::Password: {
+      std::optional<std::string> password = AskForPassword(m_window, outcome.text);
+      if (!password) {
+        m_opening.GiveUp();
+        break;
+      }
+      const bool sent = m_opening.SendPassword(*password);
+      SecureZeroMemory(&(*password)[0], password->size());
+      if (!sent) {
+        m_opening.GiveUp();
+        ShowAlert(m_window, kOpenAlertTitle, L"A password with control characters cannot be given to the front.");
+        break;
+      }
+      SetStatus(1, "Opening...");
+      SetTimer(m_window, kOpenTimer, sheafexchange::kOpenPollMs, nullptr);
+      break;
+    }
+    case Outcome::Refused:
+    case Outcome::NoAnswer:
+      ShowAlert(m_window, kOpenAlertTitle, Wide(outcome.text));
+      break;
+  }
+  m_inAlert = false;
+  TakeActivationBack();
+}
+
+// The document in place of the one shown: its tree, its first page, its
+// title, nothing selected; the pictures and previews of the last one gone.
+bool ViewerWindow::ShowDocument(const std::string& descriptionFile, const std::string& viewOnly, std::string* error) {
+  sheafexchange::DocumentDescription document;
+  try {
+    document = sheafhost::ReadDocumentFile(descriptionFile);
+  } catch (const sheafhost::DocumentError& e) {
+    *error = std::string("The document the front read cannot be shown: ") + e.what();
+    return false;
+  }
+  m_page.Show(0, nullptr);  // before its picture goes
+  m_pictures.Forget();
+  m_face.OpenDocument(document);
+  m_options.title = document.title;
+  m_options.pageLabels = document.labels;
+  m_options.viewOnly = viewOnly;
+  m_preview.NewDocument(document.labels);
+  SetWindowTextW(m_window, WindowTitle().c_str());
+  m_pane.Fill(m_face);
+  Layout();
+  ShowView();
+  SetStatus(1, ViewOnlyStatus());
+  if (m_paneShown) SetFocus(m_pane.Handle());
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -398,11 +528,15 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       m_menuBar.Fill(reinterpret_cast<HMENU>(wp),
                      {m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0, m_pane.AloneColumnShown(),
                       bool(m_options.preview.alone),
-                      m_printSetup.Offered() && !m_printSetup.Waiting() && !m_loop.Busy()});
+                      m_printSetup.Offered() && !m_printSetup.Waiting() && !m_loop.Busy() && !m_opening.Waiting(),
+                      m_opening.Offered() && !m_opening.Waiting() && !m_loop.Busy(), Printable(),
+                      m_opening.RecentFiles()});
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
       if (id == MenuBar::kCloseCommand) PostMessageW(m_window, WM_CLOSE, 0, 0);
+      else if (id == MenuBar::kOpenCommand) AskForDocument();
+      else if (const std::string recent = m_menuBar.RecentOf(id); !recent.empty()) OpenFile(recent);
       else if (id == MenuBar::kTraceCommand) ToggleTrace();
       else if (id == MenuBar::kAloneColumnCommand) ToggleAloneColumn();
       else if (id == MenuBar::kNextPageCommand) Page(PageView::Move::Next);
@@ -414,7 +548,9 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
         m_inAlert = false;
         if (sent) SetTimer(m_window, kPrintSetupTimer, sheafexchange::kPrintSetupPollMs, nullptr);
       }
-      else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) RunItem(item);
+      else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) {
+        if (item != kPrintItemName || Printable()) RunItem(item);
+      }
       return 0;
     }
     case WM_ACTIVATE:
@@ -436,7 +572,16 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       if (wp == kPictureTimer && m_pictures.LookAgain()) ShowView();
       if (wp == kSelectionTimer) m_preview.Settled(m_face.Selection().size());
       if (wp == kPrintSetupTimer) PrintSetupAnswered();
+      if (wp == kOpenTimer) OpenAnswered();
       return 0;
+    case WM_DROPFILES: {  // the first PDF dropped, as File > Open... would open it
+      const HDROP drop = reinterpret_cast<HDROP>(wp);
+      std::wstring file(size_t(DragQueryFileW(drop, 0, nullptr, 0)) + 1, L'\0');
+      file.resize(DragQueryFileW(drop, 0, &file[0], UINT(file.size())));
+      DragFinish(drop);
+      if (const std::string path = DocumentOpening::LinuxPathOf(file); !path.empty()) OpenFile(path);
+      return 0;
+    }
     case WM_SIZE:
       Layout();
       InvalidateRect(m_status, nullptr, TRUE);  // its size grip is drawn anew where the corner now is
@@ -497,6 +642,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       KillTimer(m_window, kPictureTimer);
       KillTimer(m_window, kSelectionTimer);
       KillTimer(m_window, kPrintSetupTimer);
+      KillTimer(m_window, kOpenTimer);
       m_menuBar.Detach();
       m_face.Observe(nullptr);
       if (m_quitOnDestroy) PostQuitMessage(0);

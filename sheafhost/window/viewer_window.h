@@ -17,6 +17,7 @@
 #include "sheafhost/window/command_loop.h"
 #include "sheafhost/window/command_report.h"
 #include "sheafhost/window/menu_bar.h"
+#include "sheafhost/window/open_document.h"
 #include "sheafhost/window/page_picture_cache.h"
 #include "sheafhost/window/page_view.h"
 #include "sheafhost/window/print_setup_dialog.h"
@@ -38,6 +39,8 @@ struct ViewerWindowOptions {
   PreviewHooks preview;  // what the selection would print; none: the status bar does not say
   std::optional<sheafexchange::PrintersFile> printers;  // what File > Print Setup... offers; none: nothing
   size_t holdPrintAtJob = 0;  // a test's hold (exchange/test_holds.h); 0: none
+  std::string viewOnly;     // why the document may only be viewed; empty: it prints
+  std::string openAtStart;  // without a document: the file to ask the front for once shown (a Linux path)
 };
 
 class ViewerWindow : private FaceEvents {
@@ -77,6 +80,13 @@ class ViewerWindow : private FaceEvents {
   void TakeActivationBack();
   void SawWindow(HWND window);
   void PrintSetupAnswered();
+  void AskForDocument();
+  void OpenFile(const std::string& linuxPath);
+  void OpenAnswered();
+  bool ShowDocument(const std::string& descriptionFile, const std::string& viewOnly, std::string* error);
+  bool Printable() const;
+  std::wstring WindowTitle() const;
+  std::string ViewOnlyStatus() const;
 
   void Layout();
   bool OnSplitter(LPARAM point) const;
@@ -100,6 +110,7 @@ class ViewerWindow : private FaceEvents {
   CommandReport m_report;
   CommandLoop m_loop;
   PrintSetup m_printSetup;
+  DocumentOpening m_opening;
   ScopedFont m_uiFont;          // the pane's, its tooltip's and the status bar's (outlives them)
   HWND m_window = nullptr, m_status = nullptr, m_trace = nullptr;
   BookmarkPane m_pane;

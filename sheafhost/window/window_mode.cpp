@@ -26,6 +26,11 @@ void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options) {
   app.add_option(sheafexchange::kHostPrinters, options.printers,
                  "with --window: the printers file File > Print Setup... offers; each choice is a \"print-setup\" line, "
                  "answered in --pages-dir");
+  app.add_option(sheafexchange::kHostViewOnly, options.viewOnly,
+                 "with --window and --document: the document may only be viewed, and this says why");
+  app.add_option(sheafexchange::kHostOpen, options.open,
+                 "with --window and no --document: once the window shows, ask the front for this PDF as "
+                 "File > Open... does (an \"open\" line, answered in --pages-dir)");
 }
 
 bool ReadPrintersFile(const std::string& path, std::optional<sheafexchange::PrintersFile>* printers,

@@ -19,6 +19,8 @@ struct WindowModeOptions {
   bool window = false;
   bool deliveryAnswers = false;
   std::string pagesDir, jobsWhere, printers;
+  std::string viewOnly;  // why the document may only be viewed
+  std::string open;      // the file to ask the front for once the window shows (a Linux path)
 };
 void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options);
 

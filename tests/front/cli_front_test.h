@@ -24,6 +24,7 @@ class FrontTest : public ::testing::Test {
 
   RunResult Run(const std::vector<std::string>& args, RunSetup setup = {}) {
     setup.env["TMPDIR"] = tmp;
+    if (!setup.env.count("XDG_STATE_HOME")) setup.env["XDG_STATE_HOME"] = state;  // the window's recent files
     RunResult r = RunSheafcast(args, setup);
     EXPECT_EQ(NamesIn(tmp), std::vector<std::string>{}) << "the run's temp folder is left";
     return r;
@@ -61,6 +62,7 @@ class FrontTest : public ::testing::Test {
   Scratch scratch;
   const std::string out = scratch / "out";
   const std::string tmp = scratch / "tmp";
+  const std::string state = scratch / "state";
 };
 
 }  // namespace clitest

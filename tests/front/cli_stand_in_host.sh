@@ -14,9 +14,15 @@
 #   window  is the viewer window of a person who prints twice: asks for the
 #           picture of page 1 and waits for it (exits 3 when none comes),
 #           then says "jobs" twice, each command's report $CLI_STAND_IN_REPORT
+#   open    writes its arguments to $CLI_STAND_IN_ARGS, one a line; then says
+#           each line of $CLI_STAND_IN_LINES ("open N PATH", "password N
+#           WORD") and waits for the front's answer open-N.txt (exits 3 when
+#           none comes), appending it to $CLI_STAND_IN_ANSWERS; last asks
+#           for the picture of page 1 of the document shown
 set -u
 if [ "${CLI_STAND_IN:-}" = alert ]; then printf '%s\n' "$@" >"$CLI_STAND_IN_ARGS"; exit 0; fi
 jobs_out="" pages_dir=""
+[ "${CLI_STAND_IN:-}" = open ] && printf '%s\n' "$@" >"$CLI_STAND_IN_ARGS"
 while [ $# -gt 0 ]; do
   if [ "$1" = "--jobs-out" ]; then jobs_out="$2"; shift; fi
   if [ "$1" = "--pages-dir" ]; then pages_dir="$2"; shift; fi
@@ -52,6 +58,21 @@ case "${CLI_STAND_IN:-}" in
       printf '%s\n' "$CLI_STAND_IN_REPORT" >"$report"
       echo "jobs 1 $report"
     done
+    ;;
+  open)
+    pages="${pages_dir#Z:}"
+    pages="${pages//\\//}"
+    while IFS= read -r line; do
+      n=$(printf '%s' "$line" | cut -d' ' -f2)
+      echo "$line"
+      for _ in $(seq 1 300); do [ -f "$pages/open-$n.txt" ] && break; sleep 0.05; done
+      [ -f "$pages/open-$n.txt" ] || exit 3
+      cat "$pages/open-$n.txt" >>"$CLI_STAND_IN_ANSWERS"
+      rm "$pages/open-$n.txt"
+    done <"$CLI_STAND_IN_LINES"
+    cp "$pages/recent-files.txt" "$CLI_STAND_IN_ANSWERS.recent" 2>/dev/null
+    echo "render 1"
+    for _ in $(seq 1 300); do [ -f "$pages/page-1.bmp" ] && break; sleep 0.05; done
     ;;
   refuse | *)
     echo "sheafhost: CLI_STAND_IN is not set" >&2

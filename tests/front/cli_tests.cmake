@@ -16,6 +16,7 @@ add_dependencies(cli_job_documents_test sheafcast_docs)
 # The viewer window through the front, typed into on the test's X display.
 sheaf_window_person_test(cli_window_display_test ${CMAKE_CURRENT_LIST_DIR}/cli_window_display_test.cpp)
 sheaf_window_person_test(cli_window_stop_test ${CMAKE_CURRENT_LIST_DIR}/cli_window_stop_test.cpp)
+sheaf_window_person_test(cli_window_open_test ${CMAKE_CURRENT_LIST_DIR}/cli_window_open_test.cpp)
 
 # Job options on the CUPS server's printer, read back from its job attributes.
 sheaf_front_test(cli_printer_options_test ${CMAKE_CURRENT_LIST_DIR}/cli_printer_options_test.cpp)

@@ -59,8 +59,7 @@ class WindowPersonTest : public FrontTest {
   void Confirm() { person.Confirm(); }
   // Standard output (a file) holds `text` while the window is still open.
   void WaitForOutput(const std::string& text) {
-    person.Expect([&] { return ReadWhole(setup.outFile).find(text) != std::string::npos; }, std::chrono::seconds(30),
-                  "no \"" + text + "\" on standard output");
+    person.WaitForText(setup.outFile, text, std::chrono::seconds(30), "no \"" + text + "\" on standard output");
   }
 
   sheafperson::Person person;

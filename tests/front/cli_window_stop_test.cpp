@@ -4,6 +4,7 @@
 // the first job (a switch only tests use) until the window has asked it to
 // stop, so that the key always comes while the front writes.
 #include "cli_window_person.h"
+#include "exchange/test_holds.h"
 
 namespace clitest {
 namespace {
@@ -16,7 +17,7 @@ class WindowStopTest : public WindowPersonTest {
  protected:
   void SetUp() override {
     WindowPersonTest::SetUp();
-    setup.env["SHEAFCAST_TEST_HOLD_WRITING"] = "1";
+    setup.env[sheafexchange::kHoldWritingAtJobVariable] = "1";
     std::vector<Mark> marks;
     for (int i = 1; i <= kChapters; ++i) marks.push_back({-1, "Chapter " + std::to_string(i), i});
     manual = WriteTree(scratch / "manual.pdf", kChapters, marks);

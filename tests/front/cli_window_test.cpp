@@ -3,6 +3,9 @@
 // display, with nothing selected and no answer, the front serves the window
 // pictures of pages as it asks for them and writes each command's jobs as
 // soon as the command returns, numbering them on across commands.
+#include <filesystem>
+#include <sstream>
+
 #include "cli_front_test.h"
 
 namespace clitest {
@@ -43,16 +46,76 @@ TEST_F(WindowTest, ACommandWhoseJobsCannotBeWrittenIsSaidAndTheWindowStays) {
 }
 
 // Started from a file manager, nobody sees standard error: a refusal
-// before the window shows goes to the window's alert box too.
+// before the window shows (not of the file, which the window explains) goes
+// to the window's alert box too.
 TEST_F(WindowTest, ARefusalBeforeTheWindowShowsInAnAlertToo) {
   RunSetup setup = Window("");
   setup.env["CLI_STAND_IN"] = "alert";
   const std::string args = scratch / "alert-args";
   setup.env["CLI_STAND_IN_ARGS"] = args;
+  const std::string aFile = scratch / "a-file";
+  WriteWhole(aFile, "");
+  const RunResult r = Run({kSample, "--out", aFile + "/out"}, setup);
+  ExpectRefused(r, "cannot write there");
+  EXPECT_THAT(ReadWhole(args), ::testing::StartsWith("--no-jobs-table\n--alert\n"));
+}
+
+// The window's File > Open... on the front's side: each file the window asks
+// for is read and answered (exchange/open_document.h), the first one too
+// when it is not opened straight away; a file that opens becomes the one
+// whose pictures are made, and the first of the recent files.
+TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
+  const std::string locked = WriteFixture("encrypted-password", scratch / "locked.pdf");
+  const std::string damaged = WriteFixture("truncated", scratch / "truncated.pdf");
   const std::string plain = WriteFixture("no-outline", scratch / "plain.pdf");
-  const RunResult r = Run({plain}, setup);
-  ExpectRefused(r, "the PDF has no bookmarks");
-  EXPECT_EQ(ReadWhole(args), "--no-jobs-table\n--alert\n" + plain + ": the PDF has no bookmarks\n");
+  const std::string noPrint = WriteFixture("no-print", scratch / "no-print.pdf");
+  struct Case {
+    std::string name, file;
+    std::vector<std::string> lines;  // what the window says, in turn
+    std::string args;                // what the host is started with, in part
+    std::vector<std::string> answers;  // the kinds and texts of the answers, without the description's name
+  };
+  const std::vector<Case> cases = {
+      {"damaged", damaged, {"open 1 " + damaged}, "--open\n" + damaged + "\n",
+       {"refused\n" + damaged + ": damaged"}},
+      {"missing after all", kSample, {"open 1 " + scratch / "gone.pdf"}, "--document\n",
+       {"refused\n" + scratch / "gone.pdf: no such file"}},
+      {"password wrong, then right", locked, {"open 1 " + locked, "password 1 guess", "password 1 secret"},
+       "--open\n" + locked + "\n",
+       {"password\nPassword for " + locked + ": ", "password\nWrong password. Password for " + locked + ": ",
+        "opened\n"}},
+      {"no bookmarks, then forbids printing", plain, {"open 1 " + noPrint}, "--view-only\nthe PDF has no bookmarks\n",
+       {"opened\nprinting is not allowed for this document"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunSetup setup = Window("");
+    setup.env["CLI_STAND_IN"] = "open";
+    const std::string lines = scratch / "lines", args = scratch / "args", answers = scratch / "answers";
+    std::string said;
+    for (const std::string& l : c.lines) said += l + "\n";
+    WriteWhole(lines, said);
+    std::filesystem::remove(answers);
+    setup.env["CLI_STAND_IN_LINES"] = lines;
+    setup.env["CLI_STAND_IN_ARGS"] = args;
+    setup.env["CLI_STAND_IN_ANSWERS"] = answers;
+    const RunResult r = Run({c.file, "--out", out}, setup);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(ReadWhole(args), HasSubstr(c.args));
+    // Each answer's kind and text (for "opened", the view-only reason after the description's name).
+    std::vector<std::string> got;
+    std::istringstream in(ReadWhole(answers));
+    for (std::string kind, text; std::getline(in, kind) && std::getline(in, text);) {
+      if (kind == "opened") std::getline(in, text);
+      got.push_back(kind + "\n" + text);
+    }
+    ASSERT_EQ(got.size(), c.answers.size()) << ::testing::PrintToString(got);
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_THAT(got[i], ::testing::StartsWith(c.answers[i]));
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("secret"))) << "the password is shown";
+  }
+  // The last file opened heads the recent files, for the next session's menu too.
+  EXPECT_EQ(ReadWhole(state + "/sheafcast/recent-files"),
+            noPrint + "\n" + plain + "\n" + locked + "\n" + std::string(kSample) + "\n");
 }
 
 }  // namespace

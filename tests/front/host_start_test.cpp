@@ -38,16 +38,21 @@ TEST_F(HostStartTest, ADaemonHoldingTheHostsPipesNeitherHoldsTheRunNorIsEnded) {
   WriteWhole(release, "");
 }
 
-// The wineservers running for a prefix: by the WINEPREFIX in their environment.
+// The wineservers running for a prefix: by the WINEPREFIX in their environment,
+// in this file system's root (another checkout in a chroot has the same paths).
 std::set<pid_t> ServersOf(const std::string& prefix) {
   std::set<pid_t> servers;
   const std::string wanted = "WINEPREFIX=" + prefix;
+  std::error_code unreadable;
+  const fs::path ourRoot = fs::read_symlink("/proc/self/root", unreadable);
   for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
     const std::string name = e.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::ifstream comm(e.path() / "comm");
     std::string command;
     if (!std::getline(comm, command) || command.rfind("wineserver", 0) != 0) continue;
+    std::error_code gone;
+    if (fs::read_symlink(e.path() / "root", gone) != ourRoot) continue;
     std::ifstream environ(e.path() / "environ", std::ios::binary);
     for (std::string var; std::getline(environ, var, '\0');)
       if (var == wanted) servers.insert(pid_t(std::stol(name)));

@@ -70,14 +70,15 @@ bool Person::Confirm() {
   return Expect([&] { return !keys.Shows(SHEAFCAST_DIALOG_TITLE); }, 20s, "dialog stays");
 }
 
-bool Person::WaitForText(const std::string& file, const std::string& text, std::chrono::milliseconds limit) {
+bool Person::WaitForText(const std::string& file, const std::string& text, std::chrono::milliseconds limit,
+                         const std::string& failure) {
   const auto holds = [&] {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream whole;
     whole << in.rdbuf();
     return whole.str().find(text) != std::string::npos;
   };
-  return Expect(holds, limit, "no \"" + text + "\" in " + std::filesystem::path(file).filename().string());
+  return Expect(holds, limit, failure);
 }
 
 std::string PagesFolder(const std::string& tmp) {

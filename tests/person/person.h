@@ -56,9 +56,9 @@ class Person {
   void Menu(const char* key, const char* item);
   // OK (Enter) in the plug-in's dialog, then the dialog gone.
   bool Confirm();
-  // The file (standard output, say) holds `text`.
-  bool WaitForText(const std::string& file, const std::string& text,
-                   std::chrono::milliseconds limit = std::chrono::seconds(30));
+  // The file (standard output, say) holds `text`; when it does not within `limit`, adds `failure`.
+  bool WaitForText(const std::string& file, const std::string& text, std::chrono::milliseconds limit,
+                   const std::string& failure);
 
   void Fail(const std::string& step) { failures_ += step + "; "; }
   // The steps that did not happen, each ending in "; "; "" when all did.

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace sheafperson {
@@ -127,6 +128,23 @@ std::string XKeyboard::FocusedName() {
 
 bool XKeyboard::FocusIsIn(unsigned long window) {
   return FromFocusUp(D(display_), [&](Window w) { return w == window; });
+}
+
+unsigned long XKeyboard::WindowNamed(const std::string& suffix) { return Named(D(display_), suffix); }
+
+std::uint64_t XKeyboard::PictureDigest(unsigned long window, int x, int y, int w, int h) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(D(display_), window, &a)) return 0;
+  w = std::min(w, a.width - x);
+  h = std::min(h, a.height - y);
+  if (x < 0 || y < 0 || w <= 0 || h <= 0) return 0;
+  XImage* image = XGetImage(D(display_), window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  std::uint64_t digest = 1469598103934665603ull;  // FNV-1a over the pixels
+  for (int row = 0; row < h; ++row)
+    for (int column = 0; column < w; ++column) digest = (digest ^ XGetPixel(image, column, row)) * 1099511628211ull;
+  XDestroyImage(image);
+  return digest == 0 ? 1 : digest;
 }
 
 std::vector<unsigned long> XKeyboard::MappedWindows() {

@@ -3,6 +3,7 @@
 // such as None and Bool that GoogleTest uses.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ class XKeyboard {
   void GiveFocus(unsigned long window);
   // The top-level windows mapped now (a menu that opens is a new one).
   std::vector<unsigned long> MappedWindows();
+  // The mapped top-level window named so (its name ends with `suffix`), 0 when none.
+  unsigned long WindowNamed(const std::string& suffix);
+  // A digest of what `window` shows in its rectangle from (x, y), w by h
+  // (cut to the window): a change on screen changes it; 0 when unreadable.
+  std::uint64_t PictureDigest(unsigned long window, int x, int y, int w, int h);
   // Presses the keys of a chord (X key names: "Down", "Shift_L", "e")
   // together, then lets them go; returns once the X server has them, in order.
   void Press(std::initializer_list<const char*> chord);

@@ -169,8 +169,9 @@ TEST_F(ScriptsTest, RightToLeftTitlesReadRightToLeft) {
     const Ink row = RowOnScreen(titles[i]);
     // Left to right in the order stored, character by character, reads wrong.
     EXPECT_FALSE(row == Drawn(TreeFont(), logical, ETO_IGNORELANGUAGE)) << name << ": drawn in the stored order";
-    if (std::string(name) == "Hebrew")  // no joining: the reading order is the stored order reversed
+    if (std::string(name) == "Hebrew") {  // no joining: the reading order is the stored order reversed
       EXPECT_EQ(row, Drawn(TreeFont(), reversed, ETO_IGNORELANGUAGE)) << name;
+    }
   }
 }
 

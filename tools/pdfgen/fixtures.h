@@ -42,9 +42,10 @@ std::vector<sheafexchange::BookmarkEntry> WriteMixedManual(const std::string& pa
 // /Names tree (values << /D [...] >>, also one per page), objects in object
 // streams, /Info and XMP metadata. Bookmark i goes to page ManualPage(i, ...).
 // With labels, the first kManualFrontMatter pages are labelled i, ii, ... and
-// the rest 1, 2, ...
+// the rest 1, 2, ... With scripts, chapters 2 to 6 are titled in Chinese,
+// Japanese, Korean, Hebrew and Arabic (UTF-16 titles, as producers write them).
 constexpr int kManualFrontMatter = 12;
-void WriteManual(const std::string& path, int pages, int bookmarks, bool labels = false);
+void WriteManual(const std::string& path, int pages, int bookmarks, bool labels = false, bool scripts = false);
 int ManualPage(int bookmark, int pages, int bookmarks);
 
 // A page tree whose first page lies `levels` deep (the root is level 1),

@@ -1,6 +1,6 @@
 // sheafpdfgen: writes the PDF fixtures of the tests and the benchmark.
 //   sheafpdfgen FIXTURE OUT.pdf
-//   sheafpdfgen manual [--pages N] [--bookmarks M] [--labels] OUT.pdf
+//   sheafpdfgen manual [--pages N] [--bookmarks M] [--labels] [--scripts] OUT.pdf
 //   sheafpdfgen all DIR        (every fixture as DIR/NAME.pdf)
 //   sheafpdfgen list
 #include <cstdio>
@@ -15,7 +15,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: sheafpdfgen FIXTURE OUT.pdf | manual [--pages N] [--bookmarks M] [--labels] OUT.pdf | all DIR | list\n");
+               "usage: sheafpdfgen FIXTURE OUT.pdf | manual [--pages N] [--bookmarks M] [--labels] [--scripts] OUT.pdf | all DIR | list\n");
   return 2;
 }
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 1 && args[0] == "list") {
-      std::printf("manual\t%s\n", "a big manual as TeX writes it (--pages, --bookmarks; default 1500 each; --labels: roman front matter)");
+      std::printf("manual\t%s\n", "a big manual as TeX writes it (--pages, --bookmarks; default 1500 each; --labels: roman front matter; --scripts: chapters 2-6 titled in CJK, Korean, Hebrew, Arabic)");
       for (const auto& f : sheafpdfgen::AllFixtures()) std::printf("%s\t%s\n", f.name.c_str(), f.what.c_str());
       return 0;
     }
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "manual") {
       int pages = 1500, bookmarks = 1500;
-      bool labels = false;
+      bool labels = false, scripts = false;
       std::string out;
       for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--pages" && i + 1 < args.size()) {
@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
           if (!ParseCount(args[++i], bookmarks)) return Usage();
         } else if (args[i] == "--labels") {
           labels = true;
+        } else if (args[i] == "--scripts") {
+          scripts = true;
         } else if (out.empty() && !args[i].empty() && args[i][0] != '-') {
           out = args[i];
         } else {
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
         }
       }
       if (out.empty()) return Usage();
-      sheafpdfgen::WriteManual(out, pages, bookmarks, labels);
+      sheafpdfgen::WriteManual(out, pages, bookmarks, labels, scripts);
       return 0;
     }
     if (args.size() != 2) return Usage();

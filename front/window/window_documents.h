@@ -1,0 +1,64 @@
+// The documents the viewer window shows, on the front's side
+// (exchange/open_document.h): each PDF read as the window asks for it, its
+// password asked of the window, its description written for the host, and
+// the run's opened PDF, page pictures and job delivery moved to it. A file
+// that cannot be read changes nothing: the window says why.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "exchange/open_document.h"
+#include "front/deliver/job_delivery.h"
+#include "front/modes/prepared_run.h"
+#include "front/options/options.h"
+#include "front/run/signal_watch.h"
+#include "front/window/page_renderer.h"
+#include "front/window/recent_files.h"
+
+namespace sheafcast {
+
+class WindowDocuments {
+ public:
+  // shown: the run's options, whose `pdf` is kept the file shown (the
+  // delivery names its jobs after it).
+  WindowDocuments(Options& shown, PreparedRun& run, const SignalWatch& signals);
+
+  // The file of the command line, before the host starts. Opened: run.opened
+  // holds it, run.host.document its description (and run.host.viewOnly why
+  // it may only be viewed). Refused or needing a password: run.host.open
+  // names it, for the window to ask for once it shows.
+  void OpenFirst(const std::string& passwordFile);
+
+  // What serves the document shown, once made; writes the recent files for the window.
+  void Serve(const std::string& pagesDir, PageRenderer& renderer, JobDelivery& delivery);
+
+  // Answers an "open" or "password" line; false for a line that is neither.
+  bool Answer(const std::string& line);
+
+ private:
+  struct Read {
+    sheafexchange::OpenAnswer answer;
+    std::optional<OpenedPdf> pdf;
+  };
+  Read ReadFile(const std::string& path, const std::string& passwordFile, const std::optional<std::string>& password);
+  std::string ShownName(const std::string& path) const;
+  // The document read is the one shown from now on; answers its description file.
+  std::string Take(const std::string& path, OpenedPdf pdf);
+  void Reply(int number, const sheafexchange::OpenAnswer& answer);
+  void WriteRecentFiles();
+
+  Options& shown_;
+  PreparedRun& run_;
+  const SignalWatch& signals_;
+  const std::string firstPath_;  // the command line's file, as read (a copy for "-")
+  std::string pagesDir_;
+  PageRenderer* renderer_ = nullptr;
+  JobDelivery* delivery_ = nullptr;
+  RecentFiles recent_;
+  std::string awaiting_;  // the file whose password the window is asked for
+  int awaitingNumber_ = 0;
+  int documents_ = 0;
+};
+
+}  // namespace sheafcast
