@@ -5,7 +5,6 @@
 #include "exchange/printable.h"
 #include "front/deliver/job_report_file.h"
 #include "front/report/host_line.h"
-#include "front/run/failure.h"
 
 namespace sheafcast {
 
@@ -16,23 +15,9 @@ void RunCommand(const Options& o, PreparedRun& run, JobDelivery& delivery, const
   run.host.trace = o.trace;
   // Standard output holds the results: what the host says (the selection,
   // the dialog and its answer, alerts, trace lines) goes to standard error.
-  // The jobs' writing is prepared while Wine starts the host and the
-  // module chooses (the host is a process: the writers, forked later, still
-  // come from a front without other threads).
-  const bool writes = !o.dryRun && !o.no;
-  RunHost(
-      run.HostProgram(), signals, run.HostLimitsNow(),
-      [&o](const std::string& line) {
-        if (!o.quiet) std::cerr << ShownHostLine(line) << std::endl;
-      },
-      [&] {
-        if (!writes) return;
-        try {
-          run.opened.pdf->PrepareWriting();
-        } catch (const sheafpdf::PdfError& e) {
-          throw Failure(std::string("cannot write ") + e.what());
-        }
-      });
+  RunHost(run.HostProgram(), signals, run.HostLimitsNow(), [&o](const std::string& line) {
+    if (!o.quiet) std::cerr << ShownHostLine(line) << std::endl;
+  });
   delivery.Deliver(ReadJobReport(run.host.jobsOut), std::cout);
 }
 
