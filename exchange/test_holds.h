@@ -20,6 +20,11 @@ constexpr char kHoldPrintAtJobVariable[] = "SHEAFCAST_TEST_HOLD_PRINT_AT_JOB";
 // (Escape, Cancel, Alt+F4 in the window).
 constexpr char kHoldWritingAtJobVariable[] = "SHEAFCAST_TEST_HOLD_WRITING_AT_JOB";
 
+// The front, reading a file the viewer window asked for: it makes the file
+// this variable names, then holds before reading, until a signal or the
+// run's time limit ends the program.
+constexpr char kHoldReadingVariable[] = "SHEAFCAST_TEST_HOLD_READING";
+
 constexpr unsigned kTestHoldBoundMs = 60000;
 
 // The job a hold is at, from its variable; 0 (none) when unset or not a

@@ -38,7 +38,7 @@ int RunWindowMode(const Options& o, const SignalWatch& signals, const RunDeadlin
   Options shown = o;  // its pdf the document the window shows
   try {
     run.emplace(o, signals, deadline, PreparedRun::ForTheWindow{});
-    documents.emplace(shown, *run, signals);
+    documents.emplace(shown, *run, signals, deadline);
     documents->OpenFirst(o.passwordFile);
     delivery.emplace(shown, run->opened, run->temp, signals, deadline);
   } catch (const Failure& e) {
@@ -46,7 +46,9 @@ int RunWindowMode(const Options& o, const SignalWatch& signals, const RunDeadlin
     ShowRefusalInAlert(e.what(), signals);
     return e.code;
   }
-  return RunWindow(shown, *run, *delivery, *documents, signals) ? kExitSuccess : kExitFailure;
+  const bool delivered = RunWindow(shown, *run, *delivery, *documents, signals);
+  // A session that never showed a document ends as the refusal of its file does.
+  return delivered && !documents->NoneShown() ? kExitSuccess : kExitFailure;
 }
 
 int Run(int argc, char** argv, const SignalWatch& signals) {

@@ -363,19 +363,22 @@ struct KeyFigures {
 constexpr int kPaneRight = 255, kPaneBottom = 600, kWindowWidth = 860, kWindowHeight = 660;
 
 // Waits until the digest of what `window` shows has not changed for `quiet`
-// (bounded by `limit`); the time of its last change, from `from`; -1 when it
-// kept changing.
+// (bounded by `limit`); the time of its last change, from `from`: 0 when it
+// did not change while watched, -1 when it kept changing.
 template <typename Digest>
 double LastChange(Digest digest, Clock::time_point from, std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
   std::uint64_t was = digest();
-  Clock::time_point changed = std::max(from, Clock::now() - quiet);  // before: unseen, and taken as quiet
-  for (const auto end = Clock::now() + limit; Clock::now() < end;) {
+  const Clock::time_point watched = Clock::now();
+  Clock::time_point changed = watched;
+  bool seen = false;
+  for (const auto end = watched + limit; Clock::now() < end;) {
     const std::uint64_t now = digest();
     if (now != was) {
       was = now;
       changed = Clock::now();
-    } else if (Clock::now() - changed >= quiet && Clock::now() - from >= quiet) {
-      return std::chrono::duration<double>(changed - from).count();
+      seen = true;
+    } else if (Clock::now() - changed >= quiet) {
+      return seen ? std::chrono::duration<double>(changed - from).count() : 0;
     }
     std::this_thread::sleep_for(1ms);
   }
@@ -409,7 +412,7 @@ KeyFigures DriveKeys(const Tools& tools, const std::string& pdf, int rounds) {
   const auto settle = [&] { return LastChange(whole, Clock::now(), 1500ms, 120s) >= 0; };
   const double filled = LastChange(pane, launched, 1500ms, 120s);
   if (filled < 0) return fail("the pane kept changing");
-  f.whole = filled;
+  f.whole = std::max(filled, f.painted);  // not seen changing after the paint: whole by then
   if (!settle()) return fail("the window kept changing");
   for (int round = 0; round < rounds; ++round) {
     for (size_t k = 0; k < TimedKeys().size(); ++k) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,38 @@ namespace sheafpdf {
 namespace {
 
 constexpr int kPollMs = 20;
+// How often each writer's size is read (a read of smaps_rollup walks its
+// page tables: a millisecond or more for a big one).
+constexpr long kSizeCheckMs = 100;
+constexpr int kSizeCheckJobs = 32;  // or after this many jobs, however quick
+constexpr size_t kSlots = 64;  // writers at once, at most
+
+// One flag per writer's slot, shared: set, the writer ends before its next
+// job (and a fresh one is forked in its place).
+class RetireFlags {
+ public:
+  RetireFlags() {
+    void* p = mmap(nullptr, sizeof(Flags), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw PdfError(std::string("cannot share the writers' flags: ") + std::strerror(errno));
+    flags_ = new (p) Flags();
+  }
+  ~RetireFlags() { munmap(flags_, sizeof(Flags)); }
+  RetireFlags(const RetireFlags&) = delete;
+  RetireFlags& operator=(const RetireFlags&) = delete;
+  std::atomic<std::uint8_t>& operator[](size_t slot) { return flags_->at[slot]; }
+
+ private:
+  struct Flags {
+    std::atomic<std::uint8_t> at[kSlots] = {};
+  };
+  Flags* flags_;
+};
+
+long long NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
 
 // The jobs of the order not yet taken, [front, back), shared by the
 // workers: most take from the front (the longest first), the first worker
@@ -86,6 +119,10 @@ struct Worker {
   int fd = -1;          // the read end of its report pipe
   std::string pending;  // an unfinished report line
   long current = -1;    // the job it started and has not reported
+  size_t slot = 0;      // its retire flag
+  bool retiring = false;
+  long long checkedMs = 0;  // when its size was last read
+  int jobsUnchecked = 0;    // the jobs it wrote since
 };
 
 // The workers started, each ended and reaped on every way out.
@@ -129,7 +166,7 @@ std::string OneLine(std::string s) {
 }
 
 [[noreturn]] void WorkerMain(int fd, pid_t parent, const std::vector<size_t>& order, SharedCounter& counter,
-                             bool pilot, const std::function<void(size_t)>& work) {
+                             bool pilot, std::atomic<std::uint8_t>& retire, const std::function<void(size_t)>& work) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(1);
   // A file-size limit makes writes fail with a cause, not end the worker.
@@ -144,7 +181,7 @@ std::string OneLine(std::string s) {
   mallopt(M_MXFAST, 0);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_TOP_PAD, 64 << 20);
-  for (size_t i; (i = counter.Take(pilot)) < order.size(); pilot = false) {
+  for (size_t i; !retire.load() && (i = counter.Take(pilot)) < order.size(); pilot = false) {
     const size_t job = order[i];
     Say(fd, "S " + std::to_string(job) + "\n");
     try {
@@ -173,6 +210,7 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
                      PoolFailure& failure) {
   if (order.empty()) return PoolEnd::Done;
   SharedCounter counter(order.size());
+  RetireFlags retire;
   Workers pool;
   const pid_t self = getpid();
   // False when no writer more can be started (the first failing throws).
@@ -182,12 +220,24 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
       if (pool.list.empty()) throw PdfError(std::string("cannot start a writer: ") + std::strerror(errno));
       return false;
     }
+    // The lowest slot no live writer holds.
+    size_t slot = 0;
+    for (bool taken = true; taken && slot < kSlots; taken ? ++slot : slot) {
+      taken = false;
+      for (const Worker& w : pool.list) taken = taken || (w.pid > 0 && w.slot == slot);
+    }
+    if (slot == kSlots) {
+      close(ends[0]);
+      close(ends[1]);
+      return false;
+    }
+    retire[slot] = 0;
     const pid_t pid = fork();
     if (pid == 0) {
       close(ends[0]);
       for (Worker& w : pool.list)
         if (w.fd >= 0) close(w.fd);
-      WorkerMain(ends[1], self, order, counter, pilot, work);
+      WorkerMain(ends[1], self, order, counter, pilot, retire[slot], work);
     }
     const int forkError = errno;
     close(ends[1]);
@@ -196,8 +246,18 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
       if (pool.list.empty()) throw PdfError(std::string("cannot start a writer: ") + std::strerror(forkError));
       return false;  // fewer workers do the same jobs
     }
-    pool.list.push_back({pid, ends[0], {}, -1});
+    Worker started;
+    started.pid = pid;
+    started.fd = ends[0];
+    started.slot = slot;
+    started.checkedMs = NowMs();
+    pool.list.push_back(std::move(started));
     return true;
+  };
+  const auto live = [&] {
+    size_t n = 0;
+    for (const Worker& w : pool.list) n += w.pid > 0 ? 1 : 0;  // one ending still holds its memory
+    return n;
   };
   // The first writer is measured on its first job (the shortest); the others
   // are started one a turn while the tree, at what each writer really holds
@@ -208,16 +268,47 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
   const long long selfKb = std::max(0LL, ProcKb("/proc/self/status", "VmRSS:"));
   const long long freeKb = ProcKb("/proc/meminfo", "MemAvailable:");
   bool measured = false, growing = wanted > 1;
+  // A writer grows with every job: what it touches of this process's
+  // objects becomes its own copy (their reference counts are written), and
+  // stays. Its budget is its first job's size and a quarter more (at least
+  // 32 MB more): when another job like the first would pass it, it ends
+  // after its job and a fresh one takes its place. Each writer's size
+  // follows its job, not the jobs it has written.
+  long long budgetKb = -1, firstKb = -1;
+  size_t replacements = 0;  // writers ended for their size, to start again
   const auto grow = [&] {
+    for (; replacements > 0 && !counter.AllTaken(); --replacements)
+      if (!start(false) && live() == 0) throw PdfError(std::string("cannot start a writer: ") + std::strerror(errno));
+    replacements = 0;
     if (!growing || !measured || counter.AllTaken()) return;
-    long long eachKb = 8 * 1024;
+    // Each writer at the largest seen, and at least at the most it may grow
+    // to before it is replaced.
+    long long eachKb = std::max(8LL * 1024, budgetKb);
     for (Worker& w : pool.list)
       if (w.pid > 0) eachKb = std::max(eachKb, PrivateKb(w.pid));
     long long allowedKb = (selfKb + eachKb) * 3 / 2;
     if (freeKb > 0) allowedKb = std::min(allowedKb, selfKb + freeKb / 2);
-    if (selfKb + (long long)(pool.list.size() + 1) * eachKb > allowedKb || !start(false) ||
-        pool.list.size() >= wanted)
+    if (selfKb + (long long)(live() + 1) * eachKb > allowedKb || !start(false) || live() >= wanted)
       growing = false;
+  };
+  // Reads a writer's size after a job, at most every kSizeCheckMs or
+  // kSizeCheckJobs jobs; asks it to end when past the budget.
+  const auto check = [&](Worker& w, bool justMeasured) {
+    const long long now = NowMs();
+    if (w.retiring) return;
+    if (!justMeasured && now - w.checkedMs < kSizeCheckMs && ++w.jobsUnchecked < kSizeCheckJobs) return;
+    w.checkedMs = now;
+    w.jobsUnchecked = 0;
+    const long long kb = PrivateKb(w.pid);
+    if (justMeasured && kb > 0) {
+      firstKb = kb;
+      budgetKb = std::max(kb * 5 / 4, kb + 32 * 1024);
+    }
+    // Another job like the first would take it past its budget.
+    if (budgetKb > 0 && kb + firstKb > budgetKb) {
+      retire[w.slot] = 1;
+      w.retiring = true;
+    }
   };
   start(true);
 
@@ -260,6 +351,7 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
           } else if (line[0] == 'D') {
             w.current = -1;
             ++finished;
+            check(w, !measured);
             measured = true;
             if (done) done(job);
           } else {
@@ -274,6 +366,7 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
       w.fd = -1;
       const int status = Workers::Reap(w);
       if (w.current >= 0) return fail(size_t(w.current), HowItEnded(status));
+      if (w.retiring) ++replacements;
     }
   }
   if (finished != order.size()) return fail(order[finished < order.size() ? finished : 0], "a job was not written");

@@ -21,7 +21,12 @@ enum class PoolEnd { Done, Stopped, Failed };
 // `workers` processes: the first is measured on the shortest job, and more
 // are started only while the memory each really takes (what it does not
 // share with this process) keeps the whole tree within half the free memory
-// and within 1.5 times one process doing all the work; `work` throws std::exception on failure. `done(job)`
+// and within 1.5 times one process doing all the work. A worker grows with
+// each job (what it touches of this process's memory becomes its own):
+// when another job like the first would take it past that job's size and
+// a quarter (at least 32 MB more), it ends after its job and a fresh one is
+// forked in its place. `work` throws
+// std::exception on failure. `done(job)`
 // is called here as each job ends well. At the first failure (or a worker
 // that dies) the workers are ended and `failure` says which job and why;
 // `stopped` (when set) is asked every few tens of milliseconds; once it says

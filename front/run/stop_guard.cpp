@@ -53,9 +53,11 @@ void StopGuard::ThrowIfStopped() {
   throw deadline_.Exceeded();
 }
 
-ExitGuard::ExitGuard(const SignalWatch& signals, const RunDeadline& deadline, const std::string& removeFirst) {
-  watcher_ = std::thread([this, &signals, &deadline, removeFirst] {
-    const auto leaveNothing = [&removeFirst] {
+ExitGuard::ExitGuard(const SignalWatch& signals, const RunDeadline& deadline, const std::string& removeFirst,
+                     std::function<void()> endFirst) {
+  watcher_ = std::thread([this, &signals, &deadline, removeFirst, endFirst] {
+    const auto leaveNothing = [&removeFirst, &endFirst] {
+      if (endFirst) endFirst();
       std::error_code ignored;
       if (!removeFirst.empty()) std::filesystem::remove_all(removeFirst, ignored);
     };

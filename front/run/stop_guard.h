@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -70,8 +71,10 @@ class StopGuard {
 class ExitGuard {
  public:
   // `removeFirst`, when given, is a folder of the run's, removed with what
-  // it holds before the program ends.
-  ExitGuard(const SignalWatch& signals, const RunDeadline& deadline, const std::string& removeFirst = "");
+  // it holds before the program ends; `endFirst`, when given, ends what the
+  // run has started (the viewer window's host) before that.
+  ExitGuard(const SignalWatch& signals, const RunDeadline& deadline, const std::string& removeFirst = "",
+            std::function<void()> endFirst = nullptr);
   ~ExitGuard();
   ExitGuard(const ExitGuard&) = delete;
   ExitGuard& operator=(const ExitGuard&) = delete;

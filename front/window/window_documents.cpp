@@ -1,15 +1,46 @@
 #include "front/window/window_documents.h"
 
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "exchange/printable.h"
+#include "exchange/test_holds.h"
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
 #include "front/run/password_input.h"
 
 namespace sheafcast {
 namespace {
+
+// The front's own children are the host's process group leader (each in a
+// group of its own); nothing else runs while a file is read. Called from
+// the guard's thread just before the program ends.
+void EndChildProcessGroups() {
+  std::error_code ec;
+  for (auto task = std::filesystem::directory_iterator("/proc/self/task", ec);
+       !ec && task != std::filesystem::directory_iterator(); task.increment(ec)) {
+    std::ifstream children(task->path() / "children");
+    for (pid_t child = 0; children >> child;) {
+      kill(-child, SIGKILL);
+      kill(child, SIGKILL);
+    }
+  }
+}
+
+// A test's hold before reading (exchange/test_holds.h): bounded, and ended by the guard's exit.
+void HoldForATest() {
+  const char* marker = std::getenv(sheafexchange::kHoldReadingVariable);
+  if (marker == nullptr || *marker == '\0') return;
+  std::ofstream(marker) << "held\n";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sheafexchange::kTestHoldBoundMs);
+  while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
 
 std::string Absolute(const std::string& path) {
   std::error_code ec;
@@ -19,17 +50,17 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
-WindowDocuments::WindowDocuments(Options& shown, PreparedRun& run, const SignalWatch& signals)
-    : shown_(shown), run_(run), signals_(signals), firstPath_(run.pdfPath) {}
+WindowDocuments::WindowDocuments(Options& shown, PreparedRun& run, const SignalWatch& signals,
+                                 const RunDeadline& deadline)
+    : shown_(shown), run_(run), signals_(signals), deadline_(deadline), firstPath_(run.pdfPath) {}
 
 std::string WindowDocuments::ShownName(const std::string& path) const {
   return path == firstPath_ && shown_.pdf == "-" ? std::string("-") : path;
 }
 
 // The password the window gave is tried where the terminal's would be; when
-// the file asks for one more, its prompt goes to the window. Reading is not
-// guarded as a run's is (a signal ending the program at once would leave
-// the window behind): a signal is acted on once the library returns.
+// the file asks for one more, its prompt goes to the window. Reading is
+// guarded as a run's is: a signal ends the program at once, the host first.
 WindowDocuments::Read WindowDocuments::ReadFile(const std::string& path, const std::string& passwordFile,
                                                 const std::optional<std::string>& password) {
   const std::string shownName = ShownName(path);
@@ -47,7 +78,12 @@ WindowDocuments::Read WindowDocuments::ReadFile(const std::string& path, const s
   try {
     read.pdf = OpenProtected(
         shownName, passwordFile,
-        [&](const std::string& tried) { return OpenPdf(path, tried, shown_.quiet, shownName); }, ask);
+        [&](const std::string& tried) {
+          const ExitGuard guard(signals_, deadline_, run_.temp.Path(), EndChildProcessGroups);
+          if (!pagesDir_.empty()) HoldForATest();  // a file the window asked for
+          return OpenPdf(path, tried, shown_.quiet, shownName);
+        },
+        ask);
     read.answer.kind = sheafexchange::OpenAnswer::Opened;
     read.answer.text = WhyOnlyForViewing(*read.pdf);
   } catch (const Failure& f) {

@@ -13,6 +13,7 @@
 #include "front/modes/prepared_run.h"
 #include "front/options/options.h"
 #include "front/run/signal_watch.h"
+#include "front/run/stop_guard.h"
 #include "front/window/page_renderer.h"
 #include "front/window/recent_files.h"
 
@@ -22,7 +23,7 @@ class WindowDocuments {
  public:
   // shown: the run's options, whose `pdf` is kept the file shown (the
   // delivery names its jobs after it).
-  WindowDocuments(Options& shown, PreparedRun& run, const SignalWatch& signals);
+  WindowDocuments(Options& shown, PreparedRun& run, const SignalWatch& signals, const RunDeadline& deadline);
 
   // The file of the command line, before the host starts. Opened: run.opened
   // holds it, run.host.document its description (and run.host.viewOnly why
@@ -32,6 +33,9 @@ class WindowDocuments {
 
   // What serves the document shown, once made; writes the recent files for the window.
   void Serve(const std::string& pagesDir, PageRenderer& renderer, JobDelivery& delivery);
+
+  // Whether no document was ever shown (the command line's refused, and no other opened).
+  bool NoneShown() const { return documents_ == 0; }
 
   // Answers an "open" or "password" line; false for a line that is neither.
   bool Answer(const std::string& line);
@@ -51,6 +55,7 @@ class WindowDocuments {
   Options& shown_;
   PreparedRun& run_;
   const SignalWatch& signals_;
+  const RunDeadline& deadline_;
   const std::string firstPath_;  // the command line's file, as read (a copy for "-")
   std::string pagesDir_;
   PageRenderer* renderer_ = nullptr;

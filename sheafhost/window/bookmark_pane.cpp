@@ -20,6 +20,21 @@ constexpr size_t kRowsFilledAtOnce = 2000, kRowsFilledEachTime = 400;
 
 bool Held(int key) { return GetKeyState(key) < 0; }
 
+// Whether the first letter of a text (its first strongly directed
+// character) is of a right-to-left script: Hebrew, Arabic and the scripts
+// between, and their presentation forms. Digits, spaces and punctuation
+// have no direction of their own.
+bool StartsRightToLeft(const std::wstring& text) {
+  for (wchar_t c : text) {
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return true;
+    const bool neutral = c < 0x80 ? !((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'))
+                                  : (c < 0x00C0 || (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ||
+                                     (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFE00 && c <= 0xFE6F) || c >= 0xFF00);
+    if (!neutral) return false;
+  }
+  return false;
+}
+
 // A window not drawn for the scope, and drawn anew after it (WM_SETREDRAW).
 class NotDrawn {
  public:
@@ -95,6 +110,7 @@ void BookmarkPane::LayOut(const ViewerFace& face) {
     Place& p = place(b);
     p.position = int(m_documentOrder.size());
     p.open = !children.empty() && face.IsOpen(b);
+    p.rightToLeft = StartsRightToLeft(Wide(face.TitleOf(b)));
     m_documentOrder.push_back(b);
     if (size_t(b) >= lastChild.size()) lastChild.resize(size_t(b) + 1, -1);
     lastChild[size_t(b)] = children.empty() ? -1 : children.back();
@@ -285,9 +301,15 @@ LRESULT BookmarkPane::OnNotify(NMHDR* header) {
         draw->nmcd.uItemState &= ~CDIS_SELECTED;
         draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
         draw->clrTextBk = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-        return m_columnText ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+        const int b = int(draw->nmcd.lItemlParam);
+        const bool rightToLeft = Known(b) && m_places[size_t(b)].rightToLeft;
+        return m_columnText || rightToLeft ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
       }
-      if (draw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) DrawColumn(*draw);
+      if (draw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
+        const int b = int(draw->nmcd.lItemlParam);
+        if (Known(b) && m_places[size_t(b)].rightToLeft) DrawRightToLeftTitle(*draw);
+        if (m_columnText) DrawColumn(*draw);
+      }
       return CDRF_DODEFAULT;
     }
   }
@@ -312,6 +334,29 @@ int BookmarkPane::ColumnWidth(HDC dc, const std::wstring& text) const {
   RECT client;
   GetClientRect(m_tree, &client);
   return std::min<int>(size.cx + 2 * kColumnPadding, client.right / 2);  // the title keeps half the pane
+}
+
+// A title that starts in a right-to-left script reads as a right-to-left
+// line (its Latin words and numbers placed so), which the tree does not
+// draw: drawn again over the tree's, in the item's own colours.
+void BookmarkPane::DrawRightToLeftTitle(const NMTVCUSTOMDRAW& draw) {
+  const int b = int(draw.nmcd.lItemlParam);
+  RECT text;
+  if (m_face == nullptr || !TreeView_GetItemRect(m_tree, ItemOf(b), &text, TRUE)) return;
+  const std::wstring title = Wide(m_face->TitleOf(b));
+  HDC dc = draw.nmcd.hdc;
+  ScopedSelection font(dc, TreeFont());
+  RECT inside = text;
+  InflateRect(&inside, -1, -1);  // the focus frame stays
+  const bool selected = m_selected.Contains(b);
+  FillRect(dc, &inside, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const COLORREF was = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const int mode = SetBkMode(dc, TRANSPARENT);
+  inside.left += 1;
+  DrawTextW(dc, title.c_str(), int(title.size()), &inside,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_RTLREADING | DT_END_ELLIPSIS);
+  SetBkMode(dc, mode);
+  SetTextColor(dc, was);
 }
 
 // The row's column: its end cleared and the text drawn there, right aligned.

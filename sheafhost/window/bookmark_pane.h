@@ -70,6 +70,7 @@ class BookmarkPane {
   HFONT TreeFont() const;
   int ColumnWidth(HDC dc, const std::wstring& text) const;  // 0: no column text
   void DrawColumn(const NMTVCUSTOMDRAW& draw);
+  void DrawRightToLeftTitle(const NMTVCUSTOMDRAW& draw);
 
   HWND m_tree = nullptr;
   SelectionChanged m_onSelection;
@@ -84,6 +85,7 @@ class BookmarkPane {
     int position = -1, end = -1;
     int parent = -1;
     bool open = false;
+    bool rightToLeft = false;  // its title starts in a right-to-left script
   };
   void LayOut(const ViewerFace& face);
   void FillSome(size_t count);

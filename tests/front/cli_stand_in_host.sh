@@ -14,7 +14,8 @@
 #   window  is the viewer window of a person who prints twice: asks for the
 #           picture of page 1 and waits for it (exits 3 when none comes),
 #           then says "jobs" twice, each command's report $CLI_STAND_IN_REPORT
-#   open    writes its arguments to $CLI_STAND_IN_ARGS, one a line; then says
+#   open    writes its arguments to $CLI_STAND_IN_ARGS, one a line, and
+#           "pid" with its process id; then says
 #           each line of $CLI_STAND_IN_LINES ("open N PATH", "password N
 #           WORD") and waits for the front's answer open-N.txt (exits 3 when
 #           none comes), appending it to $CLI_STAND_IN_ANSWERS; last asks
@@ -22,7 +23,7 @@
 set -u
 if [ "${CLI_STAND_IN:-}" = alert ]; then printf '%s\n' "$@" >"$CLI_STAND_IN_ARGS"; exit 0; fi
 jobs_out="" pages_dir=""
-[ "${CLI_STAND_IN:-}" = open ] && printf '%s\n' "$@" >"$CLI_STAND_IN_ARGS"
+[ "${CLI_STAND_IN:-}" = open ] && printf '%s\n' "$@" "pid $$" >"$CLI_STAND_IN_ARGS"
 while [ $# -gt 0 ]; do
   if [ "$1" = "--jobs-out" ]; then jobs_out="$2"; shift; fi
   if [ "$1" = "--pages-dir" ]; then pages_dir="$2"; shift; fi

@@ -92,7 +92,7 @@ TEST_F(WindowOpenTest, FileOpenAsksForThePasswordAgainWhenWrongThenShowsAndPrint
 
 // The file of the command line, refused or for viewing only: the window
 // shows, says why (an alert, or the status bar), and closes as usual with
-// nothing printed.
+// nothing printed; a session that showed no document exits as a refusal does.
 TEST_F(WindowOpenTest, ARefusedFileIsAnAlertAndAViewOnlyOneOpensWithThePrintItemGreyed) {
   struct Case {
     std::string name, file, alert;  // alert: the reason the alert gives; empty: the document opens
@@ -123,8 +123,11 @@ TEST_F(WindowOpenTest, ARefusedFileIsAnAlertAndAViewOnlyOneOpensWithThePrintItem
       Menu("f", "c");
     });
     EXPECT_EQ(steps, "") << r.out << r.err;
-    EXPECT_EQ(r.code, 0) << r.err;
-    if (!c.alert.empty()) EXPECT_THAT(r.err, HasSubstr(c.alert));
+    // A session that showed no document fails, as the refusal of its file would.
+    EXPECT_EQ(r.code, c.alert.empty() ? 0 : 1) << r.err;
+    if (!c.alert.empty()) {
+      EXPECT_THAT(r.err, HasSubstr(c.alert));
+    }
     EXPECT_FALSE(Exists(out) && JobFiles(out) > 0);
   }
 }

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include <signal.h>
+
 #include "cli_front_test.h"
+#include "exchange/test_holds.h"
 
 namespace clitest {
 namespace {
@@ -74,10 +77,11 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
     std::vector<std::string> lines;  // what the window says, in turn
     std::string args;                // what the host is started with, in part
     std::vector<std::string> answers;  // the kinds and texts of the answers, without the description's name
+    int code = 0;  // a session that showed no document fails
   };
   const std::vector<Case> cases = {
       {"damaged", damaged, {"open 1 " + damaged}, "--open\n" + damaged + "\n",
-       {"refused\n" + damaged + ": damaged"}},
+       {"refused\n" + damaged + ": damaged"}, 1},
       {"missing after all", kSample, {"open 1 " + scratch / "gone.pdf"}, "--document\n",
        {"refused\n" + scratch / "gone.pdf: no such file"}},
       {"password wrong, then right", locked, {"open 1 " + locked, "password 1 guess", "password 1 secret"},
@@ -100,7 +104,7 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
     setup.env["CLI_STAND_IN_ARGS"] = args;
     setup.env["CLI_STAND_IN_ANSWERS"] = answers;
     const RunResult r = Run({c.file, "--out", out}, setup);
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_THAT(ReadWhole(args), HasSubstr(c.args));
     // Each answer's kind and text (for "opened", the view-only reason after the description's name).
     std::vector<std::string> got;
@@ -116,6 +120,31 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
   // The last file opened heads the recent files, for the next session's menu too.
   EXPECT_EQ(ReadWhole(state + "/sheafcast/recent-files"),
             noPrint + "\n" + plain + "\n" + locked + "\n" + std::string(kSample) + "\n");
+}
+
+// A signal while the front reads a file the window asked for (held there
+// until the test has sent it) ends the program at once, the host with it,
+// and leaves nothing in the temp folder.
+TEST_F(WindowTest, ASignalWhileAFileIsReadEndsTheHostToo) {
+  RunSetup setup = Window("");
+  setup.env["CLI_STAND_IN"] = "open";
+  const std::string lines = scratch / "lines", args = scratch / "args", held = scratch / "held";
+  WriteWhole(lines, "open 1 " + std::string(kSample) + "\n");
+  setup.env["CLI_STAND_IN_LINES"] = lines;
+  setup.env["CLI_STAND_IN_ARGS"] = args;
+  setup.env["CLI_STAND_IN_ANSWERS"] = scratch / "answers";
+  setup.env[sheafexchange::kHoldReadingVariable] = held;
+  pid_t host = 0;
+  setup.whileRunning = [&](pid_t front) {
+    ASSERT_TRUE(WaitFor([&] { return Exists(held); }, std::chrono::seconds(60)));
+    const std::string said = ReadWhole(args);
+    host = std::stoi(said.substr(said.rfind("pid ") + 4));
+    kill(front, SIGTERM);
+  };
+  const RunResult r = Run({kSample, "--out", out}, setup);
+  EXPECT_EQ(r.code, 128 + SIGTERM) << r.err;
+  ASSERT_GT(host, 0);
+  EXPECT_TRUE(WaitFor([&] { return kill(host, 0) != 0; }, std::chrono::seconds(10))) << "the host is left running";
 }
 
 }  // namespace

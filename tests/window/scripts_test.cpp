@@ -1,6 +1,6 @@
 // Titles in every script are drawn in the bookmarks pane: each row, read
 // back from the screen, against a row of as many missing glyphs (U+FFFF, the
-// face's box), and right-to-left titles in reading order.
+// face's box), and right-to-left titles in reading order, as right-to-left lines.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -114,6 +114,9 @@ const std::array<Script, 6> kScripts = {{
     {"Greek", "\xCE\xA4\xCE\xAF\xCF\x84\xCE\xBB\xCE\xBF\xCF\x82"},                           // Τίτλος
 }};
 
+// Hebrew, then a Latin word and a number: "פרק Intro 5".
+const char kMixed[] = "\xD7\xA4\xD7\xA8\xD7\xA7 Intro 5";
+
 class ScriptsTest : public WindowTest {
  protected:
   // Each script's title, then its row of boxes.
@@ -125,6 +128,7 @@ class ScriptsTest : public WindowTest {
       titles.push_back(m.AddBookmark(s.title, 0));
       boxes.push_back(m.AddBookmark(Boxes(s.title), 0));
     }
+    mixedTitle = m.AddBookmark(kMixed, 0);
     OpenWindow("scripts.pdf", false);
   }
   // The ink of a bookmark's row as the screen shows it.
@@ -142,6 +146,7 @@ class ScriptsTest : public WindowTest {
   HFONT TreeFont() { return reinterpret_cast<HFONT>(SendMessageW(window->Pane().Handle(), WM_GETFONT, 0, 0)); }
 
   std::vector<int> titles, boxes;
+  int mixedTitle = -1;
 };
 
 TEST_F(ScriptsTest, EachScriptsTitleIsDrawnInGlyphsNotBoxes) {
@@ -173,6 +178,11 @@ TEST_F(ScriptsTest, RightToLeftTitlesReadRightToLeft) {
       EXPECT_EQ(row, Drawn(TreeFont(), reversed, ETO_IGNORELANGUAGE)) << name;
     }
   }
+  // A title that starts right to left is a right-to-left line: its Latin
+  // word and number go to its left, not after it on the right.
+  const Ink mixed = RowOnScreen(mixedTitle);
+  EXPECT_EQ(mixed, Drawn(TreeFont(), Wide(kMixed), ETO_RTLREADING));
+  EXPECT_FALSE(mixed == Drawn(TreeFont(), Wide(kMixed), 0)) << "laid out left to right";
 }
 
 }  // namespace
