@@ -53,7 +53,8 @@ target_link_libraries(sheafcast PRIVATE sheafcast_options sheafcast_choose sheaf
 # from the option table into the kept files' copies beside the program. The
 # kept files must equal those copies (cli_help_test checks);
 # update_sheafcast_docs copies them back after the table changed.
-add_executable(sheafcast_options_doc ${CMAKE_CURRENT_LIST_DIR}/options/options_doc.cpp)
+add_executable(sheafcast_options_doc ${CMAKE_CURRENT_LIST_DIR}/options/options_doc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/file_writes.cpp)
 target_link_libraries(sheafcast_options_doc PRIVATE sheafcast_options)
 set(sheafcast_docs)
 foreach(doc manual:sheafcast.1 completion:sheafcast.bash-completion)

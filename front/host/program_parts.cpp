@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "front/run/failure.h"
+#include "front/run/path_names.h"
 
 #ifndef SHEAFCAST_PARTS_FROM_BIN
 #error "SHEAFCAST_PARTS_FROM_BIN must name the parts folder relative to the program's (front/program.cmake)"
@@ -23,9 +24,7 @@ ProgramParts FindProgramParts() {
   const fs::path installed = (bin / SHEAFCAST_PARTS_FROM_BIN).lexically_normal();
   for (const auto& [folder, buildTree] : {std::pair{bin, true}, std::pair{installed, false}}) {
     if (access((folder / "sheafhost.exe").c_str(), R_OK) == 0) {
-      std::string f = folder.string();
-      if (f.size() > 1 && f.back() == '/') f.pop_back();
-      return {f, buildTree};
+      return {WithoutTrailingSlashes(folder.string()), buildTree};
     }
   }
   throw Failure((installed / "sheafhost.exe").string() +

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "front/run/failure.h"
+#include "front/run/path_names.h"
 #include "front/host/pe_version.h"
 #include "front/host/program_parts.h"
 #include "sheafcast_version.h"
@@ -47,7 +48,7 @@ std::string Re2Library() {
         char* real = realpath(name.c_str(), nullptr);
         const std::string path = real != nullptr ? real : name;
         free(real);
-        *static_cast<std::string*>(data) = path.substr(path.rfind('/') + 1);
+        *static_cast<std::string*>(data) = BaseName(path);
         return 1;
       },
       &found);

@@ -7,7 +7,6 @@
 //
 // The build writes the outputs beside the program; a test checks that the
 // kept files equal them (the target update_sheafcast_docs copies them back).
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,6 +14,8 @@
 #include <vector>
 
 #include "front/options/option_table.h"
+#include "front/run/failure.h"
+#include "front/run/file_writes.h"
 
 namespace sheafcast {
 namespace {
@@ -145,13 +146,10 @@ int Run(int argc, char** argv) {
     std::cerr << "sheafcast_options_doc: " << argv[2] << " has no BEGIN GENERATED ... END GENERATED part\n";
     return 1;
   }
-  const std::string partial = std::string(argv[3]) + ".part";
-  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out || std::rename(partial.c_str(), argv[3]) != 0) {
-    std::remove(partial.c_str());
-    std::cerr << "sheafcast_options_doc: cannot write " << argv[3] << "\n";
+  try {
+    PutFileInPlace(argv[3], text, Lasting::Scratch);
+  } catch (const Failure& f) {
+    std::cerr << "sheafcast_options_doc: " << f.what() << "\n";
     return 1;
   }
   return 0;

@@ -10,6 +10,7 @@
 
 #include "exchange/printable.h"
 #include "front/run/failure.h"
+#include "front/run/owned_fd.h"
 
 namespace sheafcast {
 namespace {
@@ -19,20 +20,6 @@ namespace {
 constexpr size_t kMostPasswordBytes = 1024;
 constexpr int kTries = 3;
 constexpr int kPollMilliseconds = 100;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The terminal without echo for as long as it lives.
 class EchoOff {
@@ -70,7 +57,7 @@ std::optional<std::string> AskTerminal(const std::string& prompt, const SignalWa
   // Only a person at the terminal the run reads from is asked: a run whose
   // input is a file or a pipe is a script's.
   if (!isatty(STDIN_FILENO)) return std::nullopt;
-  const Descriptor tty(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  const OwnedFd tty(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (tty.Get() < 0) return std::nullopt;
   // A job in the background would be stopped by reading its terminal.
   if (tcgetpgrp(tty.Get()) != getpgrp()) return std::nullopt;
@@ -104,7 +91,7 @@ std::optional<std::string> AskTerminal(const std::string& prompt, const SignalWa
 }  // namespace
 
 std::string ReadPasswordFile(const std::string& path) {
-  const Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const OwnedFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) throw Failure(path + ": cannot read the password (" + std::strerror(errno) + ")");
   std::string text;
   char chunk[512];

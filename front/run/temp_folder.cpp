@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "front/run/failure.h"
+#include "front/run/path_names.h"
 
 namespace sheafcast {
 
@@ -17,7 +18,7 @@ TempFolder::TempFolder() {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr)
-    throw Failure("cannot make a temporary folder in " + pattern.substr(0, pattern.rfind('/')) + " (" +
+    throw Failure("cannot make a temporary folder in " + FolderOf(pattern) + " (" +
                   std::strerror(errno) + ")");
   path_ = buffer.data();
 }

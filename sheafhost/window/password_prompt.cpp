@@ -35,11 +35,12 @@ INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
       return FALSE;  // the focus is set
     }
     case WM_COMMAND:
-      if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
-        auto* asked = reinterpret_cast<Asked*>(GetWindowLongPtrW(box, DWLP_USER));
-        if (LOWORD(wp) == IDOK) asked->password = Typed(GetDlgItem(box, kPasswordId));
+      if (EndOnOkOrCancel(box, wp, [box] {
+            reinterpret_cast<Asked*>(GetWindowLongPtrW(box, DWLP_USER))->password =
+                Typed(GetDlgItem(box, kPasswordId));
+            return true;
+          })) {
         SetDlgItemTextW(box, kPasswordId, L"");  // the edit's own copy
-        EndDialog(box, LOWORD(wp));
         return TRUE;
       }
       break;
@@ -56,8 +57,7 @@ std::optional<std::string> AskForPassword(HWND owner, const std::string& prompt)
   t.Control(L"STATIC", SS_LEFT | SS_NOPREFIX, 7, 7, 226, 20, kPromptId, L"");
   t.Control(L"STATIC", SS_LEFT, 7, 32, 40, 10, -1, L"&Password:");
   t.Control(L"EDIT", ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 50, 30, 183, 12, kPasswordId, L"");
-  t.Control(L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 129, 54, 50, 14, IDOK, L"OK");
-  t.Control(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 183, 54, 50, 14, IDCANCEL, L"Cancel");
+  t.OkCancel(233, 54);
   Asked asked{Wide(shown + ":"), std::nullopt};
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner, Proc, reinterpret_cast<LPARAM>(&asked));
   return std::move(asked.password);

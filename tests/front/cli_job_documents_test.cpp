@@ -3,9 +3,7 @@
 // and --decrypt; an encrypted document opened with --password-file or a
 // password typed at a terminal that does not show it.
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -21,6 +20,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "cli_front_test.h"
+#include "cli_loopback_server.h"
 #include "front/pdf/pdf_document.h"
 #include "front/pdf/pdf_text.h"
 
@@ -108,25 +108,13 @@ TEST_F(JobDocumentsTest, APasswordFileOpensTheDocumentAndItsJobsKeepItUnlessDecr
 class RawQueue {
  public:
   RawQueue() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 8) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      return;
+    if (device_.Port() == 0) return;
     name_ = "SheafcastJobdocs" + std::to_string(getpid());
-    const std::string add = "lpadmin -p " + name_ + " -E -v socket://127.0.0.1:" +
-                            std::to_string(ntohs(address.sin_port)) + " -m raw >/dev/null 2>&1";
+    const std::string add = "lpadmin -p " + name_ + " -E -v socket://" + device_.Address() + " -m raw >/dev/null 2>&1";
     if (std::system(add.c_str()) != 0) name_.clear();
-    thread_ = std::thread([this] { Serve(); });
   }
   ~RawQueue() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
     if (!name_.empty()) std::system(("lpadmin -x " + name_ + " >/dev/null 2>&1").c_str());
-    close(listener_);
   }
   const std::string& Name() const { return name_; }
   // The jobs' bytes received whole (their connections closed), in order.
@@ -136,39 +124,19 @@ class RawQueue {
   }
 
  private:
-  void Serve() {
-    std::vector<std::pair<int, std::string>> open;
-    while (!stop_) {
-      std::vector<pollfd> fds{{listener_, POLLIN, 0}};
-      for (auto& c : open) fds.push_back({c.first, POLLIN, 0});
-      if (poll(fds.data(), fds.size(), 50) <= 0) continue;
-      if (fds[0].revents & POLLIN) {
-        const int c = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c >= 0) open.push_back({c, ""});
-      }
-      for (size_t i = 1; i < fds.size(); ++i) {
-        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        char chunk[65536];
-        const ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
-        if (n > 0) {
-          open[i - 1].second.append(chunk, size_t(n));
-          continue;
-        }
-        close(open[i - 1].first);
-        std::lock_guard<std::mutex> lock(mutex_);
-        done_.push_back(open[i - 1].second);
-        open[i - 1].first = -1;
-      }
-      open.erase(std::remove_if(open.begin(), open.end(), [](const auto& c) { return c.first < 0; }), open.end());
-    }
-    for (auto& c : open) close(c.first);
-  }
-  int listener_ = -1;
-  std::string name_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
   std::mutex mutex_;
+  std::map<int, std::string> coming_;  // by connection
   std::vector<std::string> done_;
+  std::string name_;
+  LoopbackServer device_{[this](int c, const char* bytes, size_t n) {
+                           std::lock_guard<std::mutex> lock(mutex_);
+                           coming_[c].append(bytes, n);
+                         },
+                         [this](int c) {
+                           std::lock_guard<std::mutex> lock(mutex_);
+                           done_.push_back(std::move(coming_[c]));
+                           coming_.erase(c);
+                         }};
 };
 
 TEST_F(JobDocumentsTest, AJobSentToAPrinterHoldsWhatItsFileWould) {

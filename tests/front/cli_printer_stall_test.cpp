@@ -3,9 +3,6 @@
 // front asks CUPS (--list-printers, --printer, --dry-run --printer) ends
 // with one clear line and a failing exit within the request's bound, and a
 // SIGTERM sent while the front waits inside the request ends it at once.
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +11,7 @@
 #include <thread>
 
 #include "cli_front_test.h"
+#include "cli_loopback_server.h"
 
 namespace clitest {
 namespace {
@@ -25,52 +23,15 @@ using std::chrono::seconds;
 class SilentServer {
  public:
   SilentServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      ADD_FAILURE() << "no loopback listener";
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
+    if (server_.Port() == 0) ADD_FAILURE() << "no loopback listener";
   }
-  ~SilentServer() {
-    stop_ = true;
-    thread_.join();
-    for (int fd : held_) close(fd);
-    close(listener_);
-  }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Address() const { return server_.Address(); }
   // Bytes of a request have come in: the front is waiting for the answer.
   bool Asked() const { return received_ > 0; }
 
  private:
-  void Serve() {
-    while (!stop_) {
-      std::vector<pollfd> fds{{listener_, POLLIN, 0}};
-      for (int fd : held_) fds.push_back({fd, POLLIN, 0});
-      if (poll(fds.data(), fds.size(), 50) <= 0) continue;
-      if (fds[0].revents & POLLIN) {
-        const int c = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c >= 0) held_.push_back(c);
-      }
-      char buffer[4096];
-      for (size_t i = 1; i < fds.size(); ++i)
-        if (fds[i].revents & POLLIN) {
-          const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-          if (n > 0) received_ += n;
-        }
-    }
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::vector<int> held_;
-  std::atomic<bool> stop_{false};
   std::atomic<long> received_{0};
-  std::thread thread_;
+  LoopbackServer server_{[this](int, const char*, size_t n) { received_ += long(n); }};
 };
 
 class PrinterStallTest : public FrontTest {

@@ -23,16 +23,11 @@ namespace {
 using sheafexchange::BookmarkEntry;
 using sheafexchange::ViewMove;
 using sheafpdftest::FixtureDir;
+using sheafpdftest::SharedFixtures;
 using sheafpdftest::Warnings;
 using testing::HasSubstr;
 
-class BadInputTest : public testing::Test {
- protected:
-  static FixtureDir* dir_;
-  static void SetUpTestSuite() { dir_ = new FixtureDir; }
-  static void TearDownTestSuite() { delete dir_; }
-};
-FixtureDir* BadInputTest::dir_ = nullptr;
+class BadInputTest : public SharedFixtures<> {};
 
 std::vector<std::string> Titles(const std::vector<BookmarkEntry>& b) {
   std::vector<std::string> t;

@@ -8,6 +8,7 @@ namespace {
 using sheafexchange::BookmarkEntry;
 using sheafexchange::ViewMove;
 using sheafpdftest::FixtureDir;
+using sheafpdftest::SharedFixtures;
 using sheafpdftest::Warnings;
 
 struct DestinationCase {
@@ -44,13 +45,7 @@ const DestinationCase kCases[] = {
     {"dest-garbage", ViewMove::None, -1},
 };
 
-class DestinationTest : public testing::TestWithParam<DestinationCase> {
- protected:
-  static FixtureDir* dir_;
-  static void SetUpTestSuite() { dir_ = new FixtureDir; }
-  static void TearDownTestSuite() { delete dir_; }
-};
-FixtureDir* DestinationTest::dir_ = nullptr;
+class DestinationTest : public SharedFixtures<testing::TestWithParam<DestinationCase>> {};
 
 TEST_P(DestinationTest, TargetMovesTheViewAsTheViewerDoes) {
   const DestinationCase& c = GetParam();

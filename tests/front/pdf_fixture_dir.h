@@ -1,4 +1,5 @@
-// A temporary folder of generated fixtures, removed with the object.
+// A temporary folder of generated fixtures, removed with the object; and
+// the base of a suite whose tests share one.
 #pragma once
 
 #include <cstdlib>
@@ -6,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "front/pdf/pdf_document.h"
 #include "tools/pdfgen/fixtures.h"
@@ -43,6 +46,26 @@ class FixtureDir {
 
  private:
   std::string path_;
+};
+
+// Paths in the folder for n job files: STEM1.pdf to STEMn.pdf.
+inline std::vector<std::string> Paths(const FixtureDir& dir, const std::string& stem, size_t n) {
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < n; ++i) paths.push_back(dir.File(stem + std::to_string(i + 1) + ".pdf"));
+  return paths;
+}
+
+// The base of a suite whose tests share one folder of fixtures (dir_),
+// made before its first test and removed after its last.
+template <typename Base = testing::Test>
+class SharedFixtures : public Base {
+ protected:
+  static void SetUpTestSuite() { dir_ = new FixtureDir; }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static inline FixtureDir* dir_ = nullptr;
 };
 
 // Collects warning lines.

@@ -24,19 +24,15 @@ namespace {
 using sheafpdf::JobContent;
 using sheafpdf::PageRange;
 using sheafpdftest::FixtureDir;
+using sheafpdftest::Paths;
+using sheafpdftest::SharedFixtures;
 using H = QPDFObjectHandle;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::Not;
 
-class JobDocumentsTest : public testing::Test {
- protected:
-  static FixtureDir* dir_;
-  static void SetUpTestSuite() { dir_ = new FixtureDir; }
-  static void TearDownTestSuite() { delete dir_; }
-};
-FixtureDir* JobDocumentsTest::dir_ = nullptr;
+class JobDocumentsTest : public SharedFixtures<> {};
 
 struct Opened {
   explicit Opened(const std::string& path, const std::string& password = "") {
@@ -121,12 +117,6 @@ void ExpectClean(const std::string& path, const std::string& password = "") {
   EXPECT_THAT(out, HasSubstr("No syntax or stream encoding errors found")) << path;
   EXPECT_THAT(out, Not(HasSubstr("WARNING"))) << path;
   EXPECT_THAT(out, Not(HasSubstr("[exit"))) << path;
-}
-
-std::vector<std::string> Paths(const FixtureDir& dir, const std::string& stem, size_t n) {
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < n; ++i) paths.push_back(dir.File(stem + std::to_string(i + 1) + ".pdf"));
-  return paths;
 }
 
 // The "job-outline" fixture cut at its top level, and one job made from

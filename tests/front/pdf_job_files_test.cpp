@@ -22,15 +22,11 @@ namespace {
 
 using sheafpdf::PageRange;
 using sheafpdftest::FixtureDir;
+using sheafpdftest::Paths;
+using sheafpdftest::SharedFixtures;
 using testing::HasSubstr;
 
-class JobFilesTest : public testing::Test {
- protected:
-  static FixtureDir* dir_;
-  static void SetUpTestSuite() { dir_ = new FixtureDir; }
-  static void TearDownTestSuite() { delete dir_; }
-};
-FixtureDir* JobFilesTest::dir_ = nullptr;
+class JobFilesTest : public SharedFixtures<> {};
 
 struct Job {
   explicit Job(const std::string& path) {
@@ -48,12 +44,6 @@ struct Job {
     return 0;
   }
 };
-
-std::vector<std::string> Paths(const FixtureDir& dir, const std::string& stem, size_t n) {
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < n; ++i) paths.push_back(dir.File(stem + std::to_string(i + 1) + ".pdf"));
-  return paths;
-}
 
 std::vector<PageRange> OnePagePerJob(int pages) {
   std::vector<PageRange> ranges;

@@ -1,8 +1,9 @@
 #include "tests/window/window_session.h"
 
-#include <fstream>
+#include <stdexcept>
 
 #include "exchange/page_pictures.h"
+#include "sheafhost/lib/job_report.h"
 #include "sheafhost/lib/preview_run.h"
 #include "sheafhost/lib/program_paths.h"
 #include "tests/kit/windows.h"
@@ -52,12 +53,8 @@ void WriteBitmapFile(const std::string& path, int width, int height, COLORREF co
     ppm += char(GetGValue(c));
     ppm += char(GetBValue(c));
   }
-  const std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary);
-    out << sheafexchange::BitmapFromPixmap(ppm);
-  }
-  MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (!sheafhost::WriteWholeFile(path, sheafexchange::BitmapFromPixmap(ppm)))
+    throw std::runtime_error("cannot write " + path);
 }
 
 std::string AllText(HWND window) {

@@ -83,16 +83,12 @@ void WriteJobOutline(const std::string& path) {
     nums.push_back(H::newInteger(std::stoi(l[0])));
     nums.push_back(H::parse(l[1]));
   }
-  H labels = H::newDictionary();
-  labels.replaceKey("/Nums", H::newArray(nums));
-  pdf.Catalog().replaceKey("/PageLabels", pdf.Indirect(labels));
-  H info = pdf.Indirect(H::newDictionary());
-  info.replaceKey("/Title", Bytes("The Whole Manual"));
-  info.replaceKey("/Author", Bytes("Sheafcast"));
-  info.replaceKey("/Subject", Bytes("Jobs that keep their bookmarks"));
-  info.replaceKey("/Keywords", Bytes("outline, labels"));
-  info.replaceKey("/CreationDate", Bytes("D:20260101120000Z"));
-  pdf.Pdf().getTrailer().replaceKey("/Info", info);
+  pdf.SetPageLabels(nums);
+  pdf.SetInfo({{"/Title", "The Whole Manual"},
+               {"/Author", "Sheafcast"},
+               {"/Subject", "Jobs that keep their bookmarks"},
+               {"/Keywords", "outline, labels"},
+               {"/CreationDate", "D:20260101120000Z"}});
   const std::string xmp =
       "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
       "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
@@ -101,10 +97,7 @@ void WriteJobOutline(const std::string& path) {
       "<rdf:li xml:lang=\"de\">Das ganze Handbuch</rdf:li></rdf:Alt></dc:title>\n"
       "<dc:creator><rdf:Seq><rdf:li>Sheafcast</rdf:li></rdf:Seq></dc:creator>\n"
       "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
-  H metadata = H::newStream(&pdf.Pdf(), xmp);
-  metadata.getDict().replaceKey("/Type", H::newName("/Metadata"));
-  metadata.getDict().replaceKey("/Subtype", H::newName("/XML"));
-  pdf.Catalog().replaceKey("/Metadata", metadata);
+  pdf.SetMetadata(xmp);
   pdf.Catalog().replaceKey("/Lang", Bytes("en-GB"));
   pdf.Catalog().replaceKey("/PageLayout", H::newName("/TwoPageRight"));
   pdf.Catalog().replaceKey("/PageMode", H::newName("/UseOutlines"));
@@ -180,9 +173,7 @@ void WriteRestricted(const std::string& path, int method) {
   for (int p = 0; p < 6; p += 2)
     pdf.Bookmark(pdf.AddBookmark(-1, "Part " + std::to_string(p / 2 + 1)))
         .replaceKey("/Dest", H::newArray(std::vector<H>{pdf.Page(p), H::newName("/Fit")}));
-  H info = pdf.Indirect(H::newDictionary());
-  info.replaceKey("/Title", Bytes("Restricted"));
-  pdf.Pdf().getTrailer().replaceKey("/Info", info);
+  pdf.SetInfo({{"/Title", "Restricted"}});
   WriteOptions options;
   options.encrypt = true;
   options.ownerPassword = kRestrictedOwnerPassword;

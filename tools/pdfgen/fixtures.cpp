@@ -19,10 +19,7 @@ namespace {
 using H = QPDFObjectHandle;
 
 void AddInfoAndMetadata(PdfBuilder& pdf) {
-  H info = pdf.Indirect(H::newDictionary());
-  info.replaceKey("/Title", Bytes(kInfoTitle));
-  info.replaceKey("/Author", Bytes("Sheafcast"));
-  pdf.Pdf().getTrailer().replaceKey("/Info", info);
+  pdf.SetInfo({{"/Title", kInfoTitle}, {"/Author", "Sheafcast"}});
   const std::string xmp = std::string(
                               "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
                               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
@@ -32,10 +29,7 @@ void AddInfoAndMetadata(PdfBuilder& pdf) {
                           kXmpTitle +
                           "</rdf:li></rdf:Alt></dc:title>\n</rdf:Description></rdf:RDF></x:xmpmeta>\n"
                           "<?xpacket end=\"w\"?>";
-  H metadata = H::newStream(&pdf.Pdf(), xmp);
-  metadata.getDict().replaceKey("/Type", H::newName("/Metadata"));
-  metadata.getDict().replaceKey("/Subtype", H::newName("/XML"));
-  pdf.Catalog().replaceKey("/Metadata", metadata);
+  pdf.SetMetadata(xmp);
 }
 
 // Six pages; "Start" goes to page 1, "Target" the given way to page 4. The

@@ -155,14 +155,9 @@ void WriteManual(const std::string& path, int pages, int bookmarks, bool labels,
       nums.push_back(H::newInteger(front));
       nums.push_back(H::parse("<< /S /D >>"));
     }
-    H pageLabels = H::newDictionary();
-    pageLabels.replaceKey("/Nums", H::newArray(nums));
-    pdf.Catalog().replaceKey("/PageLabels", pdf.Indirect(pageLabels));
+    pdf.SetPageLabels(nums);
   }
-  H info = pdf.Indirect(H::newDictionary());
-  info.replaceKey("/Title", Bytes("Sheafcast Benchmark Manual"));
-  info.replaceKey("/Producer", Bytes("sheafpdfgen"));
-  pdf.Pdf().getTrailer().replaceKey("/Info", info);
+  pdf.SetInfo({{"/Title", "Sheafcast Benchmark Manual"}, {"/Producer", "sheafpdfgen"}});
   WriteOptions options;
   options.objectStreams = true;
   pdf.Write(path, options);

@@ -108,6 +108,25 @@ void PdfBuilder::LinkOutline() {
   pdf_.getRoot().replaceKey("/PageMode", Name("/UseOutlines"));
 }
 
+void PdfBuilder::SetInfo(const std::vector<std::pair<std::string, std::string>>& entries) {
+  QPDFObjectHandle info = Indirect(QPDFObjectHandle::newDictionary());
+  for (const auto& [key, value] : entries) info.replaceKey(key, Bytes(value));
+  pdf_.getTrailer().replaceKey("/Info", info);
+}
+
+void PdfBuilder::SetMetadata(const std::string& xmp) {
+  QPDFObjectHandle metadata = QPDFObjectHandle::newStream(&pdf_, xmp);
+  metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+  metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+  Catalog().replaceKey("/Metadata", metadata);
+}
+
+void PdfBuilder::SetPageLabels(const std::vector<QPDFObjectHandle>& nums) {
+  QPDFObjectHandle labels = QPDFObjectHandle::newDictionary();
+  labels.replaceKey("/Nums", QPDFObjectHandle::newArray(nums));
+  Catalog().replaceKey("/PageLabels", Indirect(labels));
+}
+
 void PdfBuilder::SetNameTree(std::vector<std::pair<std::string, QPDFObjectHandle>> entries, size_t fanout) {
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   fanout = std::max<size_t>(fanout, 2);

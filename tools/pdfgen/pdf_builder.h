@@ -45,6 +45,13 @@ class PdfBuilder {
   // TeX's PDF back ends.
   void SetNameTree(std::vector<std::pair<std::string, QPDFObjectHandle>> entries, size_t fanout);
 
+  // The trailer's /Info, each value a string of those bytes ({"/Title", "A manual"}).
+  void SetInfo(const std::vector<std::pair<std::string, std::string>>& entries);
+  // The catalog's /Metadata: an XMP packet, as a stream.
+  void SetMetadata(const std::string& xmp);
+  // The catalog's /PageLabels: a number tree of these /Nums (a page index, its label dictionary, ...).
+  void SetPageLabels(const std::vector<QPDFObjectHandle>& nums);
+
   std::string WriteToMemory(const WriteOptions& options = {});
   void Write(const std::string& path, const WriteOptions& options = {});
 
