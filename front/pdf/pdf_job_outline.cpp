@@ -1,5 +1,8 @@
 #include "pdf_job_outline.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "pdf_job_links.h"
 #include "pdf_outline.h"
 
@@ -40,6 +43,38 @@ JobOutline::JobOutline(QPDF& source, DestinationResolver& destinations) {
   } catch (const std::exception&) {
     items_.clear();  // the front has already said why it cannot read the tree
   }
+  // Depth first, each item's descendants follow it: [i, subtreeEnd_[i]).
+  const size_t n = items_.size();
+  subtreeEnd_.resize(n);
+  for (size_t i = n; i-- > 0;) {
+    subtreeEnd_[i] = std::max(subtreeEnd_[i], i + 1);
+    const int parent = items_[i].parent;
+    if (parent >= 0 && size_t(parent) < i) subtreeEnd_[size_t(parent)] = std::max(subtreeEnd_[size_t(parent)], subtreeEnd_[i]);
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (items_[i].page >= 0) byPage_.push_back(i);
+  std::stable_sort(byPage_.begin(), byPage_.end(),
+                   [&](size_t a, size_t b) { return items_[a].page < items_[b].page; });
+}
+
+std::vector<size_t> JobOutline::KeptItems(std::int32_t first, std::int32_t last, int own) const {
+  std::vector<size_t> kept;
+  const auto pageOf = [&](size_t i) { return items_[i].page; };
+  const auto from = std::lower_bound(byPage_.begin(), byPage_.end(), first,
+                                     [&](size_t i, std::int32_t page) { return pageOf(i) < page; });
+  const auto to = std::upper_bound(from, byPage_.end(), last,
+                                   [&](std::int32_t page, size_t i) { return page < pageOf(i); });
+  kept.assign(from, to);
+  if (own >= 0) {
+    kept.push_back(size_t(own));
+    // A bookmark of the job's own branch that leads to no page (a web link)
+    // still belongs with it; one leading to a page outside the job does not.
+    for (size_t i = size_t(own) + 1; i < subtreeEnd_[size_t(own)]; ++i)
+      if (items_[i].page < 0) kept.push_back(i);
+  }
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  return kept;
 }
 
 H JobOutline::TitleOf(int own) {
@@ -53,10 +88,9 @@ void JobOutline::Write(QPDF& out, DestinationResolver& destinations, const std::
   const size_t n = items_.size();
   const std::int32_t last = first + std::int32_t(copies.size()) - 1;
   if (own >= int(n)) own = -1;
-  // Which items the job keeps, and each one's index among the kept ones;
-  // parents come before their children, so one pass sees every ancestor.
-  std::vector<char> underOwn(n, 0);
-  std::vector<int> kept(n, -1), nearestKept(n, -1);
+  // The items the job keeps, found without a pass over the whole outline
+  // (a job of a big manual keeps a few of its many thousand bookmarks).
+  const std::vector<size_t> keptItems = KeptItems(first, last, own);
   struct Node {
     size_t source;
     int parent;  // among the nodes, -1: the top
@@ -64,20 +98,21 @@ void JobOutline::Write(QPDF& out, DestinationResolver& destinations, const std::
     int count = 0;  // items shown under it when open
   };
   std::vector<Node> nodes;
-  for (size_t i = 0; i < n; ++i) {
-    Item& it = items_[i];
-    const int parentNearest = it.parent >= 0 ? nearestKept[size_t(it.parent)] : -1;
-    underOwn[i] = int(i) == own || (it.parent >= 0 && underOwn[size_t(it.parent)]);
-    const bool inJob = it.page >= first && it.page <= last;
-    // A bookmark of the job's own branch that leads to no page (a web link)
-    // still belongs with it; one leading to a page outside the job does not.
-    const bool keep = int(i) == own || inJob || (underOwn[i] && it.page < 0);
-    if (keep) {
-      kept[i] = int(nodes.size());
-      nodes.push_back({i, parentNearest, {}});
-      if (parentNearest >= 0) nodes[size_t(parentNearest)].children.push_back(kept[i]);
+  // Each kept item under its nearest kept ancestor; parents come before
+  // their children, so that ancestor is already among the nodes.
+  std::unordered_map<size_t, int> nodeOf;
+  for (size_t i : keptItems) {
+    int parentNearest = -1;
+    for (int a = items_[i].parent; a >= 0 && size_t(a) < i; a = items_[size_t(a)].parent) {
+      const auto found = nodeOf.find(size_t(a));
+      if (found != nodeOf.end()) {
+        parentNearest = found->second;
+        break;
+      }
     }
-    nearestKept[i] = keep ? kept[i] : parentNearest;
+    nodeOf[i] = int(nodes.size());
+    nodes.push_back({i, parentNearest, {}});
+    if (parentNearest >= 0) nodes[size_t(parentNearest)].children.push_back(int(nodes.size()) - 1);
   }
   if (nodes.empty()) return;
 

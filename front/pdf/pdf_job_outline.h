@@ -37,7 +37,12 @@ class JobOutline {
     std::int32_t page;  // -1 when it leads to no page
     bool open;
   };
+  // The items kept for pages first..last and bookmark `own`, in list order.
+  std::vector<size_t> KeptItems(std::int32_t first, std::int32_t last, int own) const;
+
   std::vector<Item> items_;
+  std::vector<size_t> subtreeEnd_;  // an item's descendants end before this index
+  std::vector<size_t> byPage_;      // the items leading to a page, by page
 };
 
 }  // namespace sheafpdf
