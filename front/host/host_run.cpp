@@ -106,8 +106,9 @@ class LineSplitter {
 }  // namespace
 
 void RunHost(const ChildProgram& command, const SignalWatch& signals, const HostLimits& limits,
-             const std::function<void(const std::string&)>& onLine) {
+             const std::function<void(const std::string&)>& onLine, const std::function<void()>& meanwhile) {
   ProcessGroup host(command, signals.OriginalMask());
+  if (meanwhile) meanwhile();
   // The grace for ending the tree: the usual one unless the limit is near.
   const auto grace = [&]() -> Clock::duration {
     if (!limits.until) return ProcessGroup::kGrace;

@@ -26,7 +26,12 @@ struct HostLimits {
 // Returns when the host succeeded. Throws Failure with the host's own
 // reason (a usage failure when it refused its input, exchange/host_invocation.h) or
 // when the time limit passed, and Interrupted when a watched signal came.
+// `meanwhile` (when set) runs on this thread once the host has started,
+// before its output is read (the pipes keep it); a signal or the limit
+// that comes meanwhile is acted on when it returns, and what it throws
+// ends the host first.
 void RunHost(const ChildProgram& command, const SignalWatch& signals, const HostLimits& limits,
-             const std::function<void(const std::string&)>& onLine);
+             const std::function<void(const std::string&)>& onLine,
+             const std::function<void()>& meanwhile = nullptr);
 
 }  // namespace sheafcast
