@@ -36,7 +36,7 @@ OpenedPdf OpenGuarded(const Options& o, const std::string& path, const TempFolde
 // "-": standard input, copied into the run's folder first.
 std::string PdfPath(const Options& o, const TempFolder& temp, const SignalWatch& signals, const RunDeadline& deadline) {
   if (o.pdf != "-") return o.pdf;
-  const std::string copy = temp.File("standard-input.pdf");
+  std::string copy = temp.File("standard-input.pdf");
   CopyStandardInput(copy, signals, deadline);
   return copy;
 }

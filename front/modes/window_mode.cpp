@@ -31,7 +31,7 @@ std::string WritePrintersFile(const PreparedRun& run, const JobDelivery& deliver
   file.printers = DescribePrinters(signals, delivery.Deadline(), &file.noPrinters);
   file.folder = delivery.StartFolder();
   file.current = delivery.Current();
-  const std::string path = run.temp.File("printers.json");
+  std::string path = run.temp.File("printers.json");
   WriteFileWhole(path, sheafexchange::PrintersFileJson(file).dump() + "\n", Lasting::Scratch);
   return path;
 }

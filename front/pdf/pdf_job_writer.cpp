@@ -202,7 +202,7 @@ bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<P
   // The longest jobs first, so that no worker is left with one at the end.
   std::vector<size_t> order(ranges.size());
   std::iota(order.begin(), order.end(), 0);
-  const auto pagesOf = [&](size_t j) { return size_t(ranges[j].last - ranges[j].first + 1); };
+  const auto pagesOf = [&](size_t j) { return size_t(ranges[j].last) - size_t(ranges[j].first) + 1; };
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pagesOf(a) > pagesOf(b); });
   size_t pages = 0;
   for (size_t j = 0; j < ranges.size(); ++j) pages += pagesOf(j);

@@ -302,7 +302,7 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
     const long long kb = PrivateKb(w.pid);
     if (justMeasured && kb > 0) {
       firstKb = kb;
-      budgetKb = std::max(kb * 5 / 4, kb + 32 * 1024);
+      budgetKb = std::max(kb * 5 / 4, kb + 32LL * 1024);
     }
     // Another job like the first would take it past its budget.
     if (budgetKb > 0 && kb + firstKb > budgetKb) {
@@ -391,7 +391,7 @@ size_t AffordableWorkers(size_t wanted) {
   if (availableKb <= 0 || rssPages <= 0) return std::max<size_t>(wanted, 1);
   const long long rssKb = rssPages * (sysconf(_SC_PAGESIZE) / 1024);
   // Half of what is free, for workers that each might grow to our size.
-  const long long each = std::max<long long>(rssKb, 32 * 1024);
+  const long long each = std::max<long long>(rssKb, 32LL * 1024);
   const size_t affordable = size_t(std::max<long long>(1, availableKb / 2 / each));
   return std::max<size_t>(1, std::min(wanted, affordable));
 }

@@ -18,7 +18,7 @@ namespace sheafcast {
 namespace {
 
 // A list longer than this is no list of ours.
-constexpr std::streamsize kMostBytes = 64 * 1024;
+constexpr std::streamsize kMostBytes = std::streamsize{64} * 1024;
 
 std::string ReadSmall(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -83,7 +83,7 @@ WindowDocuments::Read WindowDocuments::ReadFile(const std::string& path, const s
 std::string WindowDocuments::Take(const std::string& path, OpenedPdf pdf) {
   const std::string shownName = ShownName(path);
   pdf.description.title = sheafexchange::Printable(shownName);  // valid UTF-8, whatever the file's name
-  const std::string description = run_.temp.File("document-" + std::to_string(++documents_) + ".json");
+  std::string description = run_.temp.File("document-" + std::to_string(++documents_) + ".json");
   WriteFileWhole(description, sheafexchange::ToJson(pdf.description), Lasting::Scratch);
   run_.opened = std::move(pdf);  // the delivery holds this one, and now the new document
   shown_.pdf = shownName;
