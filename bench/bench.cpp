@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "plugin/abi/trace_viewer.h"
-#include "sheafhost/lib/program_paths.h"
 #include "sheafhost/lib/host.h"
+#include "sheafhost/lib/program_paths.h"
 #include "sheafhost/lib/run_command.h"
 #include "tests/kit/trace_viewer_window.h"
 #include "tests/kit/windows.h"

@@ -74,7 +74,7 @@ struct JobReport {
   std::vector<PrintedJob> jobs;
   std::vector<AloneRange> alone;  // one per bookmark, depth first; empty unless asked for
   std::vector<std::string> alerts;
-  std::string dialog;          // the dialog's text, empty when none showed
+  std::string dialog;           // the dialog's text, empty when none showed
   std::string answer = "none";  // "OK", "Cancel" or "none"
   bool cancelled = false;       // stopped by the person in the window
 };
@@ -86,9 +86,9 @@ struct NamedMove {
   const char* name;
 };
 inline constexpr NamedMove kNamedMoves[] = {{ViewMove::FirstPage, "FirstPage"},
-                                           {ViewMove::LastPage, "LastPage"},
-                                           {ViewMove::NextPage, "NextPage"},
-                                           {ViewMove::PrevPage, "PrevPage"}};
+                                            {ViewMove::LastPage, "LastPage"},
+                                            {ViewMove::NextPage, "NextPage"},
+                                            {ViewMove::PrevPage, "PrevPage"}};
 
 // The name of a relative move; "" for GoToPage and None.
 inline const char* NameOf(ViewMove move) {
@@ -270,8 +270,12 @@ inline std::string ToJson(const JobReport& r) {
   using detail::json;
   json out = {{"jobs", json::array()}, {"alerts", r.alerts}, {"dialog", r.dialog}, {"answer", r.answer}};
   for (const PrintedJob& j : r.jobs)
-    out["jobs"].push_back({{"first", j.first}, {"last", j.last}, {"psLevel", j.psLevel},
-                           {"binaryOK", j.binaryOK}, {"shrinkToFit", j.shrinkToFit}, {"bookmark", j.bookmark}});
+    out["jobs"].push_back({{"first", j.first},
+                           {"last", j.last},
+                           {"psLevel", j.psLevel},
+                           {"binaryOK", j.binaryOK},
+                           {"shrinkToFit", j.shrinkToFit},
+                           {"bookmark", j.bookmark}});
   if (!r.alone.empty()) {
     out["alone"] = json::array();
     for (const AloneRange& a : r.alone) out["alone"].push_back({a.first, a.last});

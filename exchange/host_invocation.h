@@ -75,14 +75,14 @@ struct HostInvocation {
   std::string jobsOut;   // the job report file (a Linux path)
   HostAnswer answer = HostAnswer::Person;
   bool trace = false;
-  bool jobsTable = false;  // the front prints its own
-  std::string pagesDir;    // Window only: as the host sees it (a Windows path)
-  std::string jobsTarget;  // Window only
-  std::string printers;    // Window only: the printers file (a Windows path)
+  bool jobsTable = false;        // the front prints its own
+  std::string pagesDir;          // Window only: as the host sees it (a Windows path)
+  std::string jobsTarget;        // Window only
+  std::string printers;          // Window only: the printers file (a Windows path)
   bool deliveryAnswers = false;  // Window only: the front answers as it writes (delivery_answers.h)
-  std::string viewOnly;    // Window only: why the document may only be viewed; empty: it prints
-  std::string open;        // Window only, without a document: the file the window asks for (a Linux path)
-  std::string alert;       // Alert only: the text, UTF-8
+  std::string viewOnly;          // Window only: why the document may only be viewed; empty: it prints
+  std::string open;              // Window only, without a document: the file the window asks for (a Linux path)
+  std::string alert;             // Alert only: the text, UTF-8
 
   std::vector<std::string> Arguments() const {
     std::vector<std::string> args;
@@ -94,9 +94,7 @@ struct HostInvocation {
         if (answer == HostAnswer::Yes) args.push_back(kHostYes);
         if (answer == HostAnswer::No) args.push_back(kHostNo);
         break;
-      case HostMode::Alone:
-        args.insert(args.end(), {kHostAlone, kHostYes});
-        break;
+      case HostMode::Alone: args.insert(args.end(), {kHostAlone, kHostYes}); break;
       case HostMode::Window:
         args.push_back(kHostWindow);
         if (!pagesDir.empty()) args.insert(args.end(), {kHostPagesDir, pagesDir});
@@ -106,9 +104,7 @@ struct HostInvocation {
         if (!viewOnly.empty()) args.insert(args.end(), {kHostViewOnly, viewOnly});
         if (!open.empty()) args.insert(args.end(), {kHostOpen, open});
         break;
-      case HostMode::Alert:
-        args.insert(args.end(), {kHostAlert, alert});
-        break;
+      case HostMode::Alert: args.insert(args.end(), {kHostAlert, alert}); break;
     }
     if (trace) args.push_back(kHostTrace);
     return args;

@@ -72,12 +72,15 @@ inline PageLookup LookUpPage(const std::vector<std::string>& labels, std::int64_
     if (folded(labels[i]) != folded(text)) continue;
     if (found < 0) found = std::int64_t(i);
     else if (labels[size_t(found)] != labels[i])
-      return {-1, "\"" + text + "\" could be page " + labels[size_t(found)] + " or " + labels[i] + ": type it as shown"};
+      return {-1,
+              "\"" + text + "\" could be page " + labels[size_t(found)] + " or " + labels[i] + ": type it as shown"};
   }
   if (found >= 0) return {found, ""};
-  const std::string last = " (the last page is " + (labels.empty() || labels.back().empty()
-                                                        ? std::to_string(pages)
-                                                        : labels.back() + ", page " + std::to_string(pages)) + ")";
+  const std::string last =
+      " (the last page is " +
+      (labels.empty() || labels.back().empty() ? std::to_string(pages)
+                                               : labels.back() + ", page " + std::to_string(pages)) +
+      ")";
   if (text.empty()) return {-1, "Type a page number" + std::string(labels.empty() ? "" : " or label")};
   if (text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
     return {-1, labels.empty() ? "\"" + text + "\" is no page number" : "No page is labelled \"" + text + "\""};

@@ -65,7 +65,8 @@ inline std::string BitmapFromPixmap(const std::string& ppm) {
     }
     long value = 0;
     const size_t start = at;
-    while (at < ppm.size() && ppm[at] >= '0' && ppm[at] <= '9' && at - start < 7) value = value * 10 + (ppm[at++] - '0');
+    while (at < ppm.size() && ppm[at] >= '0' && ppm[at] <= '9' && at - start < 7)
+      value = value * 10 + (ppm[at++] - '0');
     if (at == start) throw std::invalid_argument("not a pixmap header");
     return value;
   };
@@ -86,12 +87,12 @@ inline std::string BitmapFromPixmap(const std::string& ppm) {
   bmp[0] = 'B';
   bmp[1] = 'M';
   put(2, std::uint32_t(size), 4);
-  put(10, 54, 4);                         // where the pixels start
-  put(14, 40, 4);                         // BITMAPINFOHEADER
+  put(10, 54, 4);  // where the pixels start
+  put(14, 40, 4);  // BITMAPINFOHEADER
   put(18, std::uint32_t(width), 4);
-  put(22, std::uint32_t(height), 4);      // positive: bottom up
-  put(26, 1, 2);                          // planes
-  put(28, 24, 2);                         // bits per pixel; no compression, the rest zero
+  put(22, std::uint32_t(height), 4);  // positive: bottom up
+  put(26, 1, 2);                      // planes
+  put(28, 24, 2);                     // bits per pixel; no compression, the rest zero
   put(34, std::uint32_t(stride * size_t(height)), 4);
   for (long y = 0; y < height; ++y) {
     const char* row = ppm.data() + at + size_t(y) * size_t(width) * 3;

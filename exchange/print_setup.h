@@ -96,13 +96,11 @@ inline nlohmann::json PrintersFileJson(const PrintersFile& f) {
     nlohmann::json options = nlohmann::json::array();
     for (const PrinterOption& o : p.options)
       options.push_back({{"name", o.name}, {"default", o.byDefault}, {"supported", o.supported}});
-    printers.push_back({{"name", p.name},
-                        {"default", p.isDefault},
-                        {"copies", {p.minCopies, p.maxCopies}},
-                        {"options", options}});
+    printers.push_back(
+        {{"name", p.name}, {"default", p.isDefault}, {"copies", {p.minCopies, p.maxCopies}}, {"options", options}});
   }
-  nlohmann::json current = {{"printer", f.current.printer}, {"copies", f.current.copies},
-                            {"options", nlohmann::json::array()}};
+  nlohmann::json current = {
+      {"printer", f.current.printer}, {"copies", f.current.copies}, {"options", nlohmann::json::array()}};
   for (const JobOption& o : f.current.options) current["options"].push_back({o.first, o.second});
   return {{"printers", printers}, {"noPrinters", f.noPrinters}, {"folder", f.folder}, {"current", current}};
 }

@@ -51,10 +51,8 @@ inline std::vector<RepeatedPages> RepeatsOf(const std::vector<PrintedJob>& jobs)
     if (i == edges.size()) break;
     const std::int64_t until = edges[i].first - 1;
     if (times < 2) continue;
-    if (!repeats.empty() && repeats.back().times == times && repeats.back().last + 1 == at)
-      repeats.back().last = until;
-    else
-      repeats.push_back({at, until, times});
+    if (!repeats.empty() && repeats.back().times == times && repeats.back().last + 1 == at) repeats.back().last = until;
+    else repeats.push_back({at, until, times});
   }
   return repeats;
 }

@@ -15,16 +15,16 @@
 #include "exchange/printable.h"
 #include "front/deliver/cups_printer.h"
 #include "front/deliver/job_delivery.h"
-#include "front/run/failure.h"
-#include "front/run/signal_watch.h"
 #include "front/modes/command_mode.h"
 #include "front/modes/list_mode.h"
 #include "front/modes/prepared_run.h"
 #include "front/modes/run_mode.h"
 #include "front/modes/version_mode.h"
-#include "front/options/options.h"
-#include "front/run/stop_guard.h"
 #include "front/modes/window_mode.h"
+#include "front/options/options.h"
+#include "front/run/failure.h"
+#include "front/run/signal_watch.h"
+#include "front/run/stop_guard.h"
 
 namespace sheafcast {
 namespace {

@@ -7,7 +7,8 @@ namespace sheafhost {
 void DeclareHostOptions(CLI::App& app, HostOptions& o) {
   o.module = BesideThisProgram("Sheafcast.api");
   app.add_option("--module", o.module, "the plug-in module to load");
-  app.add_option(sheafexchange::kHostDocument, o.document, "document description (JSON) to open as the active document");
+  app.add_option(sheafexchange::kHostDocument, o.document,
+                 "document description (JSON) to open as the active document");
   app.add_option("--title", o.title, "the document's name, as reports show it (default: the --document path)");
   app.add_option("--select", o.selection,
                  "a selected bookmark, by title path (\"Part II/Chapter 3\") or position (\"2.3\"); repeat in order")

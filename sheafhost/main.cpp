@@ -55,8 +55,8 @@ HWND CreateMainWindow(const std::string& title) {
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = "SheafhostMain";
   RegisterClassA(&wc);
-  HWND w = CreateWindowExA(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 80, 60, 900, 640, nullptr,
-                           nullptr, wc.hInstance, nullptr);
+  HWND w = CreateWindowExA(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 80, 60, 900, 640, nullptr, nullptr,
+                           wc.hInstance, nullptr);
   if (w != nullptr) {
     ShowWindow(w, SW_SHOWNORMAL);
     SetForegroundWindow(w);
@@ -315,14 +315,10 @@ int Run(int argc, char** argv) {
   std::cout << std::unitbuf;  // in step with a trace viewer writing to the same terminal
   SelectBookmarks(host.Viewer(), o, document);
   switch (kind) {
-    case sheafhost::RunKind::Window:
-      return WindowMode(host, o, document);
-    case sheafhost::RunKind::LoadingOnly:
-      return LoadingOnlyMode(host, o, document);
-    case sheafhost::RunKind::Alone:
-      return AloneMode(host, o, document);
-    default:
-      return CommandMode(host, o, document);
+    case sheafhost::RunKind::Window: return WindowMode(host, o, document);
+    case sheafhost::RunKind::LoadingOnly: return LoadingOnlyMode(host, o, document);
+    case sheafhost::RunKind::Alone: return AloneMode(host, o, document);
+    default: return CommandMode(host, o, document);
   }
 }
 

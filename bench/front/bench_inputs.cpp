@@ -70,7 +70,8 @@ void WriteSparseWithBookmarks(const std::string& path) {
   const size_t table = bytes.rfind("\nxref\n") + 1;
   const size_t at = bytes.rfind("startxref\n");
   if (table == 0 || at == std::string::npos || at < table) throw std::runtime_error("no cross-reference table");
-  const std::string tail = bytes.substr(table, at - table) + "startxref\n" + std::to_string(table + kHole) + "\n%%EOF\n";
+  const std::string tail =
+      bytes.substr(table, at - table) + "startxref\n" + std::to_string(table + kHole) + "\n%%EOF\n";
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), std::streamsize(table));
   out.seekp(std::streamoff(table + kHole));  // past the end: a hole, not bytes on disk
@@ -89,9 +90,9 @@ void WriteNamedLinks(const std::string& path) {
       const std::string name = "dest." + std::to_string(p) + "." + std::to_string(k);
       H value = H::newDictionary();
       // Each destination on another page, as an index's or a cross-reference's links go.
-      value.replaceKey("/D", H::newArray(std::vector<H>{pdf.Page((p * 7 + k * 131 + 1) % kLinkedPages),
-                                                        H::newName("/XYZ"), H::newInteger(72),
-                                                        H::newInteger(720 - 60 * k), H::newNull()}));
+      value.replaceKey("/D",
+                       H::newArray(std::vector<H>{pdf.Page((p * 7 + k * 131 + 1) % kLinkedPages), H::newName("/XYZ"),
+                                                  H::newInteger(72), H::newInteger(720 - 60 * k), H::newNull()}));
       tree.emplace_back(name, pdf.Indirect(value));
       H link = H::parse("<< /Type /Annot /Subtype /Link /Border [0 0 0] /A << /S /GoTo >> >>");
       link.replaceKey("/Rect", H::newArray(std::vector<H>{H::newInteger(72), H::newInteger(700 - 60 * k),
@@ -103,8 +104,8 @@ void WriteNamedLinks(const std::string& path) {
   }
   for (int part = 0; part < 10; ++part) {
     const int item = pdf.AddBookmark(-1, "Part " + std::to_string(part + 1));
-    pdf.Bookmark(item).replaceKey(
-        "/Dest", H::newArray(std::vector<H>{pdf.Page(part * kLinkedPages / 10), H::newName("/Fit")}));
+    pdf.Bookmark(item).replaceKey("/Dest",
+                                  H::newArray(std::vector<H>{pdf.Page(part * kLinkedPages / 10), H::newName("/Fit")}));
   }
   pdf.SetNameTree(std::move(tree), 32);
   sheafpdfgen::WriteOptions options;

@@ -28,8 +28,7 @@ std::vector<Range> RangesOfFiles(const std::string& dir) {
   for (const auto& f : fs::directory_iterator(dir, ec)) {
     std::smatch m;
     const std::string file = f.path().filename().string();
-    if (std::regex_search(file, m, name))
-      jobs.push_back({std::stol(m[1]), {std::stoi(m[2]), std::stoi(m[3])}});
+    if (std::regex_search(file, m, name)) jobs.push_back({std::stol(m[1]), {std::stoi(m[2]), std::stoi(m[3])}});
   }
   std::sort(jobs.begin(), jobs.end());
   std::vector<Range> ranges;
@@ -41,9 +40,12 @@ Figure Peer(const Tools& tools, const std::string& program, const std::string& n
             const std::string& out) {
   if (program.empty()) return Missing("mutool is not installed: package mupdf-tools");
   if (!fs::exists(program) && program.find('/') != std::string::npos) return Missing(program + " is not built");
-  return Measure({argv, {}, Log(tools, name)}, [&] {
-    if (!out.empty()) Fresh(out);
-  }, out);
+  return Measure(
+      {argv, {}, Log(tools, name)},
+      [&] {
+        if (!out.empty()) Fresh(out);
+      },
+      out);
 }
 
 Figure QpdfList(const Tools& tools, const std::string& pdf) {
@@ -78,15 +80,15 @@ Row OpenRow(const Tools& tools, const std::string& pdf, const std::vector<std::s
 }
 
 Row JobsRow(const Tools& tools, const std::string& pdf, const std::vector<std::string>& selection,
-            const std::string& what, const std::vector<std::string>& env, const Row* peers,
-            const std::string& cpus) {
+            const std::string& what, const std::vector<std::string>& env, const Row* peers, const std::string& cpus) {
   Row r;
   const std::string out = tools.work + "/front-out";
   std::vector<std::string> argv = {tools.front, pdf};
   if (!cpus.empty()) argv.insert(argv.begin(), {"taskset", "-c", cpus});
   argv.insert(argv.end(), selection.begin(), selection.end());
   argv.insert(argv.end(), {"--yes", "--out", out});
-  r.front = Measure({argv, env, Log(tools, "front-jobs")}, [&] { fs::remove_all(out); }, out);
+  r.front = Measure(
+      {argv, env, Log(tools, "front-jobs")}, [&] { fs::remove_all(out); }, out);
   const std::vector<Range> ranges = r.front.run.ok ? RangesOfFiles(out) : std::vector<Range>{};
   r.work = what + " (" + std::to_string(ranges.size()) + " jobs)";
   if (peers) {

@@ -10,13 +10,13 @@
 namespace sheafbench {
 
 struct Tools {
-  std::string front;      // build/bin/sheafcast
-  std::string qpdfPeer;   // sheafcast_peer_qpdf
-  std::string mutool;     // empty when MuPDF is not installed
-  std::string peersDir;   // the MuPDF scripts
-  std::string oneCore;    // the preload that makes a one-core machine
-  std::string launcher;   // scripts/with_wine.sh
-  std::string work;       // a scratch folder of ours
+  std::string front;     // build/bin/sheafcast
+  std::string qpdfPeer;  // sheafcast_peer_qpdf
+  std::string mutool;    // empty when MuPDF is not installed
+  std::string peersDir;  // the MuPDF scripts
+  std::string oneCore;   // the preload that makes a one-core machine
+  std::string launcher;  // scripts/with_wine.sh
+  std::string work;      // a scratch folder of ours
 };
 
 // --list beside the peers' open and outline walk.

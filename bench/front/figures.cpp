@@ -80,12 +80,9 @@ double RepeatAbove() { return FromEnvironment("SHEAFCAST_BENCH_REPEAT_ABOVE", 15
 std::string Bytes(std::uint64_t bytes) {
   char text[32];
   const double b = double(bytes);
-  if (b >= 1e9)
-    std::snprintf(text, sizeof text, "%.2f GB", b / 1e9);
-  else if (b >= 1e6)
-    std::snprintf(text, sizeof text, "%.1f MB", b / 1e6);
-  else
-    std::snprintf(text, sizeof text, "%.0f KB", b / 1e3);
+  if (b >= 1e9) std::snprintf(text, sizeof text, "%.2f GB", b / 1e9);
+  else if (b >= 1e6) std::snprintf(text, sizeof text, "%.1f MB", b / 1e6);
+  else std::snprintf(text, sizeof text, "%.0f KB", b / 1e3);
   return text;
 }
 

@@ -100,8 +100,12 @@ std::vector<Row> JobsOnCores(const Tools& tools, const std::string& pdf, const s
     const double memory = Ratio(rows.back().front, rows.back().qpdf, true);
     const auto target = [&](const std::string& of, double ratio, double goal) {
       if (ratio <= 0) std::snprintf(line, sizeof line, "%s, %s: not measured", what.c_str(), of.c_str());
-      else if (ratio <= goal) std::snprintf(line, sizeof line, "%s, %s: %.2fx of libqpdf (target <= %.1fx), met", what.c_str(), of.c_str(), ratio, goal);
-      else std::snprintf(line, sizeof line, "%s, %s: %.2fx of libqpdf (target <= %.1fx), MISSED by %.0f %%", what.c_str(), of.c_str(), ratio, goal, (ratio / goal - 1) * 100);
+      else if (ratio <= goal)
+        std::snprintf(line, sizeof line, "%s, %s: %.2fx of libqpdf (target <= %.1fx), met", what.c_str(), of.c_str(),
+                      ratio, goal);
+      else
+        std::snprintf(line, sizeof line, "%s, %s: %.2fx of libqpdf (target <= %.1fx), MISSED by %.0f %%", what.c_str(),
+                      of.c_str(), ratio, goal, (ratio / goal - 1) * 100);
       targets.push_back(line);
     };
     if (n == 2) target("time at 2 cores", time, 1.0);
@@ -120,8 +124,8 @@ void ListAndLevels(const Tools& tools, const std::string& heading, const std::st
   std::vector<Row> rows = {ListRow(tools, pdf)};
   std::vector<std::string> targets;
   for (int level = 1; level <= levels; ++level) {
-    const std::vector<Row> more =
-        JobsOnCores(tools, pdf, {"--level", std::to_string(level)}, "jobs, level " + std::to_string(level), 0.7, targets);
+    const std::vector<Row> more = JobsOnCores(tools, pdf, {"--level", std::to_string(level)},
+                                              "jobs, level " + std::to_string(level), 0.7, targets);
     rows.insert(rows.end(), more.begin(), more.end());
   }
   PrintTable(heading, rows);
@@ -174,7 +178,8 @@ void MemoryCase(const Tools& tools, const std::string& heading, const std::strin
   }
   const double ratio = double(row.front.run.peakBytes) / double(targetBytes);
   if (ratio < 1)
-    std::printf("- target: whole tree < %s: %s, met\n\n", Bytes(targetBytes).c_str(), Bytes(row.front.run.peakBytes).c_str());
+    std::printf("- target: whole tree < %s: %s, met\n\n", Bytes(targetBytes).c_str(),
+                Bytes(row.front.run.peakBytes).c_str());
   else
     std::printf("- target: whole tree < %s: %s, MISSED by %.0f %%\n\n", Bytes(targetBytes).c_str(),
                 Bytes(row.front.run.peakBytes).c_str(), (ratio - 1) * 100);
@@ -246,8 +251,8 @@ void SampleStart(const Tools& tools, const std::string& sample, const std::strin
   later.front = Measure(command, fresh);
   for (Row* r : {&first, &later}) r->qpdf = r->mutool = Missing("no peer");
   PrintTable("start: the 20-page sample, one job", {first, later});
-  const std::string end = "SHEAFCAST_WINEPREFIX='" + copy + "' '" + tools.launcher +
-                          "' --no-display wineserver -k >/dev/null 2>&1";
+  const std::string end =
+      "SHEAFCAST_WINEPREFIX='" + copy + "' '" + tools.launcher + "' --no-display wineserver -k >/dev/null 2>&1";
   std::system(end.c_str());
   fs::remove_all(out);
   fs::remove_all(copy + "-nodisplay");
@@ -278,10 +283,11 @@ int main(int argc, char** argv) {
 
   std::printf("## Benchmark: the front (build/bin/sheafcast) beside one-process peers, %u cores\n",
               std::thread::hardware_concurrency());
-  std::printf("Each cell: wall time (median of 3; one run when over %.0f s); peak memory of the whole process tree\n"
-              "(the proportional set sizes of every descendant, Wine included, summed every 20 ms, and at least the\n"
-              "largest process's own high-water mark); bytes written. Ratio: front / peer. A run is stopped after %.0f s.\n",
-              RepeatAbove(), RunLimit());
+  std::printf(
+      "Each cell: wall time (median of 3; one run when over %.0f s); peak memory of the whole process tree\n"
+      "(the proportional set sizes of every descendant, Wine included, summed every 20 ms, and at least the\n"
+      "largest process's own high-water mark); bytes written. Ratio: front / peer. A run is stopped after %.0f s.\n",
+      RepeatAbove(), RunLimit());
   if (!fs::exists(tools.front)) {
     std::printf("%s is not built\n", tools.front.c_str());
     return 1;
@@ -291,7 +297,8 @@ int main(int argc, char** argv) {
   // SHEAFCAST_BENCH_ONLY=manuals,jobs,... runs only the cases named.
   const char* only = std::getenv("SHEAFCAST_BENCH_ONLY");
   const auto wanted = [only](const std::string& name) {
-    return only == nullptr || *only == '\0' || ("," + std::string(only) + ",").find("," + name + ",") != std::string::npos;
+    return only == nullptr || *only == '\0' ||
+           ("," + std::string(only) + ",").find("," + name + ",") != std::string::npos;
   };
   if (wanted("manuals")) RealManuals(tools);
   if (wanted("shared")) Case("shared resources", [&] { SharedResources(tools); });

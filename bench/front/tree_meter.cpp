@@ -158,7 +158,8 @@ pid_t Spawn(const Command& command, const std::string& highWaterFile) {
   posix_spawnattr_setpgroup(&attributes, 0);
   std::vector<std::string> argv = Timed(command.argv, highWaterFile), env = Environment(command.env);
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0].c_str(), &files, &attributes, Pointers(argv).data(), Pointers(env).data());
+  const int error =
+      posix_spawnp(&pid, argv[0].c_str(), &files, &attributes, Pointers(argv).data(), Pointers(env).data());
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {

@@ -1,8 +1,8 @@
 #include "viewer_window.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -256,7 +256,8 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
     for (int up = 0; up < 97; ++up) keys.Press({"Up"});
     // A picture still coming for the page in view before must not count.
     std::set<std::string> had = Pictures(pages);
-    for (auto quietSince = Clock::now(), end = quietSince + 10s; Clock::now() < end && Clock::now() - quietSince < 500ms;) {
+    for (auto quietSince = Clock::now(), end = quietSince + 10s;
+         Clock::now() < end && Clock::now() - quietSince < 500ms;) {
       std::this_thread::sleep_for(20ms);
       std::set<std::string> now = Pictures(pages);
       if (now != had) quietSince = Clock::now();
@@ -271,10 +272,8 @@ WindowFigures DriveWindow(const Tools& tools, const std::string& pdf, double lim
           return false;
         },
         20s, kPoll);
-    if (came)
-      f.toPicture.push_back(Since(asked));
-    else
-      ++f.missed;
+    if (came) f.toPicture.push_back(Since(asked));
+    else ++f.missed;
   }
   f.mostBytes = watch.Most();
   f.mostPictures = watch.MostFiles();
@@ -353,7 +352,7 @@ const std::vector<TimedKey>& TimedKeys() {
 
 struct KeyFigures {
   double shown = 0, painted = 0, whole = 0;  // from the launch: the window up, its page painted, the pane filled
-  std::vector<std::vector<double>> keys;     // by TimedKeys(), one per round
+  std::vector<std::vector<double> > keys;    // by TimedKeys(), one per round
   std::string failure;
 };
 
@@ -366,7 +365,8 @@ constexpr int kPaneRight = 255, kPaneBottom = 600, kWindowWidth = 860, kWindowHe
 // (bounded by `limit`); the time of its last change, from `from`: 0 when it
 // did not change while watched, -1 when it kept changing.
 template <typename Digest>
-double LastChange(Digest digest, Clock::time_point from, std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+double LastChange(Digest digest, Clock::time_point from, std::chrono::milliseconds quiet,
+                  std::chrono::milliseconds limit) {
   std::uint64_t was = digest();
   const Clock::time_point watched = Clock::now();
   Clock::time_point changed = watched;
@@ -443,15 +443,17 @@ std::string Milliseconds(const std::vector<double>& rounds) {
 
 void PrintKeys(const Tools& tools) {
   constexpr int kRounds = 3;
-  const char heading[] = "viewer window: keys in the bookmarks pane (Xvfb, XTest), key to the pane's last change on screen";
+  const char heading[] =
+      "viewer window: keys in the bookmarks pane (Xvfb, XTest), key to the pane's last change on screen";
   const std::string small = tools.work + "/keys-1500.pdf", big = tools.work + "/keys-10000.pdf";
   sheafpdfgen::WriteManual(small, 1500, 1500);
   sheafpdfgen::WriteManual(big, 2000, 10000);
   const KeyFigures s = DriveKeys(tools, small, kRounds), b = DriveKeys(tools, big, kRounds);
   std::printf("\n### %s\n\n", heading);
-  std::printf("| key (median of %d, range) | 1,500 bookmarks (target 20 ms) | 10,000 bookmarks (target 100 ms) |\n"
-              "|---|---|---|\n",
-              kRounds);
+  std::printf(
+      "| key (median of %d, range) | 1,500 bookmarks (target 20 ms) | 10,000 bookmarks (target 100 ms) |\n"
+      "|---|---|---|\n",
+      kRounds);
   for (size_t k = 0; k < TimedKeys().size(); ++k)
     std::printf("| %s | %s | %s |\n", TimedKeys()[k].what, Milliseconds(s.keys[k]).c_str(),
                 Milliseconds(b.keys[k]).c_str());
@@ -498,11 +500,12 @@ void ViewerWindowOnDisplay(const Tools& tools) {
     const size_t cliJobs = JobFiles(out);
     std::printf("\n### %s\n\n", kHeading);
     std::printf("| work | with the window | without (`--all --yes --out`) | ratio |\n|---|---|---|---|\n");
-    const std::string withWindow = w.commandSeconds > 0 ? Seconds(w.commandSeconds) + ", " + std::to_string(w.jobs) + " jobs"
-                                                        : "failed: " + w.failure;
-    const std::string without = cli.ok ? Seconds(cli.seconds) + ", " + std::to_string(cliJobs) + " jobs"
-                                       : std::string(cli.stopped ? "stopped at the limit" : "failed") +
-                                             LastLine(tools.work + "/cli.log");
+    const std::string withWindow = w.commandSeconds > 0
+                                       ? Seconds(w.commandSeconds) + ", " + std::to_string(w.jobs) + " jobs"
+                                       : "failed: " + w.failure;
+    const std::string without =
+        cli.ok ? Seconds(cli.seconds) + ", " + std::to_string(cliJobs) + " jobs"
+               : std::string(cli.stopped ? "stopped at the limit" : "failed") + LastLine(tools.work + "/cli.log");
     const std::string startCell = start.run.ok ? Seconds(start.run.seconds) : "failed";
     std::string ratio = "-";
     if (w.commandSeconds > 0 && cli.ok && cli.seconds > 0) {
@@ -517,8 +520,9 @@ void ViewerWindowOnDisplay(const Tools& tools) {
     }
     std::printf("| Ctrl+A, Extensions > Sheafcast, Enter: menu choice to the jobs line | %s | %s | %s |\n",
                 withWindow.c_str(), without.c_str(), ratio.c_str());
-    std::string tracedCell = traced.commandSeconds > 0 ? Seconds(traced.commandSeconds) + ", " + std::to_string(traced.jobs) + " jobs"
-                                                       : "failed: " + traced.failure;
+    std::string tracedCell = traced.commandSeconds > 0
+                                 ? Seconds(traced.commandSeconds) + ", " + std::to_string(traced.jobs) + " jobs"
+                                 : "failed: " + traced.failure;
     std::string tracedRatio = "-";
     if (traced.commandSeconds > 0 && cli.ok && cli.seconds > 0) {
       char text[32];
@@ -542,8 +546,7 @@ void ViewerWindowOnDisplay(const Tools& tools) {
     if (busy.failure.empty())
       std::printf("Alt+F4 while the front writes to the program ended: %s, %zu jobs left (target 1 s, none)\n",
                   Seconds(busy.seconds).c_str(), busy.jobsLeft);
-    else
-      std::printf("Alt+F4 while the front writes: failed: %s\n", busy.failure.c_str());
+    else std::printf("Alt+F4 while the front writes: failed: %s\n", busy.failure.c_str());
     if (w.missed > 0) std::printf("failed: %d bookmark(s) gone to showed no picture within 20 s\n", w.missed);
     if (!w.failure.empty()) std::printf("failed: %s\n", w.failure.c_str());
     if (w.commandSeconds > 0 && cli.ok && w.jobs != cliJobs)

@@ -45,9 +45,7 @@ std::vector<int> StepSelection(const std::vector<BookmarkEntry>& bookmarks, cons
   std::vector<int> chosen;
   const int count = int(bookmarks.size());
   switch (step.kind) {
-    case SelectionStep::Select:
-      try {
-        chosen.push_back(tree.Find(step.value));
+    case SelectionStep::Select: try { chosen.push_back(tree.Find(step.value));
       } catch (const sheafexchange::ExchangeError& e) {
         throw ChoiceError(std::string("--select: ") + e.what());
       }
@@ -60,8 +58,8 @@ std::vector<int> StepSelection(const std::vector<BookmarkEntry>& bookmarks, cons
         if (tree.DepthOf(i) == level) chosen.push_back(i);
       }
       if (chosen.empty())
-        throw ChoiceError(Described(step) + " selects no bookmark (the deepest level is " +
-                          std::to_string(deepest) + ")");
+        throw ChoiceError(Described(step) + " selects no bookmark (the deepest level is " + std::to_string(deepest) +
+                          ")");
       break;
     }
     case SelectionStep::Match: {

@@ -21,8 +21,8 @@ struct NamedClass {
   const char* unicode;
 };
 constexpr NamedClass kNamedClasses[] = {
-    {"[:alpha:]", "\\p{L}"},          {"[:digit:]", "\\p{Nd}"}, {"[:alnum:]", "\\p{L}\\p{Nd}"},
-    {"[:upper:]", "\\p{Lu}"},         {"[:lower:]", "\\p{Ll}"}, {"[:space:]", "\\s\\p{Z}\\x{FEFF}"},
+    {"[:alpha:]", "\\p{L}"},  {"[:digit:]", "\\p{Nd}"}, {"[:alnum:]", "\\p{L}\\p{Nd}"},
+    {"[:upper:]", "\\p{Lu}"}, {"[:lower:]", "\\p{Ll}"}, {"[:space:]", "\\s\\p{Z}\\x{FEFF}"},
 };
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -39,8 +39,7 @@ std::string Re2Syntax(const std::string& p) {
       if (e >= '1' && e <= '9' && !inClass)
         throw ChoiceError(Quoted(p) + " uses a backreference (\\" + std::string(1, e) +
                           "), which titles are not matched with (they are matched in linear time)");
-      if (e == 'u' && i + 4 < p.size() && IsHex(p[i + 1]) && IsHex(p[i + 2]) && IsHex(p[i + 3]) &&
-          IsHex(p[i + 4])) {
+      if (e == 'u' && i + 4 < p.size() && IsHex(p[i + 1]) && IsHex(p[i + 2]) && IsHex(p[i + 3]) && IsHex(p[i + 4])) {
         out += "\\x{" + p.substr(i + 1, 4) + "}";
         i += 4;
         continue;
@@ -53,7 +52,10 @@ std::string Re2Syntax(const std::string& p) {
         case 'D': out += "\\P{Nd}"; continue;
         case 's': out += inClass ? space : "[" + space + "]"; continue;
         case 'S': out += inClass ? "\\S" : "[^" + space + "]"; continue;
-        default: out += c; out += e; continue;
+        default:
+          out += c;
+          out += e;
+          continue;
       }
     }
     if (inClass) {

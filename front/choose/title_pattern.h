@@ -42,5 +42,4 @@ class TitlePattern {
   std::unique_ptr<re2::RE2> regex_;
 };
 
-
 }  // namespace sheafchoose

@@ -7,9 +7,9 @@
 #include "exchange/printable.h"
 #include "front/deliver/printer_state.h"
 #include "front/deliver/queue_ppd.h"
-#include "front/run/failure.h"
 #include "front/report/json_output.h"
 #include "front/report/printer_listing.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {
@@ -47,9 +47,7 @@ std::string ServerError(ipp_t* answer) {
 
 CupsPrinter::CupsPrinter(const std::string& name, const PrinterSettings& settings, const SignalWatch& signals,
                          const RunDeadline& deadline, CheckPace pace)
-    : name_(name),
-      signals_(signals),
-      server_(signals, deadline, pace == CheckPace::Prompt ? kPromptSeconds : 0) {
+    : name_(name), signals_(signals), server_(signals, deadline, pace == CheckPace::Prompt ? kPromptSeconds : 0) {
   const std::optional<PrinterState> state = QueryPrinter(server_, name_);
   if (!state) throw Failure("no printer named " + Quoted(name_) + " (CUPS knows none)");
   const std::string refusal = state->Refusal();
@@ -170,8 +168,8 @@ std::vector<sheafexchange::PrinterChoice> DescribePrinters(const SignalWatch& si
       }
       for (const char* option :
            {sheafexchange::kSidesOption, sheafexchange::kMediaOption, sheafexchange::kColourOption}) {
-        ipp_attribute_t* supported = ippFindAttribute(attributes, (std::string(option) + "-supported").c_str(),
-                                                      IPP_TAG_ZERO);
+        ipp_attribute_t* supported =
+            ippFindAttribute(attributes, (std::string(option) + "-supported").c_str(), IPP_TAG_ZERO);
         if (supported == nullptr) continue;
         sheafexchange::PrinterOption o{option, DefaultOf(attributes, option), {}};
         for (int i = 0; i < ippGetCount(supported); ++i)

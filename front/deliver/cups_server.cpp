@@ -6,9 +6,9 @@
 #include <sys/socket.h>
 
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "front/run/failure.h"
 

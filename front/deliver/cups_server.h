@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "front/run/signal_watch.h"
 #include "front/options/option_table.h"
+#include "front/run/signal_watch.h"
 #include "front/run/stop_guard.h"
 
 typedef struct _http_s http_t;

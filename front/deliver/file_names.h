@@ -20,8 +20,7 @@ std::string PaddedJobNumber(size_t number, size_t jobCount);
 
 // The name after the job's pages; first and last numbered from 0, the name
 // shows them from 1.
-std::string JobFileName(const std::string& stem, size_t number, size_t jobCount, std::int32_t first,
-                        std::int32_t last);
+std::string JobFileName(const std::string& stem, size_t number, size_t jobCount, std::int32_t first, std::int32_t last);
 
 // A title's part of a file name is at most this many bytes of UTF-8.
 constexpr size_t kMaxStemBytes = 100;

@@ -10,12 +10,12 @@
 #include "exchange/selection_summary.h"
 #include "exchange/test_holds.h"
 #include "front/deliver/file_names.h"
+#include "front/deliver/job_table.h"
+#include "front/pdf/pdf_cores_given.h"
 #include "front/report/json_output.h"
 #include "front/report/progress_line.h"
 #include "front/run/failure.h"
-#include "front/deliver/job_table.h"
 #include "front/run/file_writes.h"
-#include "front/pdf/pdf_cores_given.h"
 #include "front/run/path_names.h"
 
 namespace sheafcast {
@@ -68,12 +68,12 @@ void HoldUntilStopped(StopCheck stopped) {
 // its title and labels, as the job table shows them; its encryption only in
 // a file for the folder (unless --decrypt): the spooler must read its jobs.
 void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jobs,
-                   const std::vector<std::string>& files, const Options& o, bool toPrinter,
-                   const SignalWatch& signals, const RunDeadline& deadline, const DeliveryWatch* watch) {
+                   const std::vector<std::string>& files, const Options& o, bool toPrinter, const SignalWatch& signals,
+                   const RunDeadline& deadline, const DeliveryWatch* watch) {
   if (jobs.empty()) return;
   pdf.SetJobContent(sheafpdf::JobContent{!o.noBookmarks, !o.decrypt && !toPrinter});
-  ProgressLine progress(std::cerr, !o.quiet && ProgressLine::StderrIsTerminal(), "writing",
-                                     int(jobs.size()), PagesOf(jobs));
+  ProgressLine progress(std::cerr, !o.quiet && ProgressLine::StderrIsTerminal(), "writing", int(jobs.size()),
+                        PagesOf(jobs));
   std::vector<sheafpdf::PageRange> ranges;
   ranges.reserve(jobs.size());
   for (const auto& j : jobs) ranges.push_back({j.first, j.last, j.bookmark});
@@ -94,11 +94,14 @@ void WriteJobFiles(sheafpdf::PdfDocument& pdf, const std::vector<PrintedJob>& jo
   const unsigned long holdAt = sheafexchange::TestHoldAtJob(sheafexchange::kHoldWritingAtJobVariable);
   size_t written = 0;
   try {
-    pdf.WriteRanges(ranges, files, Threads(), [&](size_t k) {
-      progress.JobDone(PagesOf(jobs[k]));
-      if (watch != nullptr && watch->progress) watch->progress(written + 1, jobs.size());
-      if (++written == holdAt) HoldUntilStopped(stopped);
-    }, stopped);
+    pdf.WriteRanges(
+        ranges, files, Threads(),
+        [&](size_t k) {
+          progress.JobDone(PagesOf(jobs[k]));
+          if (watch != nullptr && watch->progress) watch->progress(written + 1, jobs.size());
+          if (++written == holdAt) HoldUntilStopped(stopped);
+        },
+        stopped);
   } catch (const sheafpdf::PdfError& e) {
     guard.ThrowIfStopped();
     if (asked) throw DeliveryStopped{};
@@ -130,8 +133,8 @@ std::string IdList(const std::vector<std::string>& ids) {
 
 // The summary of a command for --json.
 JobSummary Summary(const Options& o, const std::string& printer, const sheafexchange::JobReport& report,
-                                const sheafexchange::DocumentDescription& document, const std::string& folder,
-                                const std::vector<std::string>& files, const std::vector<std::string>& requests) {
+                   const sheafexchange::DocumentDescription& document, const std::string& folder,
+                   const std::vector<std::string>& files, const std::vector<std::string>& requests) {
   const sheafexchange::BookmarkTree tree(document.bookmarks);
   JobSummary summary;
   summary.document = o.pdf;
@@ -142,7 +145,8 @@ JobSummary Summary(const Options& o, const std::string& printer, const sheafexch
   summary.answer = report.answer;
   summary.alerts = report.alerts;
   summary.labels = document.labels;
-  if (o.dryRun) summary.selectionSummary = sheafexchange::SelectionSummary(document.select.size(), report.jobs, document.labels);
+  if (o.dryRun)
+    summary.selectionSummary = sheafexchange::SelectionSummary(document.select.size(), report.jobs, document.labels);
   for (size_t k = 0; k < report.jobs.size(); ++k) {
     const PrintedJob& j = report.jobs[k];
     SummaryJob job;
@@ -169,8 +173,8 @@ JobDelivery::JobDelivery(const Options& options, OpenedPdf& document, const Temp
       outPath_(WithoutTrailingSlashes(options.out)) {
   current_ = sheafexchange::PrintSettings{o_.printer, o_.copies, o_.printerOptions};
   if (!o_.printer.empty())
-    printer_ = std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals,
-                                             deadline_);
+    printer_ =
+        std::make_unique<CupsPrinter>(o_.printer, PrinterSettings{o_.copies, o_.printerOptions}, signals, deadline_);
   else if (!o_.dryRun) folder_.emplace(o_.out);
 }
 
@@ -255,7 +259,8 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
   const std::string documentName = BaseName(o_.pdf);
   std::vector<std::string> jobTitles;
   jobTitles.reserve(jobs.size());
-  for (size_t i = 0; i < jobs.size(); ++i) jobTitles.push_back(JobTitle(documentName, delivered_.size() + i + 1, jobs[i]));
+  for (size_t i = 0; i < jobs.size(); ++i)
+    jobTitles.push_back(JobTitle(documentName, delivered_.size() + i + 1, jobs[i]));
   std::vector<std::string> requests;
   if (!o_.dryRun) {
     // Each job its own file, so that a job holds only its pages.
@@ -266,8 +271,8 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     DeliveryWatch writing;
     if (watch_ != nullptr) writing.stopAsked = watch_->stopAsked;
     WriteJobFiles(*document_.pdf, jobs, files, o_, true, signals_, deadline_, watch_ != nullptr ? &writing : nullptr);
-    ProgressLine progress(std::cerr, !o_.quiet && ProgressLine::StderrIsTerminal(), "submitting",
-                                       int(jobs.size()), PagesOf(jobs));
+    ProgressLine progress(std::cerr, !o_.quiet && ProgressLine::StderrIsTerminal(), "submitting", int(jobs.size()),
+                          PagesOf(jobs));
     progress.StartTicker();
     for (size_t i = 0; i < files.size(); ++i) {
       signals_.ThrowIfArrived();
@@ -296,8 +301,7 @@ void JobDelivery::ToPrinter(const sheafexchange::JobReport& report, const std::v
     signals_.ThrowIfArrived();
     printer_->Keep();
   }
-  if (o_.json)
-    out << DumpJson(JobSummaryJson(Summary(o_, current_.printer, report, description_, "", {}, requests)));
+  if (o_.json) out << DumpJson(JobSummaryJson(Summary(o_, current_.printer, report, description_, "", {}, requests)));
   else if (o_.dryRun) {
     PrintJobTable(out, jobs, description_.labels, jobTitles, "would be submitted to " + current_.printer + ":", "title",
                   delivered_.size() + 1);
@@ -337,14 +341,16 @@ void JobDelivery::ToFolder(const sheafexchange::JobReport& report, const std::ve
   if (o_.json)
     out << DumpJson(JobSummaryJson(Summary(o_, current_.printer, report, description_, folderShown, shown, {})));
   else {
-    PrintJobTable(out, jobs, description_.labels, shown, std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":",
-                  "file", delivered_.size() + 1);
+    PrintJobTable(out, jobs, description_.labels, shown,
+                  std::string(o_.dryRun ? "would be " : "") + "written to " + folderShown + ":", "file",
+                  delivered_.size() + 1);
     if (o_.dryRun) PrintSelectionSummary(report, out);
   }
 }
 
 void JobDelivery::PrintSelectionSummary(const sheafexchange::JobReport& report, std::ostream& out) const {
-  out << Printable(sheafexchange::SelectionSummary(description_.select.size(), report.jobs, description_.labels)) << "\n";
+  out << Printable(sheafexchange::SelectionSummary(description_.select.size(), report.jobs, description_.labels))
+      << "\n";
 }
 
 }  // namespace sheafcast

@@ -15,8 +15,8 @@
 #include "exchange/document_description.h"
 #include "exchange/print_setup.h"
 #include "front/deliver/cups_printer.h"
-#include "front/options/options.h"
 #include "front/deliver/output_folder.h"
+#include "front/options/options.h"
 #include "front/run/pdf_reading.h"
 #include "front/run/signal_watch.h"
 #include "front/run/stop_guard.h"
@@ -27,7 +27,7 @@ namespace sheafcast {
 // Follows one command's delivery as it goes (the viewer window), and may stop it.
 struct DeliveryWatch {
   std::function<void(size_t done, size_t total)> progress;  // after each job written or sent
-  std::function<bool()> stopAsked;  // looked at each tick while writing, and before each step
+  std::function<bool()> stopAsked;                          // looked at each tick while writing, and before each step
 };
 
 // A delivery its watch stopped: nothing of it stays in the folder, but

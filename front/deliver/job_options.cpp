@@ -26,28 +26,49 @@ enum class Form { Boolean, Integer, Keyword, PageRanges, Any };
 struct CupsOption {
   const char* name;
   Form form;
-  int low, high;                 // Integer
-  const char* const* keywords;   // Keyword, null-ended
+  int low, high;                // Integer
+  const char* const* keywords;  // Keyword, null-ended
 };
 const char* const kPageSet[] = {"all", "even", "odd", nullptr};
 const char* const kOutputOrder[] = {"normal", "reverse", nullptr};
 const char* const kLayout[] = {"btlr", "btrl", "lrbt", "lrtb", "rlbt", "rltb", "tblr", "tbrl", nullptr};
 const char* const kBorder[] = {"none", "single", "single-thick", "double", "double-thick", nullptr};
 const char* const kScaling[] = {"auto", "auto-fit", "fill", "fit", "none", nullptr};
-const char* const kPosition[] = {"center", "top", "left", "right", "top-left", "top-right", "bottom",
-                                 "bottom-left", "bottom-right", nullptr};
+const char* const kPosition[] = {"center",    "top",    "left",        "right",        "top-left",
+                                 "top-right", "bottom", "bottom-left", "bottom-right", nullptr};
 constexpr CupsOption Flag(const char* name) { return {name, Form::Boolean, 0, 0, nullptr}; }
 constexpr CupsOption Number(const char* name, int low, int high) { return {name, Form::Integer, low, high, nullptr}; }
-constexpr CupsOption OneOf(const char* name, const char* const* keywords) { return {name, Form::Keyword, 0, 0, keywords}; }
+constexpr CupsOption OneOf(const char* name, const char* const* keywords) {
+  return {name, Form::Keyword, 0, 0, keywords};
+}
 constexpr CupsOption Taken(const char* name, Form form) { return {name, form, 0, 0, nullptr}; }
 const CupsOption kCupsOptions[] = {
-    Flag("landscape"), Flag("fit-to-page"), Flag("fitplot"), Flag("mirror"), Flag("collate"), Flag("prettyprint"),
-    Flag("raw"), Number("job-priority", 1, 100), Number("scaling", 1, 800), Number("natural-scaling", 1, 800),
-    Number("ppi", 1, 10000), Number("cpi", 1, 1000), Number("lpi", 1, 1000), Number("page-left", 0, 100000),
-    Number("page-right", 0, 100000), Number("page-top", 0, 100000), Number("page-bottom", 0, 100000),
-    OneOf("page-set", kPageSet), OneOf("outputorder", kOutputOrder), OneOf("number-up-layout", kLayout),
-    OneOf("page-border", kBorder), OneOf("position", kPosition), OneOf("print-scaling", kScaling),
-    Taken("page-ranges", Form::PageRanges), Taken("job-hold-until", Form::Any), Taken("job-sheets", Form::Any),
+    Flag("landscape"),
+    Flag("fit-to-page"),
+    Flag("fitplot"),
+    Flag("mirror"),
+    Flag("collate"),
+    Flag("prettyprint"),
+    Flag("raw"),
+    Number("job-priority", 1, 100),
+    Number("scaling", 1, 800),
+    Number("natural-scaling", 1, 800),
+    Number("ppi", 1, 10000),
+    Number("cpi", 1, 1000),
+    Number("lpi", 1, 1000),
+    Number("page-left", 0, 100000),
+    Number("page-right", 0, 100000),
+    Number("page-top", 0, 100000),
+    Number("page-bottom", 0, 100000),
+    OneOf("page-set", kPageSet),
+    OneOf("outputorder", kOutputOrder),
+    OneOf("number-up-layout", kLayout),
+    OneOf("page-border", kBorder),
+    OneOf("position", kPosition),
+    OneOf("print-scaling", kScaling),
+    Taken("page-ranges", Form::PageRanges),
+    Taken("job-hold-until", Form::Any),
+    Taken("job-sheets", Form::Any),
 };
 // number-up as the scheduler takes it, whatever the printer lists.
 const int kNumberUp[] = {1, 2, 4, 6, 9, 16};
@@ -57,7 +78,8 @@ bool SameWord(const std::string& a, const std::string& b) { return strcasecmp(a.
 std::optional<int> WholeNumber(const std::string& text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
   const bool negative = text[0] == '-';
-  if (text.find_first_not_of("0123456789", negative ? 1 : 0) != std::string::npos || text.size() == (negative ? 1u : 0u))
+  if (text.find_first_not_of("0123456789", negative ? 1 : 0) != std::string::npos ||
+      text.size() == (negative ? 1u : 0u))
     return std::nullopt;
   return std::atoi(text.c_str());
 }
@@ -100,7 +122,8 @@ std::optional<std::string> SupportedValue(ipp_attribute_t* supported, const std:
   if (tag == IPP_TAG_KEYWORD || tag == IPP_TAG_NAME || tag == IPP_TAG_NAMELANG || tag == IPP_TAG_MIMETYPE ||
       tag == IPP_TAG_URI) {
     for (int i = 0; i < count; ++i)
-      if (const char* s = ippGetString(supported, i, nullptr); s != nullptr && SameWord(s, value)) return std::string(s);
+      if (const char* s = ippGetString(supported, i, nullptr); s != nullptr && SameWord(s, value))
+        return std::string(s);
     return std::nullopt;
   }
   if (tag == IPP_TAG_ENUM) {
@@ -202,7 +225,8 @@ JobOptionList CheckJobOptions(const std::string& printer, ipp_t* attributes, con
   if (copies != 1) {
     ipp_attribute_t* s = Supported(attributes, "copies");
     if (s != nullptr && !SupportedValue(s, "copies", std::to_string(copies)))
-      throw Failure(Refused(printer, "--copies " + std::to_string(copies), "copies", SupportedText(attributes, "copies")));
+      throw Failure(
+          Refused(printer, "--copies " + std::to_string(copies), "copies", SupportedText(attributes, "copies")));
     checked.emplace_back("copies", std::to_string(copies));
   }
   for (const auto& entry : given) {
@@ -278,8 +302,7 @@ JobOptionList CheckJobOptions(const std::string& printer, ipp_t* attributes, con
         takes = PageRanges(value);
         form = "pages as 1-3,5";
         break;
-      case Form::Any:
-        break;
+      case Form::Any: break;
     }
     if (!takes) throw Failure(Refused(printer, shown, option, form));
     checked.emplace_back(option, value);

@@ -9,14 +9,14 @@
 namespace sheafcast {
 
 void PrintJobTable(std::ostream& out, const std::vector<sheafexchange::PrintedJob>& jobs,
-                   const std::vector<std::string>& labels,
-                   const std::vector<std::string>& where, const std::string& heading, const std::string& column,
-                   size_t firstNumber) {
+                   const std::vector<std::string>& labels, const std::vector<std::string>& where,
+                   const std::string& heading, const std::string& column, size_t firstNumber) {
   out << jobs.size() << (jobs.size() == 1 ? " job " : " jobs ") << sheafexchange::Printable(heading) << "\n";
   if (jobs.empty()) return;
   std::vector<std::array<std::string, 5>> rows = {{"job", "first", "last", "pages", column}};
   for (size_t i = 0; i < jobs.size(); ++i)
-    rows.push_back({std::to_string(firstNumber + i), sheafexchange::Printable(sheafexchange::NumberWithLabel(labels, jobs[i].first)),
+    rows.push_back({std::to_string(firstNumber + i),
+                    sheafexchange::Printable(sheafexchange::NumberWithLabel(labels, jobs[i].first)),
                     sheafexchange::Printable(sheafexchange::NumberWithLabel(labels, jobs[i].last)),
                     std::to_string(jobs[i].last - jobs[i].first + 1),
                     i < where.size() ? sheafexchange::Printable(where[i]) : ""});

@@ -16,8 +16,7 @@ namespace sheafcast {
 // the document's page labels (may be empty); firstNumber: the first job's
 // number, as its file is numbered (the window's commands number on).
 void PrintJobTable(std::ostream& out, const std::vector<sheafexchange::PrintedJob>& jobs,
-                   const std::vector<std::string>& labels,
-                   const std::vector<std::string>& where, const std::string& heading, const std::string& column,
-                   size_t firstNumber = 1);
+                   const std::vector<std::string>& labels, const std::vector<std::string>& where,
+                   const std::string& heading, const std::string& column, size_t firstNumber = 1);
 
 }  // namespace sheafcast

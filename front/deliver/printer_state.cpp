@@ -12,8 +12,11 @@
 namespace sheafcast {
 namespace {
 
-const char* const kStateAttributes[] = {"printer-name", "printer-state", "printer-state-message",
-                                        "printer-state-reasons", "printer-is-accepting-jobs",
+const char* const kStateAttributes[] = {"printer-name",
+                                        "printer-state",
+                                        "printer-state-message",
+                                        "printer-state-reasons",
+                                        "printer-is-accepting-jobs",
                                         "printer-make-and-model"};
 
 void AddRequester(ipp_t* request) {
@@ -110,7 +113,8 @@ std::vector<PrinterState> QueryPrinters(CupsServer& server) {
   std::vector<PrinterState> printers;
   if (status == IPP_STATUS_ERROR_NOT_FOUND) return printers;  // none at all
   if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
-    throw Failure("the CUPS server at " + server.Where() + " does not list its printers (" + ippErrorString(status) + ")");
+    throw Failure("the CUPS server at " + server.Where() + " does not list its printers (" + ippErrorString(status) +
+                  ")");
   // Each printer's attributes in a group of their own, between separators.
   for (ipp_attribute_t* a = ippFirstAttribute(answer.get()); a != nullptr;) {
     if (ippGetGroupTag(a) != IPP_TAG_PRINTER) {

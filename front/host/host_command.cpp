@@ -27,7 +27,7 @@ ChildProgram HostCommand(const sheafexchange::HostInvocation& invocation, const 
   using sheafexchange::HostMode;
   const std::vector<std::string> hostArgs = invocation.Arguments();
   const bool unseen = invocation.mode == HostMode::Alone ||
-                        (invocation.mode == HostMode::Command && invocation.answer != sheafexchange::HostAnswer::Person);
+                      (invocation.mode == HostMode::Command && invocation.answer != sheafexchange::HostAnswer::Person);
   const std::string stand_in = Env("SHEAFCAST_HOST");
   if (!stand_in.empty()) {
     ChildProgram command{{stand_in}, {{"TMPDIR", tempFolder}}};

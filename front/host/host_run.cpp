@@ -14,8 +14,8 @@
 #include "exchange/host_invocation.h"
 #include "exchange/job_lines.h"
 #include "exchange/printable.h"
-#include "front/run/failure.h"
 #include "front/host/process_group.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 namespace {
@@ -50,7 +50,8 @@ Failure HostFailure(int status, const std::string& err) {
   std::string line, said;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind(sheafexchange::kHostLinePrefix, 0) == 0) said = line.substr(sizeof sheafexchange::kHostLinePrefix - 1);
+    if (line.rfind(sheafexchange::kHostLinePrefix, 0) == 0)
+      said = line.substr(sizeof sheafexchange::kHostLinePrefix - 1);
   }
   if (said.size() > sheafexchange::kMaxLineBytes) said = sheafexchange::Quoted(said);
   if (!said.empty()) return Failure(said, code == sheafexchange::kHostExitUsage ? kExitUsage : kExitFailure);

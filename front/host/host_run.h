@@ -31,7 +31,6 @@ struct HostLimits {
 // that comes meanwhile is acted on when it returns, and what it throws
 // ends the host first.
 void RunHost(const ChildProgram& command, const SignalWatch& signals, const HostLimits& limits,
-             const std::function<void(const std::string&)>& onLine,
-             const std::function<void()>& meanwhile = nullptr);
+             const std::function<void(const std::string&)>& onLine, const std::function<void()>& meanwhile = nullptr);
 
 }  // namespace sheafcast

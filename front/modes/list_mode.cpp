@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "front/deliver/job_report_file.h"
-#include "front/run/failure.h"
 #include "front/report/json_output.h"
 #include "front/report/listing.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 
@@ -22,8 +22,7 @@ void RunList(const Options& o, PreparedRun& run, const SignalWatch& signals) {
     return;
   }
   try {
-    std::cout << DumpJson(
-        ListingJson(MakeListing(o.pdf, document, alone, run.chosen, run.opened.printingAllowed)));
+    std::cout << DumpJson(ListingJson(MakeListing(o.pdf, document, alone, run.chosen, run.opened.printingAllowed)));
   } catch (const std::invalid_argument& e) {
     throw Failure(std::string("the host's job report: ") + e.what());
   }

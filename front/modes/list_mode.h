@@ -2,9 +2,9 @@
 // written), then the listing as text or as JSON on standard output.
 #pragma once
 
-#include "front/run/signal_watch.h"
 #include "front/modes/prepared_run.h"
 #include "front/options/options.h"
+#include "front/run/signal_watch.h"
 
 namespace sheafcast {
 

@@ -54,7 +54,9 @@ std::vector<int> Chosen(const Options& o, const sheafexchange::DocumentDescripti
 
 PreparedRun::PreparedRun(const Options& o, RunMode mode, const SignalWatch& signals, const RunDeadline& deadline)
     : pdfPath(PdfPath(o, temp, signals, deadline)),
-      opened(OpenGuarded(o, pdfPath, temp, signals, deadline)), deadline_(deadline), scripted_(mode == RunMode::List || o.Answered()) {
+      opened(OpenGuarded(o, pdfPath, temp, signals, deadline)),
+      deadline_(deadline),
+      scripted_(mode == RunMode::List || o.Answered()) {
   signals.ThrowIfArrived();
   if (opened.description.bookmarks.empty()) throw Failure(o.pdf + ": the PDF has no bookmarks");
   sheafexchange::DocumentDescription& document = opened.description;

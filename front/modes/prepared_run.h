@@ -7,10 +7,10 @@
 
 #include "exchange/host_invocation.h"
 #include "front/host/host_run.h"
-#include "front/run/signal_watch.h"
 #include "front/modes/run_mode.h"
 #include "front/options/options.h"
 #include "front/run/pdf_reading.h"
+#include "front/run/signal_watch.h"
 #include "front/run/stop_guard.h"
 #include "front/run/temp_folder.h"
 
@@ -36,10 +36,10 @@ class PreparedRun {
   // The host as `host` says, its temporary files in the run's folder.
   ChildProgram HostProgram() const;
 
-  TempFolder temp;        // first made, last gone: it may hold the PDF itself
-  std::string pdfPath;    // the file read: the one named, or standard input's copy in `temp`
+  TempFolder temp;      // first made, last gone: it may hold the PDF itself
+  std::string pdfPath;  // the file read: the one named, or standard input's copy in `temp`
   OpenedPdf opened;
-  std::vector<int> chosen;  // the bookmarks' indices, in selection order (for the listing: those to show)
+  std::vector<int> chosen;             // the bookmarks' indices, in selection order (for the listing: those to show)
   sheafexchange::HostInvocation host;  // the document and the job report set; the mode sets the rest
 
  private:

@@ -1,8 +1,8 @@
 #include "front/modes/run_mode.h"
 
-#include "front/run/failure.h"
 #include "front/host/display_check.h"
 #include "front/host/host_command.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 

@@ -9,16 +9,14 @@
 #include <qpdf/QPDF.hh>
 #include <string>
 
-#include "front/run/failure.h"
-#include "front/run/path_names.h"
 #include "front/host/pe_version.h"
 #include "front/host/program_parts.h"
+#include "front/run/failure.h"
+#include "front/run/path_names.h"
 #include "sheafcast_version.h"
-
 
 namespace sheafcast {
 namespace {
-
 
 std::string Or(const std::string& text, const char* otherwise) { return text.empty() ? otherwise : text; }
 
@@ -61,14 +59,13 @@ void PrintVersion(std::ostream& out) {
   out << "sheafcast " << SHEAFCAST_VERSION << "\n";
   try {
     const ProgramParts parts = FindProgramParts();
-    out << "host: sheafhost.exe " << Or(PeFileVersion(parts.Host()), "(no version)") << ", in " << parts.folder
-        << "\n";
+    out << "host: sheafhost.exe " << Or(PeFileVersion(parts.Host()), "(no version)") << ", in " << parts.folder << "\n";
     out << "module: Sheafcast.api " << Or(PeFileVersion(parts.Module()), "(missing or no version)") << "\n";
   } catch (const Failure& e) {
     out << "host: " << e.what() << "\n";
   }
-  out << "libraries: libqpdf " << QPDF::QPDFVersion() << ", libcups " << CUPS_VERSION_MAJOR << "."
-      << CUPS_VERSION_MINOR << "." << CUPS_VERSION_PATCH << ", RE2 " << Or(Re2Library(), "(not loaded)") << "\n";
+  out << "libraries: libqpdf " << QPDF::QPDFVersion() << ", libcups " << CUPS_VERSION_MAJOR << "." << CUPS_VERSION_MINOR
+      << "." << CUPS_VERSION_PATCH << ", RE2 " << Or(Re2Library(), "(not loaded)") << "\n";
   out << "wine: " << Or(WineVersion(), "not found") << "\n";
 }
 

@@ -12,15 +12,15 @@
 #include "exchange/page_pictures.h"
 #include "exchange/print_setup.h"
 #include "exchange/printable.h"
+#include "front/deliver/job_report_file.h"
+#include "front/host/host_command.h"
+#include "front/host/wine_paths.h"
 #include "front/report/host_line.h"
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
-#include "front/deliver/job_report_file.h"
+#include "front/run/temp_folder.h"
 #include "front/window/delivery_answers.h"
 #include "front/window/page_renderer.h"
-#include "front/host/host_command.h"
-#include "front/host/wine_paths.h"
-#include "front/run/temp_folder.h"
 
 namespace sheafcast {
 namespace {
@@ -38,7 +38,8 @@ std::string WritePrintersFile(const PreparedRun& run, const JobDelivery& deliver
 
 // The window's choice, checked as the command line is, and answered in the
 // pages folder, where the window looks for it. A refusal changes nothing.
-void AnswerPrintSetup(const sheafexchange::PrintSetupRequest& request, JobDelivery& delivery, const std::string& pages) {
+void AnswerPrintSetup(const sheafexchange::PrintSetupRequest& request, JobDelivery& delivery,
+                      const std::string& pages) {
   sheafexchange::PrintSetupAnswer answer;
   try {
     delivery.Redirect(request.settings);
@@ -53,7 +54,8 @@ void AnswerPrintSetup(const sheafexchange::PrintSetupRequest& request, JobDelive
     PutFileInPlace(pages + "/" + sheafexchange::PrintSetupAnswerFileName(request.number),
                    sheafexchange::PrintSetupAnswerText(answer), Lasting::Scratch);
   } catch (const Failure& f) {  // the window gives up waiting and says so
-    std::cerr << "sheafcast: no answer to the window's Print Setup: " << sheafexchange::Printable(f.what()) << std::endl;
+    std::cerr << "sheafcast: no answer to the window's Print Setup: " << sheafexchange::Printable(f.what())
+              << std::endl;
   }
 }
 
@@ -72,7 +74,8 @@ void DeliverFollowed(const sheafexchange::JobReport& report, JobDelivery& delive
                                     : (toPrinter ? " sent to " : " written to ");
     answers.Last(Kind::Written, report.jobs.size(), Jobs(report.jobs.size()) + verb + delivery.Where());
   } catch (const DeliveryStopped& stopped) {
-    std::cout << (stopped.sent == 0 ? "cancelled: nothing written" : "cancelled: " + Jobs(stopped.sent) + " already sent")
+    std::cout << (stopped.sent == 0 ? "cancelled: nothing written"
+                                    : "cancelled: " + Jobs(stopped.sent) + " already sent")
               << std::endl;
     answers.Last(Kind::Cancelled, stopped.sent,
                  stopped.sent == 0 ? std::string(toPrinter ? "Cancelled: nothing sent" : "Cancelled: nothing written")
@@ -111,7 +114,7 @@ bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, Window
   run.host.printers = WindowsPath(WritePrintersFile(run, delivery, signals));
   run.host.deliveryAnswers = true;
   bool delivered = true;
-  int commands = 0;  // the "jobs" lines so far
+  int commands = 0;      // the "jobs" lines so far
   HostLimits unbounded;  // a person is at the window: it stays as long as they like; Ctrl+C ends it
   RunHost(run.HostProgram(), signals, unbounded, [&](const std::string& line) {
     if (const int page = sheafexchange::ParseRenderRequest(line)) {

@@ -10,9 +10,9 @@
 #pragma once
 
 #include "front/deliver/job_delivery.h"
-#include "front/run/signal_watch.h"
 #include "front/modes/prepared_run.h"
 #include "front/options/options.h"
+#include "front/run/signal_watch.h"
 #include "front/window/window_documents.h"
 
 namespace sheafcast {

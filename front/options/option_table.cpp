@@ -25,8 +25,8 @@ A title holding a
 .BR / ,
 or one that several bookmarks share, is selected by its position. Repeat the
 option for more bookmarks.)"},
-    {OptionId::Level, "--level", "N", "select every bookmark at this depth (1: the top level)", "", "",
-     C::Levels, M::Selection,
+    {OptionId::Level, "--level", "N", "select every bookmark at this depth (1: the top level)", "", "", C::Levels,
+     M::Selection,
      R"(Every bookmark at depth
 .IR N ;
 1 is the top level.)"},
@@ -77,9 +77,8 @@ does not match
 document order; the first line then says how many are shown): its position,
 the page it leads to or how it moves the view, the pages it prints when
 selected alone, and its title indented by level; then stop.)"},
-    {OptionId::Json, "--json", "",
-     "print the listing or the job summary as one JSON document on standard output",
-     "", "", C::Nothing, M::Options,
+    {OptionId::Json, "--json", "", "print the listing or the job summary as one JSON document on standard output", "",
+     "", C::Nothing, M::Options,
      R"(Print the listing, or the summary of the jobs, as one JSON document on
 standard output instead of text; nothing else is written there. See
 .BR "JSON OUTPUT" .)"},
@@ -104,8 +103,7 @@ taken. A job file already in the folder is still refused without
 and with
 .B \-\-printer
 the printer must exist; the summary then shows each job's title.)"},
-    {OptionId::Out, "--out", "DIR", "folder for the jobs' PDF files", "sheafcast-jobs", "", C::Folders,
-     M::Options,
+    {OptionId::Out, "--out", "DIR", "folder for the jobs' PDF files", "sheafcast-jobs", "", C::Folders, M::Options,
      R"(The folder for the jobs' PDF files.
 The files are written under temporary names, each written out to the disk,
 and renamed only when every job is written.)"},
@@ -136,8 +134,8 @@ gets a
 .B _
 after it, and the title is cut to 100 bytes. An empty title is
 .BR untitled .)"},
-    {OptionId::Printer, "--printer", "NAME", "submit the jobs to this CUPS printer instead of writing files", "",
-     "", C::Printers, M::Options,
+    {OptionId::Printer, "--printer", "NAME", "submit the jobs to this CUPS printer instead of writing files", "", "",
+     C::Printers, M::Options,
      R"(Submit the jobs to this CUPS printer, through libcups, instead of writing
 files: each job a PDF file of its own holding only its pages, named after
 its bookmark,
@@ -149,7 +147,8 @@ after its pages,
 \&). Before anything is asked or sent (also with
 .BR \-\-dry\-run ),
 a queue that is missing, stopped or not accepting jobs stops the run with
-one line and CUPS's reason. Each request to the CUPS server waits )" SHEAFCAST_STRING(SHEAFCAST_CUPS_REQUEST_SECONDS) R"( seconds
+one line and CUPS's reason. Each request to the CUPS server waits )" SHEAFCAST_STRING(
+         SHEAFCAST_CUPS_REQUEST_SECONDS) R"( seconds
 at most for its answer (with
 .BR \-\-timeout ,
 until the run's limit); a server that does not answer is an error. A run
@@ -195,8 +194,8 @@ takes it: IPP keywords without regard to case, numbers against the
 printer's ranges, PPD options against the PPD; one the printer does not take
 stops the run with one line naming it and the values it takes.)"},
     {OptionId::ListPrinters, "--list-printers", "",
-     "list the CUPS printers with their state, default job options and PPD options, then stop (no PDF file needed)",
-     "", "", C::Nothing, M::Options,
+     "list the CUPS printers with their state, default job options and PPD options, then stop (no PDF file needed)", "",
+     "", C::Nothing, M::Options,
      R"(List the CUPS printers, the default one marked, each with its state (idle,
 printing, stopped, not accepting jobs) and CUPS's reason, its default job
 options (copies, media, sides, colour, pages per sheet, as
@@ -206,24 +205,25 @@ takes them) and its PPD's options as
 lists them; then stop. No PDF file is needed. With
 .BR \-\-json ,
 one JSON document.)"},
-    {OptionId::Force, "--force", "", "replace job files already in --out (otherwise the run stops)", "", "",
-     C::Nothing, M::Options,
+    {OptionId::Force, "--force", "", "replace job files already in --out (otherwise the run stops)", "", "", C::Nothing,
+     M::Options,
      R"(Replace job files already in the output folder; otherwise the run stops before
 writing anything.)"},
-    {OptionId::NoBookmarks, "--no-bookmarks", "", "leave the bookmarks out of the jobs' files", "", "",
-     C::Nothing, M::Options,
+    {OptionId::NoBookmarks, "--no-bookmarks", "", "leave the bookmarks out of the jobs' files", "", "", C::Nothing,
+     M::Options,
      R"(Leave the bookmarks out of the jobs' files, for jobs that are only printed.
 Otherwise each job keeps the bookmarks that lead to its pages: the one it was
 made from with those under it, and any other whose page lies in the job, in
 the document's order and nesting, each leading to the job's own page.)"},
-    {OptionId::Decrypt, "--decrypt", "", "write the jobs' files unencrypted, without the document's permissions and passwords", "", "",
-     C::Nothing, M::Options,
+    {OptionId::Decrypt, "--decrypt", "",
+     "write the jobs' files unencrypted, without the document's permissions and passwords", "", "", C::Nothing,
+     M::Options,
      R"(Write the jobs' files unencrypted. Otherwise a job of an encrypted document
 is encrypted as the document is, with the same method, permissions and
 passwords. Jobs sent to a printer are always written unencrypted, for the
 spooler to read.)"},
-    {OptionId::PasswordFile, "--password-file", "FILE", "read the password of an encrypted PDF from the first line of FILE",
-     "", "", C::Files, M::Options,
+    {OptionId::PasswordFile, "--password-file", "FILE",
+     "read the password of an encrypted PDF from the first line of FILE", "", "", C::Files, M::Options,
      R"(Open an encrypted PDF with the password on the first line of
 .I FILE
 (its user or owner password). Without it, a file that needs a password is
@@ -241,8 +241,8 @@ where other users could read it.)"},
      R"(End the run if it has not finished after this many seconds, whatever it is
 doing: reading the file, waiting for the host, writing the jobs. 0 waits
 without end; a whole number from 0 to 86400.)"},
-    {OptionId::Quiet, "-q,--quiet", "", "print only the results (the listing, the jobs) and errors", "", "",
-     C::Nothing, M::Options,
+    {OptionId::Quiet, "-q,--quiet", "", "print only the results (the listing, the jobs) and errors", "", "", C::Nothing,
+     M::Options,
      R"(Print only the results (the listing, the table or JSON document of the
 jobs) and errors: not the host's lines, warnings about the file, the progress
 line, or the note that Wine is being prepared for the first time.)"},

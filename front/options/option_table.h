@@ -11,10 +11,31 @@
 namespace sheafcast {
 
 enum class OptionId {
-  Select, Level, Match, IgnoreCase, All,  // the selection
-  List, Json, Yes, No, DryRun, Out, Name, Printer, Copies, PrinterOption, ListPrinters, Force, NoBookmarks, Decrypt,
-  PasswordFile, Trace, Timeout,
-  Quiet, Version, Help,
+  Select,
+  Level,
+  Match,
+  IgnoreCase,
+  All,  // the selection
+  List,
+  Json,
+  Yes,
+  No,
+  DryRun,
+  Out,
+  Name,
+  Printer,
+  Copies,
+  PrinterOption,
+  ListPrinters,
+  Force,
+  NoBookmarks,
+  Decrypt,
+  PasswordFile,
+  Trace,
+  Timeout,
+  Quiet,
+  Version,
+  Help,
 };
 
 // What the shell offers after an option that takes a value.

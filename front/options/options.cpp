@@ -1,8 +1,8 @@
 #include "front/options/options.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -105,8 +105,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       case OptionId::Yes: added = yes = app.add_flag(row.names, o.yes, help); break;
       case OptionId::No: added = no = app.add_flag(row.names, o.no, help); break;
       case OptionId::DryRun: added = app.add_flag(row.names, o.dryRun, help); break;
-      case OptionId::Out: added = out = app.add_option(row.names, o.out, help); o.out = row.defaultValue; break;
-      case OptionId::Name: added = app.add_option(row.names, naming, help); naming = row.defaultValue; break;
+      case OptionId::Out:
+        added = out = app.add_option(row.names, o.out, help);
+        o.out = row.defaultValue;
+        break;
+      case OptionId::Name:
+        added = app.add_option(row.names, naming, help);
+        naming = row.defaultValue;
+        break;
       case OptionId::Printer: added = printer = app.add_option(row.names, o.printer, help); break;
       case OptionId::Copies: added = app.add_option(row.names, copies, help); break;
       case OptionId::PrinterOption: added = app.add_option(row.names, printerOptions, help); break;
@@ -178,7 +184,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                   kExitUsage);
   if (o.out.empty()) throw Failure("--out needs a folder's name", kExitUsage);
   if (printer->count() > 0 && o.printer.empty()) throw Failure("--printer needs a printer's name", kExitUsage);
-  if (o.ignoreCase && patterns.empty()) throw Failure("--ignore-case applies to --match, and there is none", kExitUsage);
+  if (o.ignoreCase && patterns.empty())
+    throw Failure("--ignore-case applies to --match, and there is none", kExitUsage);
   return o;
 }
 

@@ -27,8 +27,8 @@ struct Options {
   std::string out;  // the table's default unless given
   JobNaming naming = JobNaming::Pages;
   bool namingGiven = false;  // --name given: a printer's jobs are named after their bookmarks unless --name pages
-  std::string printer;  // empty: write files to `out`
-  int copies = 1;       // of each job, with a printer
+  std::string printer;       // empty: write files to `out`
+  int copies = 1;            // of each job, with a printer
   // Job options for CUPS, as lp -o reads them (cupsParseOptions: NAME=VALUE,
   // several in one -o, a bare word NAME as NAME=true and noNAME as
   // NAME=false); a name given again keeps its last value, as lp does.

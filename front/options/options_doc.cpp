@@ -76,14 +76,13 @@ std::string Completion() {
     std::string pattern;
     for (const std::string& n : NamesOf(row)) pattern += (pattern.empty() ? "" : " | ") + n;
     switch (row.completion) {
-      case Completion::Nothing:
-        nothing += (nothing.empty() ? "" : " | ") + pattern;
-        break;
+      case Completion::Nothing: nothing += (nothing.empty() ? "" : " | ") + pattern; break;
       case Completion::Folders:
         arms += "        " + pattern + ")\n            _sheafcast_files -d\n            return\n            ;;\n";
         break;
       case Completion::Files:
-        arms += "        " + pattern + ")\n            local IFS=$'\\n'\n            COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+        arms += "        " + pattern +
+                ")\n            local IFS=$'\\n'\n            COMPREPLY=($(compgen -f -- \"$cur\"))\n"
                 "            return\n            ;;\n";
         break;
       case Completion::Choices:
@@ -105,11 +104,17 @@ std::string Completion() {
     }
   }
   if (!nothing.empty())
-    arms += "        " + nothing + ")\n            # Nothing to offer for this value.\n            return\n            ;;\n";
+    arms += "        " + nothing +
+            ")\n            # Nothing to offer for this value.\n            return\n            ;;\n";
   return "    # Options that take a value, and the ones that do not.\n"
-         "    local with_value=\"" + withValue + "\"\n"
-         "    local flags=\"" + flags + "\"\n\n"
-         "    case $prev in\n" + arms + "    esac\n";
+         "    local with_value=\"" +
+         withValue +
+         "\"\n"
+         "    local flags=\"" +
+         flags +
+         "\"\n\n"
+         "    case $prev in\n" +
+         arms + "    esac\n";
 }
 
 // The kept text with its generated part replaced; false when it has no such part.

@@ -54,8 +54,8 @@ void PdfDocument::PrepareWriting() {
   }
 }
 
-bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths,
-                              int workers, const JobWritten& written, const StopCheck& stopped) {
+bool PdfDocument::WriteRanges(const std::vector<PageRange>& ranges, const std::vector<std::string>& paths, int workers,
+                              const JobWritten& written, const StopCheck& stopped) {
   if (ranges.size() != paths.size()) throw PdfError("one output file is needed per page range");
   for (size_t i = 0; i < ranges.size(); ++i)
     if (ranges[i].first < 0 || ranges[i].first > ranges[i].last || ranges[i].last >= impl_->pageCount)

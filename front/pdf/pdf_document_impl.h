@@ -15,9 +15,9 @@
 namespace sheafpdf {
 
 struct PdfDocument::Impl {
-  QPDF pdf;  // reads the file as it needs, never the whole of it
-  std::shared_ptr<InputSource> file;  // what it reads from
-  std::optional<PageLabelTable> labels;  // read once
+  QPDF pdf;                                           // reads the file as it needs, never the whole of it
+  std::shared_ptr<InputSource> file;                  // what it reads from
+  std::optional<PageLabelTable> labels;               // read once
   std::unique_ptr<DestinationResolver> destinations;  // made once
 
   DestinationResolver& Destinations() {
@@ -28,13 +28,13 @@ struct PdfDocument::Impl {
   bool printingAllowed = true;
   bool warnedDamage = false;
   JobContent content;
-  std::string password;  // what opened it
+  std::string password;         // what opened it
   PreparedJobSource jobSource;  // once the jobs' writing is prepared
 };
 
 // The bookmark tree of an open document (pdf_outline.cpp). Library warnings
 // met on the way get one line unless `warnedDamage` says one went already.
 std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, DestinationResolver& destinations, bool& warnedDamage,
-                                                     const WarningSink& warn);
+                                                      const WarningSink& warn);
 
 }  // namespace sheafpdf

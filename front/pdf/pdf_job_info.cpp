@@ -27,8 +27,8 @@ H Indirect(QPDF& pdf, H value) { return value.isNull() || value.isIndirect() ? v
 }  // namespace
 
 bool SetXmpTitle(std::string& xmp, const std::string& title) {
-  const std::string element = "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscaped(title) +
-                              "</rdf:li></rdf:Alt></dc:title>";
+  const std::string element =
+      "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscaped(title) + "</rdf:li></rdf:Alt></dc:title>";
   const size_t open = xmp.find("<dc:title");
   if (open != std::string::npos) {
     const size_t tagEnd = xmp.find('>', open);

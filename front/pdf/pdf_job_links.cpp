@@ -86,8 +86,8 @@ class Relinker {
 
 }  // namespace
 
-void RelinkJobAnnotations(DestinationResolver& destinations, const std::vector<H>& sources, const std::vector<H>& copies,
-                          std::int32_t first) {
+void RelinkJobAnnotations(DestinationResolver& destinations, const std::vector<H>& sources,
+                          const std::vector<H>& copies, std::int32_t first) {
   Relinker relinker(destinations, copies, first);
   for (size_t i = 0; i < sources.size() && i < copies.size(); ++i) {
     H source = sources[i], copy = copies[i];

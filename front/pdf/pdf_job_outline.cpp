@@ -49,12 +49,12 @@ JobOutline::JobOutline(QPDF& source, DestinationResolver& destinations) {
   for (size_t i = n; i-- > 0;) {
     subtreeEnd_[i] = std::max(subtreeEnd_[i], i + 1);
     const int parent = items_[i].parent;
-    if (parent >= 0 && size_t(parent) < i) subtreeEnd_[size_t(parent)] = std::max(subtreeEnd_[size_t(parent)], subtreeEnd_[i]);
+    if (parent >= 0 && size_t(parent) < i)
+      subtreeEnd_[size_t(parent)] = std::max(subtreeEnd_[size_t(parent)], subtreeEnd_[i]);
   }
   for (size_t i = 0; i < n; ++i)
     if (items_[i].page >= 0) byPage_.push_back(i);
-  std::stable_sort(byPage_.begin(), byPage_.end(),
-                   [&](size_t a, size_t b) { return items_[a].page < items_[b].page; });
+  std::stable_sort(byPage_.begin(), byPage_.end(), [&](size_t a, size_t b) { return items_[a].page < items_[b].page; });
 }
 
 std::vector<size_t> JobOutline::KeptItems(std::int32_t first, std::int32_t last, int own) const {
@@ -62,8 +62,8 @@ std::vector<size_t> JobOutline::KeptItems(std::int32_t first, std::int32_t last,
   const auto pageOf = [&](size_t i) { return items_[i].page; };
   const auto from = std::lower_bound(byPage_.begin(), byPage_.end(), first,
                                      [&](size_t i, std::int32_t page) { return pageOf(i) < page; });
-  const auto to = std::upper_bound(from, byPage_.end(), last,
-                                   [&](std::int32_t page, size_t i) { return page < pageOf(i); });
+  const auto to =
+      std::upper_bound(from, byPage_.end(), last, [&](std::int32_t page, size_t i) { return page < pageOf(i); });
   kept.assign(from, to);
   if (own >= 0) {
     kept.push_back(size_t(own));
@@ -83,8 +83,8 @@ H JobOutline::TitleOf(int own) {
   return title.isString() ? H::newString(title.getStringValue()) : H::newNull();
 }
 
-void JobOutline::Write(QPDF& out, DestinationResolver& destinations, const std::vector<H>& copies,
-                       std::int32_t first, int own) {
+void JobOutline::Write(QPDF& out, DestinationResolver& destinations, const std::vector<H>& copies, std::int32_t first,
+                       int own) {
   const size_t n = items_.size();
   const std::int32_t last = first + std::int32_t(copies.size()) - 1;
   if (own >= int(n)) own = -1;
@@ -139,16 +139,15 @@ void JobOutline::Write(QPDF& out, DestinationResolver& destinations, const std::
       // A damaged destination: the page the document's reading found, below.
     }
     if (dest.isNull() && (it.page >= first && it.page <= last))  // reached through an action chain
-      dest = H::newArray(std::vector<H>{copies[size_t(it.page - first)], H::newName("/XYZ"), H::newNull(),
-                                        H::newNull(), H::newNull()});
+      dest = H::newArray(std::vector<H>{copies[size_t(it.page - first)], H::newName("/XYZ"), H::newNull(), H::newNull(),
+                                        H::newNull()});
     if (dest.isNull() && it.page >= 0 && int(node.source) == own)  // the job's own bookmark, leading elsewhere
       dest = H::newArray(std::vector<H>{copies.front(), H::newName("/Fit")});
     if (!dest.isNull()) {
       item.replaceKey("/Dest", dest);
     } else if (it.page < 0) {
       // A web link, a named move or another file: it works as well in the job.
-      if (it.action.isDictionary() && !it.action.getKey("/S").isNameAndEquals("/GoTo") &&
-          !it.action.hasKey("/Next"))
+      if (it.action.isDictionary() && !it.action.getKey("/S").isNameAndEquals("/GoTo") && !it.action.hasKey("/Next"))
         item.replaceKey("/A", out.copyForeignObject(it.action));
     }
     H colour = it.item.getKey("/C");

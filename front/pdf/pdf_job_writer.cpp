@@ -40,8 +40,13 @@ constexpr size_t kMostWorkers = 8;
 struct JobSource {
   JobSource(QPDF& document, const PageLabelTable& labelTable, DestinationResolver& resolver,
             const std::string& openedWith)
-      : pdf(document), labels(labelTable), destinations(resolver), password(openedWith),
-        outline(document, resolver), info(document), layers(document) {
+      : pdf(document),
+        labels(labelTable),
+        destinations(resolver),
+        password(openedWith),
+        outline(document, resolver),
+        info(document),
+        layers(document) {
     // Before the writers are forked: they share the table as it is.
     destinations.ReadNames();
     // Pages copied alone must carry what they inherit from the page tree.
@@ -67,8 +72,8 @@ struct JobSource {
   QPDF& pdf;
   const PageLabelTable& labels;
   DestinationResolver& destinations;  // its names read here, shared by the writers
-  JobContent content;  // the current run's
-  std::string password;  // what opened the document, and opens its encrypted jobs
+  JobContent content;                 // the current run's
+  std::string password;               // what opened the document, and opens its encrypted jobs
   JobOutline outline;
   JobInfo info;
   JobLayers layers;
@@ -207,8 +212,7 @@ bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<P
   size_t pages = 0;
   for (size_t j = 0; j < ranges.size(); ++j) pages += pagesOf(j);
   const size_t byWork = std::max<size_t>(1, pages / kPagesPerWorker);
-  const size_t count =
-      AffordableWorkers(std::min({size_t(std::max(workers, 1)), kMostWorkers, ranges.size(), byWork}));
+  const size_t count = AffordableWorkers(std::min({size_t(std::max(workers, 1)), kMostWorkers, ranges.size(), byWork}));
 
   std::unique_ptr<JobWriter> writer;  // made in each worker, for its jobs
   const auto work = [&](size_t job) {
@@ -216,8 +220,8 @@ bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<P
     writer->Write(ranges[job], paths[job]);
   };
   PoolFailure failure;
-  const PoolEnd end = RunInWorkers(order, count, work, written ? std::function<void(size_t)>(written) : nullptr,
-                                   stopped, failure);
+  const PoolEnd end =
+      RunInWorkers(order, count, work, written ? std::function<void(size_t)>(written) : nullptr, stopped, failure);
   if (end == PoolEnd::Stopped) return false;
   if (end == PoolEnd::Failed)
     throw PdfError("job " + std::to_string(failure.job + 1) + " (" + paths[failure.job] + "): " + failure.message);

@@ -29,7 +29,6 @@ PreparedJobSource PrepareJobSource(QPDF& pdf, const PageLabelTable& labels, Dest
 // PdfDocument::WriteRanges). Throws PdfError naming the first job that
 // failed; false when stopped.
 bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<PageRange>& ranges,
-               const std::vector<std::string>& paths, int workers, const JobWritten& written,
-               const StopCheck& stopped);
+               const std::vector<std::string>& paths, int workers, const JobWritten& written, const StopCheck& stopped);
 
 }  // namespace sheafpdf

@@ -93,7 +93,8 @@ class RawResolver {
         cursor.Skip(value);
         continue;
       }
-      const Resolved d = value.kind == RawValue::Reference ? Object(value.reference, false) : Value(cursor, value, false);
+      const Resolved d =
+          value.kind == RawValue::Reference ? Object(value.reference, false) : Value(cursor, value, false);
       r = d.kind == Explicit ? d : Resolved{NotExplicit, {}};
     }
   }

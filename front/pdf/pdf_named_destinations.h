@@ -22,7 +22,8 @@ using PageIndex = std::unordered_map<std::uint64_t, std::int32_t>;
 // An explicit destination: an array whose first item is the page.
 struct ExplicitDestination {
   std::int32_t page = -1;  // the document's page it leads to; -1: none of them
-  std::string view;        // the items after the page as written ("/XYZ 72 720 null"); any but numbers, names and the like as null
+  std::string
+      view;  // the items after the page as written ("/XYZ 72 720 null"); any but numbers, names and the like as null
 };
 
 // The explicit destination a value stands for: the array itself or a
@@ -36,7 +37,8 @@ class NamedDestinations {
   // token by token from `file` (what the library reads `pdf` from) where
   // they are plain, never as the library's objects; the library's way
   // otherwise, and without a file.
-  NamedDestinations(QPDF& pdf, const PageIndex& pages, std::int32_t pageCount, const std::shared_ptr<InputSource>& file);
+  NamedDestinations(QPDF& pdf, const PageIndex& pages, std::int32_t pageCount,
+                    const std::shared_ptr<InputSource>& file);
 
   // Whether the document has a destination of this name, and where it
   // leads (none when its value is not a destination). The first of equal
@@ -59,7 +61,7 @@ class NamedDestinations {
   std::vector<Entry> Sorted(std::vector<Pending>& found);
   const Entry* Lookup(const std::string& name, bool fromNameTree) const;
 
-  std::string text_;  // every name and view, one after the other
+  std::string text_;                    // every name and view, one after the other
   std::vector<Entry> strings_, names_;  // by name
 };
 

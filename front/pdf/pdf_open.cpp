@@ -92,8 +92,9 @@ std::shared_ptr<InputSource> Open(QPDF& pdf, const std::string& path, const std:
     throw;
   } catch (const QPDFExc& e) {
     if (e.getErrorCode() == qpdf_e_password)
-      throw PasswordNeeded(password.empty() ? "encrypted: needs a password" : "encrypted: the password does not open it",
-                           !password.empty());
+      throw PasswordNeeded(
+          password.empty() ? "encrypted: needs a password" : "encrypted: the password does not open it",
+          !password.empty());
     throw PdfError("damaged beyond repair: " + e.getMessageDetail());
   } catch (const std::exception& e) {
     throw PdfError(std::string("damaged beyond repair: ") + e.what());

@@ -50,7 +50,7 @@ int WalkOutline(QPDF& pdf, const OutlineVisitor& visit) {
 }
 
 std::vector<sheafexchange::BookmarkEntry> ReadOutline(QPDF& pdf, DestinationResolver& destinations, bool& warnedDamage,
-                                                     const WarningSink& warn) {
+                                                      const WarningSink& warn) {
   std::vector<sheafexchange::BookmarkEntry> entries;
   if (!pdf.getRoot().getKey("/Outlines").isDictionary()) return entries;
   const int loopsCut = WalkOutline(pdf, [&](QPDFObjectHandle item, int parent) {

@@ -43,7 +43,8 @@ long long NumberLength(char style, long long n) {
 }
 
 LabelRange RangeOf(long long firstPage, QPDFObjectHandle label) {
-  if (!label.isDictionary()) throw BadLabels("the label of page " + std::to_string(firstPage + 1) + " is not a dictionary");
+  if (!label.isDictionary())
+    throw BadLabels("the label of page " + std::to_string(firstPage + 1) + " is not a dictionary");
   LabelRange r;
   r.firstPage = std::int32_t(firstPage);
   if (label.hasKey("/S")) {

@@ -23,7 +23,7 @@ struct LabelRange {
 };
 
 struct PageLabelTable {
-  bool present = false;  // the document labels its pages (those before the first range by number)
+  bool present = false;            // the document labels its pages (those before the first range by number)
   std::vector<LabelRange> ranges;  // in page order, each starting on one of the document's pages
 };
 

@@ -57,10 +57,10 @@ class RawCursor {
   QPDFTokenizer::Token Read();
 
   std::shared_ptr<InputSource> input_;
-  std::shared_ptr<Buffer> keep_;  // an object stream's bytes, while read
-  qpdf_offset_t at_;              // where the next token starts: cursors may share one input
+  std::shared_ptr<Buffer> keep_;              // an object stream's bytes, while read
+  qpdf_offset_t at_;                          // where the next token starts: cursors may share one input
   std::unique_ptr<QPDFTokenizer> tokenizer_;  // held: the library's cannot be moved
-  std::deque<QPDFTokenizer::Token> ahead_;  // read to tell a number from a reference
+  std::deque<QPDFTokenizer::Token> ahead_;    // read to tell a number from a reference
 };
 
 // The document's objects as its file holds them. Short-lived: it keeps a
@@ -80,9 +80,9 @@ class RawObjects {
  private:
   struct Entry {
     int generation = 0;
-    int type = 0;            // 1: at an offset, 2: in an object stream
+    int type = 0;             // 1: at an offset, 2: in an object stream
     qpdf_offset_t where = 0;  // the offset, or the stream's number
-    int index = 0;           // its index in the stream
+    int index = 0;            // its index in the stream
   };
   const Entry& Find(QPDFObjGen id);
   void LoadStream(int number);
@@ -92,7 +92,7 @@ class RawObjects {
   bool encrypted_ = false;
   bool indexed_ = false;
   std::vector<Entry> table_;  // by object number
-  int streamNumber_ = 0;     // the object stream loaded
+  int streamNumber_ = 0;      // the object stream loaded
   std::shared_ptr<Buffer> streamBytes_;
   std::shared_ptr<InputSource> streamInput_;
   std::vector<std::pair<int, qpdf_offset_t>> streamObjects_;  // number, offset from the first

@@ -12,14 +12,12 @@ namespace {
 using H = QPDFObjectHandle;
 
 // The resource categories a content stream refers to by name.
-const char* const kNamedCategories[] = {"/Font", "/XObject", "/ExtGState", "/ColorSpace",
+const char* const kNamedCategories[] = {"/Font",    "/XObject", "/ExtGState", "/ColorSpace",
                                         "/Pattern", "/Shading", "/Properties"};
 
 constexpr size_t kLongestName = 512;
 
-bool Ends(unsigned char c) {
-  return std::strchr(" \t\r\n\f()<>[]{}/%", c) != nullptr || c == 0;
-}
+bool Ends(unsigned char c) { return std::strchr(" \t\r\n\f()<>[]{}/%", c) != nullptr || c == 0; }
 
 int Hex(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -97,8 +95,8 @@ const ResourcePruner::Names* ResourcePruner::NamesIn(H stream) {
   try {
     NameScanner scanner(*names);
     bool decoded = false;  // false: the filters are not ones the library decodes, the bytes were raw
-    ok = stream.pipeStreamData(&scanner, &decoded, 0, qpdf_dl_generalized, true, false) && decoded &&
-         !scanner.TooLong();
+    ok =
+        stream.pipeStreamData(&scanner, &decoded, 0, qpdf_dl_generalized, true, false) && decoded && !scanner.TooLong();
   } catch (const std::exception&) {
     ok = false;
   }

@@ -39,7 +39,9 @@ std::string ValidUtf8(const std::string& bytes, size_t from) {
   return sheafexchange::EncodeUtf8(sheafexchange::DecodeUtf8(bytes.substr(from)));
 }
 
-bool StartsWith(const std::string& s, const char* mark, size_t n) { return s.size() >= n && s.compare(0, n, mark, n) == 0; }
+bool StartsWith(const std::string& s, const char* mark, size_t n) {
+  return s.size() >= n && s.compare(0, n, mark, n) == 0;
+}
 
 }  // namespace
 

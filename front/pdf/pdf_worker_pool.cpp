@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 
@@ -29,7 +29,7 @@ constexpr int kPollMs = 20;
 // page tables: a millisecond or more for a big one).
 constexpr long kSizeCheckMs = 100;
 constexpr int kSizeCheckJobs = 32;  // or after this many jobs, however quick
-constexpr size_t kSlots = 64;  // writers at once, at most
+constexpr size_t kSlots = 64;       // writers at once, at most
 
 // One flag per writer's slot, shared: set, the writer ends before its next
 // job (and a fresh one is forked in its place).
@@ -64,8 +64,8 @@ long long NowMs() {
 class SharedCounter {
  public:
   explicit SharedCounter(size_t jobs) {
-    void* p = mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                   -1, 0);
+    void* p =
+        mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw PdfError(std::string("cannot share the job list: ") + std::strerror(errno));
     span_ = new (p) std::atomic<std::uint64_t>(Pack(0, std::uint32_t(jobs)));
   }
@@ -165,8 +165,8 @@ std::string OneLine(std::string s) {
   return s;
 }
 
-[[noreturn]] void WorkerMain(int fd, pid_t parent, const std::vector<size_t>& order, SharedCounter& counter,
-                             bool pilot, std::atomic<std::uint8_t>& retire, const std::function<void(size_t)>& work) {
+[[noreturn]] void WorkerMain(int fd, pid_t parent, const std::vector<size_t>& order, SharedCounter& counter, bool pilot,
+                             std::atomic<std::uint8_t>& retire, const std::function<void(size_t)>& work) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(1);
   // A file-size limit makes writes fail with a cause, not end the worker.
@@ -288,8 +288,7 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
       if (w.pid > 0) eachKb = std::max(eachKb, PrivateKb(w.pid));
     long long allowedKb = (selfKb + eachKb) * 3 / 2;
     if (freeKb > 0) allowedKb = std::min(allowedKb, selfKb + freeKb / 2);
-    if (selfKb + (long long)(live() + 1) * eachKb > allowedKb || !start(false) || live() >= wanted)
-      growing = false;
+    if (selfKb + (long long)(live() + 1) * eachKb > allowedKb || !start(false) || live() >= wanted) growing = false;
   };
   // Reads a writer's size after a job, at most every kSizeCheckMs or
   // kSizeCheckJobs jobs; asks it to end when past the budget.

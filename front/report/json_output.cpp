@@ -92,8 +92,8 @@ json JobSummaryJson(const JobSummary& summary) {
     job["number"] = k + 1;
     job["file"] = TextOrNull(j.file);
     job["request"] = TextOrNull(j.request);
-    job["bookmark"] = j.bookmark ? json{{"position", j.bookmark->position}, {"title", j.bookmark->title}}
-                                 : json(nullptr);
+    job["bookmark"] =
+        j.bookmark ? json{{"position", j.bookmark->position}, {"title", j.bookmark->title}} : json(nullptr);
     jobs.push_back(std::move(job));
   }
   return {{"version", kJsonVersion},

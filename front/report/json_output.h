@@ -59,21 +59,21 @@ struct JobBookmark {
 };
 
 struct SummaryJob {
-  std::int32_t first = 0, last = 0;        // from 0
-  std::string file;                        // the file written (or to be written); empty when printing
-  std::string request;                     // the printer's request id; empty when writing or in a dry run
-  std::optional<JobBookmark> bookmark;     // none when it is not known
+  std::int32_t first = 0, last = 0;     // from 0
+  std::string file;                     // the file written (or to be written); empty when printing
+  std::string request;                  // the printer's request id; empty when writing or in a dry run
+  std::optional<JobBookmark> bookmark;  // none when it is not known
 };
 
 struct JobSummary {
   std::string document;
   bool dryRun = false;
-  std::string folder;   // where the files went, or empty
-  std::string printer;  // the printer, or empty
-  std::string dialog;   // the confirmation dialog's text; empty when none showed
+  std::string folder;           // where the files went, or empty
+  std::string printer;          // the printer, or empty
+  std::string dialog;           // the confirmation dialog's text; empty when none showed
   std::string answer = "none";  // "OK", "Cancel", "none"
   std::vector<std::string> alerts;
-  std::vector<SummaryJob> jobs;  // in job order; numbered from 1
+  std::vector<SummaryJob> jobs;     // in job order; numbered from 1
   std::vector<std::string> labels;  // the pages' labels, one per page; empty: none
   std::string selectionSummary;     // a dry run's one-line summary (exchange/selection_summary.h); else empty
 };

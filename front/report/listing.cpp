@@ -48,7 +48,8 @@ void PrintListing(std::ostream& out, const std::string& name, const sheafexchang
   std::vector<Row> rows = {{"position", "leads to", "printed alone", "title"}};
   for (const int i : shown) {
     const std::string indent(2 * size_t(tree.DepthOf(i) - 1), ' ');
-    rows.push_back({tree.PositionOf(i), sheafexchange::Printable(LeadsTo(document.bookmarks[size_t(i)], document.labels)),
+    rows.push_back({tree.PositionOf(i),
+                    sheafexchange::Printable(LeadsTo(document.bookmarks[size_t(i)], document.labels)),
                     sheafexchange::Printable(Pages(alone[size_t(i)], document.labels)),
                     indent + sheafexchange::Printable(document.bookmarks[size_t(i)].title)});
   }

@@ -24,10 +24,11 @@ nlohmann::json PrinterListingJson(const PrinterListing& listing) {
                         {"defaults", defaults},
                         {"options", options}});
   }
-  return {{"version", 1},
-          {"server", listing.server},
-          {"default", listing.defaultPrinter.empty() ? nlohmann::json(nullptr) : nlohmann::json(listing.defaultPrinter)},
-          {"printers", printers}};
+  return {
+      {"version", 1},
+      {"server", listing.server},
+      {"default", listing.defaultPrinter.empty() ? nlohmann::json(nullptr) : nlohmann::json(listing.defaultPrinter)},
+      {"printers", printers}};
 }
 
 void PrintPrinterListing(std::ostream& out, const PrinterListing& listing) {

@@ -18,8 +18,8 @@ std::string Elapsed(std::chrono::steady_clock::duration d) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::ostream& out, bool terminal, std::string verb, int totalJobs,
-                           std::int64_t totalPages, Clock clock)
+ProgressLine::ProgressLine(std::ostream& out, bool terminal, std::string verb, int totalJobs, std::int64_t totalPages,
+                           Clock clock)
     : out_(out),
       terminal_(terminal),
       verb_(std::move(verb)),

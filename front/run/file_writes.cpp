@@ -18,7 +18,6 @@ Failure CannotWrite(const std::string& path, int error) {
   return Failure("cannot write " + path + " (" + std::strerror(error) + ")");
 }
 
-
 }  // namespace
 
 void WriteFileWhole(const std::string& path, const std::string& bytes, Lasting lasting) {

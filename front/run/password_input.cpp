@@ -25,7 +25,8 @@ constexpr int kPollMilliseconds = 100;
 class EchoOff {
  public:
   explicit EchoOff(int fd) : fd_(fd) {
-    if (tcgetattr(fd_, &saved_) != 0) throw Failure(std::string("cannot ask for the password: ") + std::strerror(errno));
+    if (tcgetattr(fd_, &saved_) != 0)
+      throw Failure(std::string("cannot ask for the password: ") + std::strerror(errno));
     termios quiet = saved_;
     quiet.c_lflag &= tcflag_t(~ECHO);
     quiet.c_lflag |= ECHONL | ICANON;  // the line end still shows
@@ -68,7 +69,8 @@ std::optional<std::string> AskTerminal(const std::string& prompt, const SignalWa
     for (;;) {
       pollfd fds[2] = {{tty.Get(), POLLIN, 0}, {signals.Fd(), POLLIN, 0}};
       const int ready = poll(fds, 2, kPollMilliseconds);
-      if (ready < 0 && errno != EINTR) throw Failure(std::string("cannot ask for the password: ") + std::strerror(errno));
+      if (ready < 0 && errno != EINTR)
+        throw Failure(std::string("cannot ask for the password: ") + std::strerror(errno));
       if (fds[1].revents & POLLIN) break;  // the terminal is restored before the signal is acted on
       if (deadline.Passed()) break;
       if (ready <= 0 || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -128,8 +130,8 @@ OpenedPdf OpenProtected(const std::string& path, const std::string& passwordFile
   }
   const std::string prompt = "Password for " + sheafexchange::Printable(path) + ": ";
   for (int attempt = 0; attempt < kTries; ++attempt) {
-    const std::optional<std::string> password = ask ? ask(attempt == 0 ? prompt : "Wrong password. " + prompt)
-                                                    : std::nullopt;
+    const std::optional<std::string> password =
+        ask ? ask(attempt == 0 ? prompt : "Wrong password. " + prompt) : std::nullopt;
     if (!password) break;
     try {
       return open(*password);

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "front/run/signal_watch.h"
 #include "front/run/pdf_reading.h"
+#include "front/run/signal_watch.h"
 #include "front/run/stop_guard.h"
 
 namespace sheafcast {

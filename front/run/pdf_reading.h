@@ -6,8 +6,8 @@
 #include <string>
 
 #include "exchange/document_description.h"
-#include "front/run/failure.h"
 #include "front/pdf/pdf_document.h"
+#include "front/run/failure.h"
 
 namespace sheafcast {
 

@@ -14,7 +14,6 @@
 namespace sheafcast {
 namespace {
 
-
 std::string Why() { return std::strerror(errno); }
 
 }  // namespace

@@ -36,7 +36,8 @@ std::string RunDeadline::ExceededMessage() const {
   return "the run did not finish within " + std::to_string(seconds_) + " second" + (seconds_ == 1 ? "" : "s");
 }
 
-StopGuard::StopGuard(const SignalWatch& signals, const RunDeadline& deadline) : signals_(signals), deadline_(deadline) {}
+StopGuard::StopGuard(const SignalWatch& signals, const RunDeadline& deadline)
+    : signals_(signals), deadline_(deadline) {}
 
 bool StopGuard::Stopped() {
   if (signal_ == 0 && !passed_) {

@@ -18,8 +18,7 @@ TempFolder::TempFolder() {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr)
-    throw Failure("cannot make a temporary folder in " + FolderOf(pattern) + " (" +
-                  std::strerror(errno) + ")");
+    throw Failure("cannot make a temporary folder in " + FolderOf(pattern) + " (" + std::strerror(errno) + ")");
   path_ = buffer.data();
 }
 

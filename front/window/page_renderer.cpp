@@ -5,18 +5,18 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "exchange/page_pictures.h"
+#include "front/host/process_group.h"
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
-#include "front/host/process_group.h"
-#include "exchange/page_pictures.h"
 
 namespace sheafcast {
 namespace {
@@ -91,7 +91,8 @@ void PageRenderer::Render(int page) {
   std::remove(pixmap.c_str());
   if (!why.empty()) {
     failed_.insert(page);
-    if (!warned_) std::cerr << "sheafcast: no picture of page " << page << " (" << why << "); the window shows its number\n";
+    if (!warned_)
+      std::cerr << "sheafcast: no picture of page " << page << " (" << why << "); the window shows its number\n";
     warned_ = true;
   }
 }

@@ -64,7 +64,8 @@ void RecentFiles::Opened(const std::string& opened) {
     MakeFolders(path_.substr(0, path_.rfind('/')));
     PutFileInPlace(path_, sheafexchange::RecentFilesText(list_), Lasting::Durable);
   } catch (const Failure& f) {
-    if (!warned_) std::cerr << "sheafcast: the recent files are not kept: " << sheafexchange::Printable(f.what()) << std::endl;
+    if (!warned_)
+      std::cerr << "sheafcast: the recent files are not kept: " << sheafexchange::Printable(f.what()) << std::endl;
     warned_ = true;
   }
 }

@@ -11,9 +11,9 @@
 
 #include "exchange/printable.h"
 #include "exchange/test_holds.h"
+#include "front/host/process_group.h"
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
-#include "front/host/process_group.h"
 #include "front/run/password_input.h"
 
 namespace sheafcast {
@@ -115,8 +115,8 @@ void WindowDocuments::Serve(const std::string& pagesDir, PageRenderer& renderer,
 void WindowDocuments::WriteRecentFiles() {
   if (pagesDir_.empty()) return;
   try {
-    PutFileInPlace(pagesDir_ + "/" + sheafexchange::kRecentFilesFileName, sheafexchange::RecentFilesText(recent_.List()),
-                   Lasting::Scratch);
+    PutFileInPlace(pagesDir_ + "/" + sheafexchange::kRecentFilesFileName,
+                   sheafexchange::RecentFilesText(recent_.List()), Lasting::Scratch);
   } catch (const Failure& f) {  // the menu only lacks them
     std::cerr << "sheafcast: " << sheafexchange::Printable(f.what()) << std::endl;
   }
@@ -129,7 +129,8 @@ void WindowDocuments::Reply(int number, const sheafexchange::OpenAnswer& answer)
     PutFileInPlace(pagesDir_ + "/" + sheafexchange::OpenAnswerFileName(number), sheafexchange::OpenAnswerText(answer),
                    Lasting::Scratch);
   } catch (const Failure& f) {  // the window gives up waiting and says so
-    std::cerr << "sheafcast: no answer to the window's File > Open: " << sheafexchange::Printable(f.what()) << std::endl;
+    std::cerr << "sheafcast: no answer to the window's File > Open: " << sheafexchange::Printable(f.what())
+              << std::endl;
   }
 }
 
@@ -141,7 +142,8 @@ bool WindowDocuments::Answer(const std::string& line) {
     request = sheafexchange::ParseOpenLine(sheafexchange::kPasswordRequest, line);
     if (!request) {
       if (sheafexchange::LooksLike(sheafexchange::kOpenRequest, line))
-        std::cerr << "sheafcast: the window's open line cannot be read: " << sheafexchange::Printable(line) << std::endl;
+        std::cerr << "sheafcast: the window's open line cannot be read: " << sheafexchange::Printable(line)
+                  << std::endl;
       // A password line is never shown, not even when it cannot be read.
       return sheafexchange::LooksLike(sheafexchange::kOpenRequest, line) ||
              sheafexchange::LooksLike(sheafexchange::kPasswordRequest, line);

@@ -19,7 +19,7 @@ typedef std::uint32_t ASUns32;
 typedef std::int16_t ASInt16;
 typedef std::int32_t ASInt32;
 
-typedef ASUns16 ASBool;   // 0 is false; answered as 1 for true
+typedef ASUns16 ASBool;  // 0 is false; answered as 1 for true
 typedef ASUns16 ASAtom;
 typedef ASUns32 ASVersion;  // major in the high 16 bits, minor in the low 16
 
@@ -93,52 +93,49 @@ const char kPlugInMainExport[] = "PlugInMain";
 // ---------------------------------------------------------------------------
 // Operations, one list per table: X(selector, result, name, (parameters), (arguments)).
 
-#define HOST_CORE_OPS(X)                                                            \
+#define HOST_CORE_OPS(X)                                                             \
   X(1, HFT, ASExtensionMgrGetHFT, (ASAtom name, ASVersion version), (name, version)) \
-  X(2, ASAtom, ASAtomFromString, (const char* text), (text))                        \
+  X(2, ASAtom, ASAtomFromString, (const char* text), (text))                         \
   X(3, ASCallback, ASCallbackCreate, (ASExtension extension, void* procedure), (extension, procedure))
 
-#define HOST_ACROSUPPORT_OPS(X)                                  \
+#define HOST_ACROSUPPORT_OPS(X)                        \
   X(1, ASVersion, HFTGetVersion, (HFT table), (table)) \
   X(2, void, ASfree, (void* block), (block))
 
-#define HOST_ACROVIEW_OPS(X)                                                                         \
-  X(1, ASInt32, AVAppGetNumDocs, (void), ())                                                         \
-  X(2, AVDoc, AVAppGetActiveDoc, (void), ())                                                         \
-  X(3, AVMenubar, AVAppGetMenubar, (void), ())                                                       \
-  X(4, AVMenu, AVMenubarAcquireMenuByName, (AVMenubar menubar, const char* name), (menubar, name))   \
-  X(5, AVMenuItem, AVMenubarAcquireMenuItemByName, (AVMenubar menubar, const char* name),            \
-    (menubar, name))                                                                                 \
-  X(6, void, AVMenuRelease, (AVMenu menu), (menu))                                                   \
-  X(7, void, AVMenuAddMenuItem, (AVMenu menu, AVMenuItem item, ASInt32 before), (menu, item, before)) \
-  X(8, AVMenuItem, AVMenuItemNew,                                                                    \
-    (const char* title, const char* name, AVMenu submenu, ASBool longMenusOnly, char shortcut,       \
-     ASUns16 flags, AVIcon icon, ASExtension owner),                                                 \
-    (title, name, submenu, longMenusOnly, shortcut, flags, icon, owner))                             \
-  X(9, void, AVMenuItemSetExecuteProc, (AVMenuItem item, ASCallback procedure, void* clientData),    \
-    (item, procedure, clientData))                                                                   \
-  X(10, void, AVMenuItemSetComputeEnabledProc,                                                       \
-    (AVMenuItem item, ASCallback procedure, void* clientData), (item, procedure, clientData))        \
-  X(11, ASBool, AVMenuItemIsMarked, (AVMenuItem item), (item))                                       \
-  X(12, void, AVMenuItemExecute, (AVMenuItem item), (item))                                          \
-  X(13, void, AVMenuItemRelease, (AVMenuItem item), (item))                                          \
-  X(14, ASInt32, AVDocGetBookmarks, (AVDoc doc, ASInt32 filter, PDBookmark** bookmarks),             \
-    (doc, filter, bookmarks))                                                                        \
-  X(15, AVPageView, AVDocGetPageView, (AVDoc doc), (doc))                                            \
-  X(16, void, AVDocPerformAction, (AVDoc doc, PDAction action), (doc, action))                       \
-  X(17, ASInt32, AVPageViewGetPageNum, (AVPageView pageView), (pageView))                            \
-  X(18, PDDoc, AVDocGetPDDoc, (AVDoc doc), (doc))                                                    \
-  X(19, void, AVDocPrintPages,                                                                       \
-    (AVDoc doc, ASInt32 firstPage, ASInt32 lastPage, ASInt32 psLevel, ASBool binaryOK,               \
-     ASBool shrinkToFit),                                                                            \
-    (doc, firstPage, lastPage, psLevel, binaryOK, shrinkToFit))                                      \
+#define HOST_ACROVIEW_OPS(X)                                                                                        \
+  X(1, ASInt32, AVAppGetNumDocs, (void), ())                                                                        \
+  X(2, AVDoc, AVAppGetActiveDoc, (void), ())                                                                        \
+  X(3, AVMenubar, AVAppGetMenubar, (void), ())                                                                      \
+  X(4, AVMenu, AVMenubarAcquireMenuByName, (AVMenubar menubar, const char* name), (menubar, name))                  \
+  X(5, AVMenuItem, AVMenubarAcquireMenuItemByName, (AVMenubar menubar, const char* name), (menubar, name))          \
+  X(6, void, AVMenuRelease, (AVMenu menu), (menu))                                                                  \
+  X(7, void, AVMenuAddMenuItem, (AVMenu menu, AVMenuItem item, ASInt32 before), (menu, item, before))               \
+  X(8, AVMenuItem, AVMenuItemNew,                                                                                   \
+    (const char* title, const char* name, AVMenu submenu, ASBool longMenusOnly, char shortcut, ASUns16 flags,       \
+     AVIcon icon, ASExtension owner),                                                                               \
+    (title, name, submenu, longMenusOnly, shortcut, flags, icon, owner))                                            \
+  X(9, void, AVMenuItemSetExecuteProc, (AVMenuItem item, ASCallback procedure, void* clientData),                   \
+    (item, procedure, clientData))                                                                                  \
+  X(10, void, AVMenuItemSetComputeEnabledProc, (AVMenuItem item, ASCallback procedure, void* clientData),           \
+    (item, procedure, clientData))                                                                                  \
+  X(11, ASBool, AVMenuItemIsMarked, (AVMenuItem item), (item))                                                      \
+  X(12, void, AVMenuItemExecute, (AVMenuItem item), (item))                                                         \
+  X(13, void, AVMenuItemRelease, (AVMenuItem item), (item))                                                         \
+  X(14, ASInt32, AVDocGetBookmarks, (AVDoc doc, ASInt32 filter, PDBookmark * *bookmarks), (doc, filter, bookmarks)) \
+  X(15, AVPageView, AVDocGetPageView, (AVDoc doc), (doc))                                                           \
+  X(16, void, AVDocPerformAction, (AVDoc doc, PDAction action), (doc, action))                                      \
+  X(17, ASInt32, AVPageViewGetPageNum, (AVPageView pageView), (pageView))                                           \
+  X(18, PDDoc, AVDocGetPDDoc, (AVDoc doc), (doc))                                                                   \
+  X(19, void, AVDocPrintPages,                                                                                      \
+    (AVDoc doc, ASInt32 firstPage, ASInt32 lastPage, ASInt32 psLevel, ASBool binaryOK, ASBool shrinkToFit),         \
+    (doc, firstPage, lastPage, psLevel, binaryOK, shrinkToFit))                                                     \
   X(20, void, AVAlertNote, (const char* text), (text))
 
-#define HOST_PDMODEL_OPS(X)                                                         \
-  X(1, PDAction, PDBookmarkGetAction, (PDBookmark bookmark), (bookmark))            \
-  X(2, PDBookmark, PDBookmarkGetNext, (PDBookmark bookmark), (bookmark))            \
-  X(3, PDBookmark, PDBookmarkGetParent, (PDBookmark bookmark), (bookmark))          \
-  X(4, ASBool, PDBookmarkIsValid, (PDBookmark bookmark), (bookmark))                \
+#define HOST_PDMODEL_OPS(X)                                                \
+  X(1, PDAction, PDBookmarkGetAction, (PDBookmark bookmark), (bookmark))   \
+  X(2, PDBookmark, PDBookmarkGetNext, (PDBookmark bookmark), (bookmark))   \
+  X(3, PDBookmark, PDBookmarkGetParent, (PDBookmark bookmark), (bookmark)) \
+  X(4, ASBool, PDBookmarkIsValid, (PDBookmark bookmark), (bookmark))       \
   X(5, ASInt32, PDDocGetNumPages, (PDDoc document), (document))
 
 // Highest selector of each table: a table has at least this many entries plus one.

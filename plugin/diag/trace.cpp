@@ -10,8 +10,8 @@ namespace {
 // interface thread, so every message waits a bounded time and a line that is
 // not answered in time is dropped.
 bool SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* answer) {
-  return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                             kTraceSendTimeoutMs, answer) != 0;
+  return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG, kTraceSendTimeoutMs,
+                             answer) != 0;
 }
 
 // All the channel remembers: the viewer that last failed to answer in time,

@@ -32,8 +32,6 @@ const HostTableImport kHostTableImports[] = {
 };
 const int kHostTableImportCount = sizeof(kHostTableImports) / sizeof(kHostTableImports[0]);
 
-const ASVersion TableVersionFallback[] = {0x50001u, 0x50000u, 0x40005u, 0x40000u,
-                                          0x20003u, 0x20002u, 0x20001u};
+const ASVersion TableVersionFallback[] = {0x50001u, 0x50000u, 0x40005u, 0x40000u, 0x20003u, 0x20002u, 0x20001u};
 const int kTableVersionFallbackCount = 7;
-static_assert(sizeof(TableVersionFallback) / sizeof(TableVersionFallback[0]) == 7,
-              "fallback list and its count agree");
+static_assert(sizeof(TableVersionFallback) / sizeof(TableVersionFallback[0]) == 7, "fallback list and its count agree");

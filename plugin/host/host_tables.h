@@ -12,10 +12,10 @@ extern ASExtension gExtensionID;
 
 // Handles of the tables the plug-in calls are declared in host_calls.h.
 extern ASVersion gCoreVersion, gAcroSupportVersion, gAcroViewVersion, gPDModelVersion;
-extern HFT gCosHFT, gPDFEditWriteHFT, gPDFEditReadHFT, gPDSysFontHFT, gPagePDEContentHFT,
-    gPDSWriteHFT, gPDSReadHFT, gASExtraHFT, gAcroColorHFT;
-extern ASVersion gCosVersion, gPDFEditWriteVersion, gPDFEditReadVersion, gPDSysFontVersion,
-    gPagePDEContentVersion, gPDSWriteVersion, gPDSReadVersion, gASExtraVersion, gAcroColorVersion;
+extern HFT gCosHFT, gPDFEditWriteHFT, gPDFEditReadHFT, gPDSysFontHFT, gPagePDEContentHFT, gPDSWriteHFT, gPDSReadHFT,
+    gASExtraHFT, gAcroColorHFT;
+extern ASVersion gCosVersion, gPDFEditWriteVersion, gPDFEditReadVersion, gPDSysFontVersion, gPagePDEContentVersion,
+    gPDSWriteVersion, gPDSReadVersion, gASExtraVersion, gAcroColorVersion;
 
 // One table to import: its name, the lowest version asked for, and where its
 // version and handle are recorded.

@@ -78,8 +78,7 @@ INT_PTR startPring::DoModal() {
   HWND top = nullptr;
   HWND owner = FindOwner(m_parent, &top);
   TopLevelDisabler disabler(top, owner);
-  return DialogBoxParamA(theApp.m_hInstance, MAKEINTRESOURCEA(IDD), owner, DialogProc,
-                         reinterpret_cast<LPARAM>(this));
+  return DialogBoxParamA(theApp.m_hInstance, MAKEINTRESOURCEA(IDD), owner, DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 BOOL startPring::OnInitDialog() {

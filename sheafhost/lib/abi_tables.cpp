@@ -51,11 +51,11 @@ class ObservedCall {
 template <int S>
 struct Slot {
 #define SHEAFHOST_THUNK(sel, result, name, params, args) \
-  static result HOST_CALL name params {                   \
-    AbiTables& t = AbiTables::Current();                  \
-    t.via_ = S;                                           \
-    ObservedCall observed(t.observer_);                   \
-    return t.On_##name args;                              \
+  static result HOST_CALL name params {                  \
+    AbiTables& t = AbiTables::Current();                 \
+    t.via_ = S;                                          \
+    ObservedCall observed(t.observer_);                  \
+    return t.On_##name args;                             \
   }
   HOST_CORE_OPS(SHEAFHOST_THUNK)
   HOST_ACROSUPPORT_OPS(SHEAFHOST_THUNK)
@@ -75,8 +75,7 @@ template <int S>
 static SlotProcs MakeSlotProcs() {
   SlotProcs p;
 #define SHEAFHOST_CORE(sel, result, name, params, args) p.core[sel] = reinterpret_cast<void*>(&Slot<S>::name);
-#define SHEAFHOST_SUPPORT(sel, result, name, params, args) \
-  p.support[sel] = reinterpret_cast<void*>(&Slot<S>::name);
+#define SHEAFHOST_SUPPORT(sel, result, name, params, args) p.support[sel] = reinterpret_cast<void*>(&Slot<S>::name);
 #define SHEAFHOST_VIEW(sel, result, name, params, args) p.view[sel] = reinterpret_cast<void*>(&Slot<S>::name);
 #define SHEAFHOST_MODEL(sel, result, name, params, args) p.model[sel] = reinterpret_cast<void*>(&Slot<S>::name);
   HOST_CORE_OPS(SHEAFHOST_CORE)
@@ -142,7 +141,8 @@ void AbiTables::RebuildInstances() {
   offered_.clear();
   NewInstance("Core", "Core@sdk", kHandshakeVersion);  // slot 0: the Core of the SDK data
   for (auto& [table, list] : offers_)
-    for (const TableOffer& o : list) offered_[{table, o.version}] = NewInstance(table, table + "@" + Hex(o.version), o.reported);
+    for (const TableOffer& o : list)
+      offered_[{table, o.version}] = NewInstance(table, table + "@" + Hex(o.version), o.reported);
 }
 
 ASAtom AbiTables::Atom(const std::string& text) {
@@ -260,15 +260,14 @@ AVMenuItem AbiTables::On_AVMenuItemNew(const char* title, const char* name, AVMe
                                        char shortcut, ASUns16 flags, AVIcon icon, ASExtension owner) {
   MenuItem* i = viewer_.NewItem(title ? title : "", name ? name : "", owner);
   Record("AVMenuItemNew",
-         Quote(title) + ", " + Quote(name) + ", " + Label(submenu) + ", " + Dec(longMenusOnly) + ", " +
-             Dec(shortcut) + ", " + Dec(flags) + ", " + Label(icon) + ", " + Label(owner),
+         Quote(title) + ", " + Quote(name) + ", " + Label(submenu) + ", " + Dec(longMenusOnly) + ", " + Dec(shortcut) +
+             ", " + Dec(flags) + ", " + Label(icon) + ", " + Label(owner),
          Label(i));
   return reinterpret_cast<AVMenuItem>(i);
 }
 
 void AbiTables::On_AVMenuItemSetExecuteProc(AVMenuItem item, ASCallback procedure, void* clientData) {
-  Record("AVMenuItemSetExecuteProc", Label(item) + ", " + Label(procedure) + ", " + (clientData ? "data" : "null"),
-         "");
+  Record("AVMenuItemSetExecuteProc", Label(item) + ", " + Label(procedure) + ", " + (clientData ? "data" : "null"), "");
   if (auto* i = reinterpret_cast<MenuItem*>(item)) {
     i->execute = procedure;
     i->executeData = clientData;
@@ -329,11 +328,11 @@ PDDoc AbiTables::On_AVDocGetPDDoc(AVDoc doc) {
   return d;
 }
 
-void AbiTables::On_AVDocPrintPages(AVDoc doc, ASInt32 firstPage, ASInt32 lastPage, ASInt32 psLevel,
-                                   ASBool binaryOK, ASBool shrinkToFit) {
+void AbiTables::On_AVDocPrintPages(AVDoc doc, ASInt32 firstPage, ASInt32 lastPage, ASInt32 psLevel, ASBool binaryOK,
+                                   ASBool shrinkToFit) {
   Record("AVDocPrintPages",
-         Label(doc) + ", " + Dec(firstPage) + ", " + Dec(lastPage) + ", " + Dec(psLevel) + ", " + Dec(binaryOK) +
-             ", " + Dec(shrinkToFit),
+         Label(doc) + ", " + Dec(firstPage) + ", " + Dec(lastPage) + ", " + Dec(psLevel) + ", " + Dec(binaryOK) + ", " +
+             Dec(shrinkToFit),
          printingStopped_ ? "stopped" : "");
   if (printingStopped_) return;
   viewer_.Print(PrintJob{firstPage, lastPage, psLevel, binaryOK, shrinkToFit});

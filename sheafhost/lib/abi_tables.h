@@ -29,9 +29,9 @@ struct HostTable {
   ASVersion minimum;
 };
 inline constexpr HostTable kHostTables[] = {
-    {"AcroSupport", 0x60000}, {"Core", 0x50000},      {"Cos", 0x60000},         {"PDModel", 0x60000},
+    {"AcroSupport", 0x60000},  {"Core", 0x50000},        {"Cos", 0x60000},       {"PDModel", 0x60000},
     {"PDFEditWrite", 0x60000}, {"PDFEditRead", 0x60000}, {"PDSysFont", 0x40000}, {"PagePDEContent", 0x60000},
-    {"AcroView", 0x60000},    {"PDSWrite", 0x60000},  {"PDSRead", 0x60000},     {"ASExtra", 0x60000},
+    {"AcroView", 0x60000},     {"PDSWrite", 0x60000},    {"PDSRead", 0x60000},   {"ASExtra", 0x60000},
     {"AcroColorHFT", 0x60000}};
 inline constexpr size_t kHostTableCount = std::size(kHostTables);
 

@@ -42,7 +42,8 @@ void ListBookmarks(const DocumentDescription& description, std::ostream& out) {
     while (!path.empty() && path.back().index != b.parent) path.pop_back();
     const std::string position =
         path.empty() ? std::to_string(++topLevel) : path.back().position + "." + std::to_string(++path.back().children);
-    out << std::left << std::setw(10) << position << std::string(path.size() * 2, ' ') << sheafexchange::Printable(b.title);
+    out << std::left << std::setw(10) << position << std::string(path.size() * 2, ' ')
+        << sheafexchange::Printable(b.title);
     if (b.move == ViewMove::GoToPage) out << "  (page " << b.page + 1 << ")";
     else if (b.move == ViewMove::None) out << "  (no page)";
     else out << "  (" << sheafexchange::NameOf(b.move) << ")";

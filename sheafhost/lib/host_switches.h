@@ -14,7 +14,7 @@ struct HostSwitches {
   bool overrideCount = false;  // on: AVDocGetBookmarks reports selectedCount instead of the selection's size
   std::int32_t selectedCount = 0;
   bool parentChainLoops = false;  // on: a top-level bookmark is reported as its own parent
-  bool recording = true;       // off: calls are only counted (for measuring)
+  bool recording = true;          // off: calls are only counted (for measuring)
 };
 
 }  // namespace sheafhost

@@ -17,7 +17,8 @@ sheafexchange::JobReport BuildJobReport(const std::vector<PrintJob>& jobs, const
   sheafexchange::JobReport report;
   report.cancelled = cancelled;
   if (!cancelled)
-    for (const PrintJob& j : jobs) report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit, j.bookmark});
+    for (const PrintJob& j : jobs)
+      report.jobs.push_back({j.first, j.last, j.psLevel, j.binaryOK, j.shrinkToFit, j.bookmark});
   report.alerts = alerts;
   report.dialog = dialog.shown ? dialog.text : "";
   report.answer = AnswerName(dialog);

@@ -18,15 +18,15 @@
 namespace sheafhost {
 
 struct CommandOptions {
-  int answer = IDOK;               // the button clicked: IDOK or IDCANCEL
-  bool onlyWhenEnabled = true;     // choose it as a user would; false runs it unasked
+  int answer = IDOK;                         // the button clicked: IDOK or IDCANCEL
+  bool onlyWhenEnabled = true;               // choose it as a user would; false runs it unasked
   std::function<void(HWND dialog)> onShown;  // called when the dialog is up, before it is answered
 };
 
 struct CommandOutcome {
-  bool ran = false;          // the item ran (it was there, and enabled when that was asked)
+  bool ran = false;  // the item ran (it was there, and enabled when that was asked)
   int dialogsShown = 0;
-  DialogSeen dialog;         // the first dialog: its message and the button that answered it
+  DialogSeen dialog;           // the first dialog: its message and the button that answered it
   std::vector<PrintJob> jobs;  // the jobs this run printed
 };
 

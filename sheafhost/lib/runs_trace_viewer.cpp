@@ -11,9 +11,7 @@ namespace {
 RunsTraceViewer* gCurrent = nullptr;
 using FindWindowProc = HWND(WINAPI*)(LPCSTR, LPCSTR);
 
-DWORD RunOf(HWND viewer) {
-  return DWORD(reinterpret_cast<uintptr_t>(GetPropA(viewer, kRunViewerProperty)));
-}
+DWORD RunOf(HWND viewer) { return DWORD(reinterpret_cast<uintptr_t>(GetPropA(viewer, kRunViewerProperty))); }
 
 }  // namespace
 
@@ -47,9 +45,8 @@ RunsTraceViewer::~RunsTraceViewer() { gCurrent = nullptr; }
 HWND WINAPI RunsTraceViewer::LookUp(LPCSTR windowClass, LPCSTR title) {
   if (IsTraceViewerClass(windowClass) && title == nullptr) return FindRunsTraceViewer();
   RunsTraceViewer* self = gCurrent;
-  auto original = reinterpret_cast<FindWindowProc>(self != nullptr && self->standIn_.Active()
-                                                       ? self->standIn_.Original()
-                                                       : reinterpret_cast<void*>(&FindWindowA));
+  auto original = reinterpret_cast<FindWindowProc>(
+      self != nullptr && self->standIn_.Active() ? self->standIn_.Original() : reinterpret_cast<void*>(&FindWindowA));
   return original(windowClass, title);
 }
 

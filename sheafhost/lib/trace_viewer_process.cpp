@@ -31,12 +31,12 @@ bool TraceViewerProcess::Start() {
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &m_process))
-    return false;
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &m_process)) return false;
   // Ready once it has said it is this run's: the module's look-ups find it from then on.
   auto ready = [this] {
     const HWND w = WindowOf(m_process.dwProcessId);
-    return w != nullptr && GetPropA(w, kRunViewerProperty) == reinterpret_cast<HANDLE>(uintptr_t(GetCurrentProcessId()));
+    return w != nullptr &&
+           GetPropA(w, kRunViewerProperty) == reinterpret_cast<HANDLE>(uintptr_t(GetCurrentProcessId()));
   };
   for (int i = 0; i < 500 && !ready(); ++i) Sleep(10);
   return ready();

@@ -28,7 +28,7 @@ INT_PTR WINAPI UnseenConfirmation::Answer(HINSTANCE instance, LPCSTR dialog, HWN
     return IDOK;
   }
   auto original = reinterpret_cast<DialogBoxParamProc>(self != nullptr ? self->standIn_.Original()
-                                                                        : reinterpret_cast<void*>(&DialogBoxParamA));
+                                                                       : reinterpret_cast<void*>(&DialogBoxParamA));
   return original(instance, dialog, owner, procedure, param);
 }
 

@@ -29,11 +29,11 @@ inline const ASExtension kExtensionID = reinterpret_cast<ASExtension>(0x5EAF0001
 
 struct Bookmark {
   std::string title;
-  int parent = -1;  // index, -1 at the top level
+  int parent = -1;                 // index, -1 at the top level
   ViewMove move = ViewMove::None;  // what performing its action does to the view
   ASInt32 page = -1;               // for GoToPage
   std::vector<int> children;
-  int next = -1;  // next sibling
+  int next = -1;     // next sibling
   bool open = true;  // its branch shown open in the pane when the document opens
 };
 

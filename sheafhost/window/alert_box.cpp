@@ -36,9 +36,9 @@ void LayOut(HWND box, const std::wstring& text) {
   if (icon != nullptr)
     SendMessageW(icon, STM_SETICON, WPARAM(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_INFORMATION))), 0);
   const int textTop = top + (textHeight < kIconSide ? (kIconSide - textHeight) / 2 : 0);
-  HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL,
-                               left, textTop, textWidth, textHeight, box, reinterpret_cast<HMENU>(INT_PTR(kTextId)),
-                               instance, nullptr);
+  HWND label = CreateWindowExW(0, L"STATIC", text.c_str(),
+                               WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, left, textTop, textWidth,
+                               textHeight, box, reinterpret_cast<HMENU>(INT_PTR(kTextId)), instance, nullptr);
   HWND ok = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                             (width - kButtonWidth) / 2, top + body + kGap, kButtonWidth, kButtonHeight, box,
                             reinterpret_cast<HMENU>(INT_PTR(IDOK)), instance, nullptr);
@@ -78,9 +78,7 @@ INT_PTR CALLBACK AlertProc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(box, IDOK);
       return TRUE;
-    case WM_CLOSE:
-      EndDialog(box, IDOK);
-      return TRUE;
+    case WM_CLOSE: EndDialog(box, IDOK); return TRUE;
   }
   return FALSE;
 }
@@ -91,8 +89,7 @@ void ShowAlert(HWND owner, const std::string& title, const std::wstring& text) {
   // A template with no controls: they are made to the text's measure.
   const DialogTemplate box(Wide(title).c_str(), 100, 40);
   const std::wstring shown = AlertLines(text);
-  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Get(), owner, AlertProc,
-                          reinterpret_cast<LPARAM>(&shown));
+  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), box.Get(), owner, AlertProc, reinterpret_cast<LPARAM>(&shown));
 }
 
 }  // namespace sheafwindow

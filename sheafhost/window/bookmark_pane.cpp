@@ -54,11 +54,11 @@ class NotDrawn {
 HWND BookmarkPane::Create(HWND parent, int id, SelectionChanged onSelection, Activated onActivate) {
   m_onSelection = std::move(onSelection);
   m_onActivate = std::move(onActivate);
-  m_tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"Bookmarks",
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                               TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP | TVS_NOHSCROLL,
-                           0, 0, 100, 100, parent, reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr),
-                           nullptr);
+  m_tree =
+      CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"Bookmarks",
+                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                          TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP | TVS_NOHSCROLL,
+                      0, 0, 100, 100, parent, reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
   if (m_tree != nullptr) SetWindowSubclass(m_tree, TreeProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   return m_tree;
 }
@@ -261,8 +261,7 @@ void BookmarkPane::Redraw(int bookmark) {
 LRESULT BookmarkPane::OnNotify(NMHDR* header) {
   switch (header->code) {
     case TVN_SELCHANGINGW:
-    case TVN_SELCHANGINGA:
-      return FALSE;
+    case TVN_SELCHANGINGA: return FALSE;
     case TVN_SELCHANGEDW:
     case TVN_SELCHANGEDA: {
       if (m_movingCaret) return 0;

@@ -93,14 +93,14 @@ class BookmarkPane {
   void NoteBranch(HTREEITEM item);  // whether it is open now
   bool Known(int b) const { return b >= 0 && size_t(b) < m_places.size() && m_places[size_t(b)].position >= 0; }
 
-  std::vector<HTREEITEM> m_items;  // by bookmark
-  std::vector<int> m_documentOrder;  // depth first
-  std::vector<Place> m_places;       // by bookmark
+  std::vector<HTREEITEM> m_items;      // by bookmark
+  std::vector<int> m_documentOrder;    // depth first
+  std::vector<Place> m_places;         // by bookmark
   const ViewerFace* m_face = nullptr;  // the document being filled in
-  size_t m_filled = 0;               // the first ones in document order are in the tree
+  size_t m_filled = 0;                 // the first ones in document order are in the tree
   OrderedSelection m_selected;
-  int m_anchor = -1;               // where a Shift+click's run starts
-  bool m_movingCaret = false;      // the caret moves by our hand, not the tree's
+  int m_anchor = -1;           // where a Shift+click's run starts
+  bool m_movingCaret = false;  // the caret moves by our hand, not the tree's
   std::function<std::wstring(int)> m_columnText;
 };
 

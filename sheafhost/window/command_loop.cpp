@@ -15,9 +15,7 @@ constexpr char kNoAnswerText[] = "Cancelled, but the front did not say what beca
 
 std::string Jobs(size_t n) { return std::to_string(n) + (n == 1 ? " job" : " jobs"); }
 std::string PrintingText(size_t jobs) { return "Printing: " + Jobs(jobs) + " so far"; }
-std::string WritingText(size_t done, size_t total) {
-  return "Writing: " + std::to_string(done) + " of " + Jobs(total);
-}
+std::string WritingText(size_t done, size_t total) { return "Writing: " + std::to_string(done) + " of " + Jobs(total); }
 
 // The front's latest answer, when one is there (exchange/delivery_answers.h).
 bool ReadAnswer(const std::string& path, sheafexchange::DeliveryAnswer* answer) {
@@ -61,7 +59,7 @@ void CommandLoop::AfterEachJob(const sheafhost::PrintJob& job) {
   m_recorder.Printed(job);
   if (m_startedAt == 0) {
     m_startedAt = GetTickCount() | 1;  // (0 is "not yet")
-    m_hooks.takeActivationBack();  // from a trace pane Wine may have given it when the dialog went
+    m_hooks.takeActivationBack();      // from a trace pane Wine may have given it when the dialog went
   }
   Tick(PrintingText(m_recorder.JobsSoFar()), 0, 0);
   Pump();
@@ -101,8 +99,7 @@ void CommandLoop::Tick(const std::string& text, size_t done, size_t total) {
   m_hooks.status(text);
   if (!m_progress.Shown() && m_startedAt != 0 && now - m_startedAt >= m_progressBoxAfterMs)
     m_progress.Show(m_window, text);
-  else
-    m_progress.Say(text);
+  else m_progress.Say(text);
   m_progress.SetProgress(done, total);
 }
 

@@ -20,10 +20,10 @@
 namespace sheafwindow {
 
 struct CommandLoopHooks {
-  std::function<HWND()> tracePane;                   // the window's too; may be none
-  std::function<void(const std::string&)> status;    // the status bar's word on the command
-  std::function<void(bool stop)> stopPrinting;       // every further print of the plug-in returns at once
-  std::function<void()> takeActivationBack;          // after a dialog or the progress box
+  std::function<HWND()> tracePane;                 // the window's too; may be none
+  std::function<void(const std::string&)> status;  // the status bar's word on the command
+  std::function<void(bool stop)> stopPrinting;     // every further print of the plug-in returns at once
+  std::function<void()> takeActivationBack;        // after a dialog or the progress box
 };
 
 class CommandLoop {
@@ -69,14 +69,14 @@ class CommandLoop {
   std::string m_answersDir;
   CommandRecorder m_recorder;
   ProgressBox m_progress;
-  DWORD m_startedAt = 0;      // the command's first job; 0: none yet
-  DWORD m_saidAt = 0;         // when the count was last said
-  bool m_following = false;   // the front writes the command's jobs
+  DWORD m_startedAt = 0;     // the command's first job; 0: none yet
+  DWORD m_saidAt = 0;        // when the count was last said
+  bool m_following = false;  // the front writes the command's jobs
   int m_following_command = 0;
-  bool m_stopAsked = false;   // of the front
+  bool m_stopAsked = false;  // of the front
   DWORD m_stopAskedAt = 0;
   bool m_closeAfter = false;
-  size_t m_holdAtJob = 0;     // 0: none
+  size_t m_holdAtJob = 0;  // 0: none
 };
 
 }  // namespace sheafwindow

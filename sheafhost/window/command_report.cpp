@@ -11,9 +11,7 @@ namespace sheafwindow {
 namespace {
 constexpr char kCancelledStatus[] = "Cancelled: nothing written";
 
-std::string Plural(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 }  // namespace
 
 CommandReport::CommandReport(std::string jobsOut, std::string jobsWhere, Say say)
@@ -21,7 +19,8 @@ CommandReport::CommandReport(std::string jobsOut, std::string jobsWhere, Say say
 
 std::string CommandReport::Report(const CommandRecord& command) {
   const int n = ++m_commands;
-  const sheafexchange::JobReport report = sheafhost::BuildJobReport(command.jobs, command.alerts, command.dialog, command.cancelled);
+  const sheafexchange::JobReport report =
+      sheafhost::BuildJobReport(command.jobs, command.alerts, command.dialog, command.cancelled);
   const int jobs = int(report.jobs.size());
   m_jobsInAll += jobs;
 

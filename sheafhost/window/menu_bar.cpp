@@ -92,7 +92,9 @@ void MenuBar::Fill(HMENU menu, const ViewState& view) {
   for (const std::string& name : m_face.Menus())
     if (name == popup->hostMenu) hostItems = true;
   int at = 0;
-  auto insert = [&](UINT flags, UINT_PTR id, const char* text) { InsertMenuA(menu, UINT(at++), MF_BYPOSITION | flags, id, text); };
+  auto insert = [&](UINT flags, UINT_PTR id, const char* text) {
+    InsertMenuA(menu, UINT(at++), MF_BYPOSITION | flags, id, text);
+  };
   if (hostItems)
     for (const FaceItem& item : m_face.ItemsOf(popup->hostMenu))
       insert(MF_STRING | (item.enabled && (view.printable || item.name != kPrintItemName) ? MF_ENABLED : MF_GRAYED) |
@@ -104,7 +106,8 @@ void MenuBar::Fill(HMENU menu, const ViewState& view) {
       if (any) insert(MF_SEPARATOR, 0, nullptr);
       insert(MF_STRING | (view.opening ? 0 : MF_GRAYED), kOpenCommand, "&Open...\tCtrl+O");
       m_recent.assign(view.recent.begin(),
-                      view.recent.begin() + long(std::min<size_t>(view.recent.size(), kLastRecentCommand - kFirstRecentCommand + 1)));
+                      view.recent.begin() +
+                          long(std::min<size_t>(view.recent.size(), kLastRecentCommand - kFirstRecentCommand + 1)));
       for (size_t i = 0; i < m_recent.size(); ++i) {
         if (i == 0) insert(MF_SEPARATOR, 0, nullptr);
         InsertMenuW(menu, UINT(at++), MF_BYPOSITION | MF_STRING | (view.opening ? 0 : MF_GRAYED),
@@ -121,7 +124,8 @@ void MenuBar::Fill(HMENU menu, const ViewState& view) {
       insert(MF_STRING | (view.paging ? 0 : MF_GRAYED), kPreviousPageCommand, "&Previous Page\tPgUp");
       insert(MF_STRING | (view.paging ? 0 : MF_GRAYED), kGoToPageCommand, "&Go to Page...\tCtrl+G");
       insert(MF_SEPARATOR, 0, nullptr);
-      insert(MF_STRING | (view.aloneColumn ? MF_CHECKED : 0) | (view.aloneKnown ? 0 : MF_GRAYED), kAloneColumnCommand, "Pages &Alone");
+      insert(MF_STRING | (view.aloneColumn ? MF_CHECKED : 0) | (view.aloneKnown ? 0 : MF_GRAYED), kAloneColumnCommand,
+             "Pages &Alone");
       insert(MF_STRING | (view.traceShown ? MF_CHECKED : 0), kTraceCommand, "&Trace");
       break;
     case PopupKind::Help:

@@ -43,13 +43,13 @@ class MenuBar {
   void Detach();
   // What the View and File menus mark and enable as they open.
   struct ViewState {
-    bool traceShown = false;   // View > Trace
-    bool paging = false;       // the page items
-    bool aloneColumn = false;  // View > Pages Alone, marked
-    bool aloneKnown = false;   // ... and enabled (the window can ask what a bookmark prints)
-    bool printSetup = false;   // File > Print Setup..., enabled
-    bool opening = false;      // File > Open... and the recent files, enabled
-    bool printable = true;     // Extensions > &Sheafcast may be enabled (a document that prints)
+    bool traceShown = false;          // View > Trace
+    bool paging = false;              // the page items
+    bool aloneColumn = false;         // View > Pages Alone, marked
+    bool aloneKnown = false;          // ... and enabled (the window can ask what a bookmark prints)
+    bool printSetup = false;          // File > Print Setup..., enabled
+    bool opening = false;             // File > Open... and the recent files, enabled
+    bool printable = true;            // Extensions > &Sheafcast may be enabled (a document that prints)
     std::vector<std::string> recent;  // File's recent files (Linux paths), most recent first
   };
   // Fills a popup as it opens (WM_INITMENUPOPUP).

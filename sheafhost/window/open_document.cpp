@@ -21,7 +21,8 @@ std::string ReadWhole(const std::string& path) {
 
 }  // namespace
 
-DocumentOpening::DocumentOpening(std::string pagesDir, Say say) : m_pagesDir(std::move(pagesDir)), m_say(std::move(say)) {}
+DocumentOpening::DocumentOpening(std::string pagesDir, Say say)
+    : m_pagesDir(std::move(pagesDir)), m_say(std::move(say)) {}
 
 std::wstring DocumentOpening::AskForFile(HWND owner) {
   std::wstring file(32768, L'\0');  // the longest path Windows has
@@ -99,9 +100,7 @@ DocumentOpening::Outcome DocumentOpening::LookForAnswer() {
   m_waitingFor = 0;
   switch (answer->kind) {
     case sheafexchange::OpenAnswer::Opened: return {Outcome::Opened, answer->document, answer->text};
-    case sheafexchange::OpenAnswer::Password:
-      m_answered = answered;
-      return {Outcome::Password, "", answer->text};
+    case sheafexchange::OpenAnswer::Password: m_answered = answered; return {Outcome::Password, "", answer->text};
     case sheafexchange::OpenAnswer::Refused: break;
   }
   return {Outcome::Refused, "", answer->text};

@@ -28,7 +28,8 @@ class PagePictureCache {
   };
   // An empty folder: no pictures, no requests.
   PagePictureCache(std::string folder, Request request, Limits limits);
-  PagePictureCache(std::string folder, Request request) : PagePictureCache(std::move(folder), std::move(request), Limits{}) {}
+  PagePictureCache(std::string folder, Request request)
+      : PagePictureCache(std::move(folder), std::move(request), Limits{}) {}
   PagePictureCache(const PagePictureCache&) = delete;
   PagePictureCache& operator=(const PagePictureCache&) = delete;
 
@@ -63,7 +64,7 @@ class PagePictureCache {
   Request m_request;
   Limits m_limits;
   std::map<int, Kept> m_kept;
-  std::list<int> m_uses;   // most recently used first
+  std::list<int> m_uses;  // most recently used first
   size_t m_bytes = 0, m_mostBytes = 0;
   std::set<int> m_asked;   // asked for, not come yet
   std::set<int> m_broken;  // came, but would not load: not asked again

@@ -50,8 +50,8 @@ void PageView::Paint(HDC dc, const RECT& client) const {
   RECT area = {client.left + kMargin, client.top + kMargin, client.right - kMargin, client.bottom - kMargin};
   BITMAP info = {};
   const bool picture = m_picture != nullptr && GetObjectW(m_picture, sizeof info, &info) && info.bmWidth > 0;
-  const RECT page = Fit(area, picture ? double(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight) / info.bmWidth
-                                      : kBlankPageAspect);
+  const RECT page =
+      Fit(area, picture ? double(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight) / info.bmWidth : kBlankPageAspect);
   RECT shadow = {page.left + 3, page.top + 3, page.right + 3, page.bottom + 3};
   FillRect(dc, &shadow, GetSysColorBrush(COLOR_3DDKSHADOW));
   if (picture) {
@@ -95,8 +95,14 @@ LRESULT CALLBACK PageView::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       }
       if (self && self->m_paging) {
         switch (wp) {
-          case VK_NEXT: case VK_DOWN: case VK_RIGHT: case VK_SPACE: self->m_paging(Move::Next); return 0;
-          case VK_PRIOR: case VK_UP: case VK_LEFT: case VK_BACK: self->m_paging(Move::Previous); return 0;
+          case VK_NEXT:
+          case VK_DOWN:
+          case VK_RIGHT:
+          case VK_SPACE: self->m_paging(Move::Next); return 0;
+          case VK_PRIOR:
+          case VK_UP:
+          case VK_LEFT:
+          case VK_BACK: self->m_paging(Move::Previous); return 0;
           case VK_HOME: self->m_paging(Move::First); return 0;
           case VK_END: self->m_paging(Move::Last); return 0;
           case 'G':
@@ -116,8 +122,7 @@ LRESULT CALLBACK PageView::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
-    case WM_ERASEBKGND:
-      return 1;  // all drawn in WM_PAINT, through one off-screen bitmap
+    case WM_ERASEBKGND: return 1;  // all drawn in WM_PAINT, through one off-screen bitmap
     case WM_PAINT: {
       ScopedPaint paint(w);
       RECT client;

@@ -36,8 +36,7 @@ INT_PTR CALLBACK Proc(HWND box, UINT m, WPARAM wp, LPARAM lp) {
     }
     case WM_COMMAND:
       if (EndOnOkOrCancel(box, wp, [box] {
-            reinterpret_cast<Asked*>(GetWindowLongPtrW(box, DWLP_USER))->password =
-                Typed(GetDlgItem(box, kPasswordId));
+            reinterpret_cast<Asked*>(GetWindowLongPtrW(box, DWLP_USER))->password = Typed(GetDlgItem(box, kPasswordId));
             return true;
           })) {
         SetDlgItemTextW(box, kPasswordId, L"");  // the edit's own copy

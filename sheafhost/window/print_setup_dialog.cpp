@@ -32,17 +32,20 @@ constexpr char kStatusHead[] = "Jobs go to ";
 constexpr int kPrinterId = 100, kCopiesId = 101, kCopiesSpinId = 102, kCopiesRangeId = 103, kOtherId = 107,
               kNoteId = 108;
 constexpr int kOptionIds[] = {104, 105, 106};  // sides, media, colour, as kOptions
-const char* const kOptions[] = {sheafexchange::kSidesOption, sheafexchange::kMediaOption,
-                                sheafexchange::kColourOption};
+const char* const kOptions[] = {sheafexchange::kSidesOption, sheafexchange::kMediaOption, sheafexchange::kColourOption};
 constexpr int kOptionCount = 3;
 
 // The value as the person reads it; an unknown keyword as it is.
 std::string Shown(const std::string& value) {
   static const std::pair<const char*, const char*> kWords[] = {
-      {"one-sided", "One-sided"},      {"two-sided-long-edge", "Long edge (two-sided)"},
-      {"two-sided-short-edge", "Short edge (two-sided)"}, {"color", "Colour"},
-      {"monochrome", "Black and white"}, {"auto", "Automatic"},
-      {"auto-monochrome", "Automatic black and white"}, {"bi-level", "Black and white, no grey"},
+      {"one-sided", "One-sided"},
+      {"two-sided-long-edge", "Long edge (two-sided)"},
+      {"two-sided-short-edge", "Short edge (two-sided)"},
+      {"color", "Colour"},
+      {"monochrome", "Black and white"},
+      {"auto", "Automatic"},
+      {"auto-monochrome", "Automatic black and white"},
+      {"bi-level", "Black and white, no grey"},
   };
   for (const auto& [keyword, words] : kWords)
     if (value == keyword) return words;
@@ -54,9 +57,9 @@ struct Dialog {
   Dialog(const PrintersFile& f, PrintSettings s) : file(f), start(std::move(s)) {}
   const PrintersFile& file;
   PrintSettings start;
-  std::string wanted[kOptionCount];       // the value each option control is to show ("": the default)
+  std::string wanted[kOptionCount];               // the value each option control is to show ("": the default)
   std::vector<std::string> values[kOptionCount];  // by combo entry
-  std::vector<JobOption> others;          // -o options with no control, kept as given
+  std::vector<JobOption> others;                  // -o options with no control, kept as given
   PrintSettings chosen;
   bool ok = false;
 
@@ -101,7 +104,8 @@ void FillForPrinter(HWND box, Dialog& d) {
     }
     EnableWindow(combo, TRUE);
     d.values[k].push_back("");
-    Add(combo, std::string(kDefaultEntry) + (option->byDefault.empty() ? "" : " (" + Shown(option->byDefault) + ")"), 0);
+    Add(combo, std::string(kDefaultEntry) + (option->byDefault.empty() ? "" : " (" + Shown(option->byDefault) + ")"),
+        0);
     for (const std::string& v : option->supported) {
       d.values[k].push_back(v);
       Add(combo, Shown(v), LPARAM(d.values[k].size() - 1));
@@ -118,7 +122,8 @@ void FillForPrinter(HWND box, Dialog& d) {
     // The combo's entries keep their order; find the one holding `select`.
     const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i)
-      if (SendMessageW(combo, CB_GETITEMDATA, WPARAM(i), 0) == LRESULT(select)) SendMessageW(combo, CB_SETCURSEL, WPARAM(i), 0);
+      if (SendMessageW(combo, CB_GETITEMDATA, WPARAM(i), 0) == LRESULT(select))
+        SendMessageW(combo, CB_SETCURSEL, WPARAM(i), 0);
   }
 }
 
@@ -247,7 +252,10 @@ std::string ReadWhole(const std::string& path) {
 const char* const PrintSetup::kAlertTitle = "Print Setup";
 
 PrintSetup::PrintSetup(std::optional<PrintersFile> printers, std::string pagesDir, std::string jobsWhere, Say say)
-    : m_printers(std::move(printers)), m_pagesDir(std::move(pagesDir)), m_where(std::move(jobsWhere)), m_say(std::move(say)) {
+    : m_printers(std::move(printers)),
+      m_pagesDir(std::move(pagesDir)),
+      m_where(std::move(jobsWhere)),
+      m_say(std::move(say)) {
   if (m_printers) m_current = m_printers->current;
 }
 

@@ -34,7 +34,8 @@ void ProgressBox::Show(HWND owner, const std::string& text) {
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
   RECT over;
   GetWindowRect(owner, &over);
-  const int x = std::max<int>(0, (over.left + over.right - w) / 2), y = std::max<int>(0, (over.top + over.bottom - h) / 2);
+  const int x = std::max<int>(0, (over.left + over.right - w) / 2),
+            y = std::max<int>(0, (over.top + over.bottom - h) / 2);
   m_box = CreateWindowExW(exStyle, kClass, kTitle, style, x, y, w, h, owner, nullptr, instance, this);
   if (m_box == nullptr) return;
   m_font.Reset(MessageFont());
@@ -88,9 +89,7 @@ LRESULT CALLBACK ProgressBox::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:  // the box is closed with the command, not by itself
       if (self != nullptr && self->m_onCancel) self->m_onCancel();
       return 0;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(w, GWLP_USERDATA, 0);
-      break;
+    case WM_NCDESTROY: SetWindowLongPtrW(w, GWLP_USERDATA, 0); break;
   }
   return DefWindowProcW(w, m, wp, lp);
 }

@@ -23,9 +23,9 @@ void SelectionPreview::Attach(HWND window, HWND tree) {
   m_window = window;
   m_tree = tree;
   if (!m_hooks.alone || tree == nullptr) return;
-  m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                          GetModuleHandleW(nullptr), nullptr);
+  m_tip =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (m_tip == nullptr) return;
   TOOLINFOW tool = {};
   tool.cbSize = sizeof tool;

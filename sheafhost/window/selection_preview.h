@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "sheafhost/window/timer_ids.h"
 #include "exchange/document_description.h"
 #include "sheafhost/lib/preview_run.h"
+#include "sheafhost/window/timer_ids.h"
 
 namespace sheafwindow {
 
@@ -72,8 +72,8 @@ class SelectionPreview {
   std::function<bool()> m_busy;
   std::function<std::wstring(int)> m_clippedTitle;
   HWND m_window = nullptr, m_tree = nullptr, m_tip = nullptr;
-  int m_tipBookmark = -1;  // whose text the tooltip shows
-  std::wstring m_tipText;  // the text handed to the tooltip, kept while it shows
+  int m_tipBookmark = -1;                                         // whose text the tooltip shows
+  std::wstring m_tipText;                                         // the text handed to the tooltip, kept while it shows
   std::vector<std::optional<sheafexchange::AloneRange>> m_alone;  // by bookmark, as asked for
 };
 

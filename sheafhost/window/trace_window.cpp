@@ -33,7 +33,8 @@ void ShowReceived(HWND window, TraceState& state) {
   // (The wide length is the edit's own count; the 8-bit one converts all its text.)
   int end = GetWindowTextLengthW(edit);
   if (end + int(state.unshown.size()) > kShownChars) {  // the oldest lines go, whole
-    CallWindowProcA(state.editBase, edit, EM_SETSEL, 0, std::min(end, end + int(state.unshown.size()) - kShownChars / 2));
+    CallWindowProcA(state.editBase, edit, EM_SETSEL, 0,
+                    std::min(end, end + int(state.unshown.size()) - kShownChars / 2));
     CallWindowProcA(state.editBase, edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
     const int lineStart = int(CallWindowProcA(state.editBase, edit, EM_LINEINDEX, 1, 0));
     if (lineStart > 0) {
@@ -72,14 +73,11 @@ LRESULT CALLBACK WindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrA(w, GWLP_USERDATA,
                         reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
       break;
-    case kTraceAcceptQuery:
-      return 0;  // every line is welcome
+    case kTraceAcceptQuery: return 0;  // every line is welcome
     case WM_TIMER:
       if (wp == kShowTimer && StateOf(w) != nullptr) ShowReceived(w, *StateOf(w));
       return 0;
-    case WM_SIZE:
-      MoveWindow(GetDlgItem(w, kTraceViewerEditControl), 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
-      return 0;
+    case WM_SIZE: MoveWindow(GetDlgItem(w, kTraceViewerEditControl), 0, 0, LOWORD(lp), HIWORD(lp), TRUE); return 0;
     case WM_NCDESTROY: {
       std::unique_ptr<TraceState> state(StateOf(w));
       SetWindowLongPtrA(w, GWLP_USERDATA, 0);
@@ -108,22 +106,22 @@ HWND CreateTraceWindow(HINSTANCE instance, TraceWindowOptions options) {
   state->options = std::move(options);
   const TraceWindowOptions& o = state->options;
   HWND window = CreateWindowExA(o.exStyle, kTraceViewerClass, o.title, o.style, o.where.left, o.where.top,
-                                o.where.right - o.where.left, o.where.bottom - o.where.top, o.owner, nullptr,
-                                instance, state.get());
+                                o.where.right - o.where.left, o.where.bottom - o.where.top, o.owner, nullptr, instance,
+                                state.get());
   if (window == nullptr) return nullptr;
   TraceState* kept = state.release();  // the window owns it from here, freed at WM_NCDESTROY
   RECT client;
   GetClientRect(window, &client);
-  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0, 0,
-                              client.right, client.bottom, window,
-                              reinterpret_cast<HMENU>(kTraceViewerEditControl), instance, nullptr);
+  HWND edit = CreateWindowExA(
+      WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0,
+      0, client.right, client.bottom, window, reinterpret_cast<HMENU>(kTraceViewerEditControl), instance, nullptr);
   if (edit == nullptr) {
     DestroyWindow(window);
     return nullptr;
   }
   SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
-  kept->editBase = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+  kept->editBase =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
   return window;
 }
 

@@ -20,8 +20,8 @@ struct TraceWindowOptions {
   DWORD style = WS_OVERLAPPEDWINDOW;
   DWORD exStyle = 0;
   RECT where{1000, 60, 1420, 560};
-  HWND owner = nullptr;                              // the channel sees only top-level windows
-  std::function<void(const std::string&)> onLine;    // each whole line received
+  HWND owner = nullptr;                            // the channel sees only top-level windows
+  std::function<void(const std::string&)> onLine;  // each whole line received
   std::function<void()> onDestroy;
 };
 

@@ -23,8 +23,8 @@ struct FaceItem {
 // What happens in the viewer while a command runs.
 class FaceEvents {
  public:
-  virtual void ViewChanged() = 0;                      // page in view, or the pane item's mark
-  virtual void Alert(const std::string& text) = 0;     // the plug-in's alert; answered before it returns
+  virtual void ViewChanged() = 0;                            // page in view, or the pane item's mark
+  virtual void Alert(const std::string& text) = 0;           // the plug-in's alert; answered before it returns
   virtual void Printed(const sheafhost::PrintJob& job) = 0;  // as the viewer recorded it
 
  protected:

@@ -12,8 +12,8 @@
 #include "exchange/test_holds.h"
 #include "plugin/abi/menu_names.h"
 #include "plugin/abi/window_titles.h"
-#include "sheafhost/window/alert_box.h"
 #include "sheafhost/lib/document_file.h"
+#include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/go_to_page.h"
 #include "sheafhost/window/password_prompt.h"
 #include "sheafhost/window/resource_ids.h"
@@ -126,8 +126,8 @@ bool ViewerWindow::Create(std::string* error) {
   if (m_opening.Offered()) DragAcceptFiles(m_window, TRUE);
   m_loop.HoldPrintAtJob(m_options.holdPrintAtJob);
   KeepOwnSystemMenu(m_window);
-  m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | SBARS_TOOLTIPS, 0, 0, 0, 0, m_window,
-                             reinterpret_cast<HMENU>(INT_PTR(kStatusId)), instance, nullptr);
+  m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | SBARS_TOOLTIPS, 0, 0, 0,
+                             0, m_window, reinterpret_cast<HMENU>(INT_PTR(kStatusId)), instance, nullptr);
   int parts[] = {200, 520, -1};
   SendMessageW(m_status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
   m_pane.Create(
@@ -336,9 +336,7 @@ void ViewerWindow::OpenAnswered() {
       break;
     }
     case Outcome::Refused:
-    case Outcome::NoAnswer:
-      ShowAlert(m_window, kOpenAlertTitle, Wide(outcome.text));
-      break;
+    case Outcome::NoAnswer: ShowAlert(m_window, kOpenAlertTitle, Wide(outcome.text)); break;
   }
   m_inAlert = false;
   TakeActivationBack();
@@ -389,9 +387,7 @@ void ViewerWindow::Alert(const std::string& text) {
   m_inAlert = false;
 }
 
-void ViewerWindow::Printed(const sheafhost::PrintJob& job) {
-  m_loop.AfterEachJob(job);
-}
+void ViewerWindow::Printed(const sheafhost::PrintJob& job) { m_loop.AfterEachJob(job); }
 
 // ---------------------------------------------------------------------------
 // Layout and view
@@ -525,12 +521,12 @@ LRESULT CALLBACK ViewerWindow::Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITMENUPOPUP:
-      m_menuBar.Fill(reinterpret_cast<HMENU>(wp),
-                     {m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0, m_pane.AloneColumnShown(),
-                      bool(m_options.preview.alone),
-                      m_printSetup.Offered() && !m_printSetup.Waiting() && !m_loop.Busy() && !m_opening.Waiting(),
-                      m_opening.Offered() && !m_opening.Waiting() && !m_loop.Busy(), Printable(),
-                      m_opening.RecentFiles()});
+      m_menuBar.Fill(
+          reinterpret_cast<HMENU>(wp),
+          {m_trace != nullptr, m_face.HasDocument() && m_face.PageCount() > 0, m_pane.AloneColumnShown(),
+           bool(m_options.preview.alone),
+           m_printSetup.Offered() && !m_printSetup.Waiting() && !m_loop.Busy() && !m_opening.Waiting(),
+           m_opening.Offered() && !m_opening.Waiting() && !m_loop.Busy(), Printable(), m_opening.RecentFiles()});
       return 0;
     case WM_COMMAND: {
       const UINT id = LOWORD(wp);
@@ -547,8 +543,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
         const bool sent = m_printSetup.Ask(m_window);
         m_inAlert = false;
         if (sent) SetTimer(m_window, kPrintSetupTimer, sheafexchange::kPrintSetupPollMs, nullptr);
-      }
-      else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) {
+      } else if (const std::string item = m_menuBar.ItemOf(id); !item.empty()) {
         if (item != kPrintItemName || Printable()) RunItem(item);
       }
       return 0;
@@ -565,9 +560,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       if (header->hwndFrom == m_pane.Handle()) return m_pane.OnNotify(header);
       break;
     }
-    case kNoticeMessage:
-      m_face.Notice();
-      return 0;
+    case kNoticeMessage: m_face.Notice(); return 0;
     case WM_TIMER:
       if (wp == kPictureTimer && m_pictures.LookAgain()) ShowView();
       if (wp == kSelectionTimer) m_preview.Settled(m_face.Selection().size());
@@ -597,9 +590,7 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
         sizes->ptMaxSize.x = std::max<LONG>(kMinPaneWidth * 4, work.right - work.left - kTraceWidth);
       }
       break;
-    case WM_MOVE:
-      DockTrace();
-      return 0;
+    case WM_MOVE: DockTrace(); return 0;
     case WM_SETCURSOR: {
       POINT p;
       GetCursorPos(&p);

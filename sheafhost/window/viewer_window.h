@@ -27,19 +27,19 @@
 namespace sheafwindow {
 
 struct ViewerWindowOptions {
-  std::string title;      // the document's name (UTF-8); empty: no document
-  std::string pagesDir;   // page pictures (exchange/page_pictures.h); empty: page numbers only
-  std::string jobsOut;    // where each command's job report goes (exchange/job_lines.h); may be empty
-  std::string jobsWhere;  // where the jobs end up, as the status bar says it
-  bool trace = false;     // the trace pane open from the start
+  std::string title;               // the document's name (UTF-8); empty: no document
+  std::string pagesDir;            // page pictures (exchange/page_pictures.h); empty: page numbers only
+  std::string jobsOut;             // where each command's job report goes (exchange/job_lines.h); may be empty
+  std::string jobsWhere;           // where the jobs end up, as the status bar says it
+  bool trace = false;              // the trace pane open from the start
   DWORD progressBoxAfterMs = 250;  // a print lasting this long shows the progress box (a short one does not flash it)
   bool deliveryAnswers = false;    // the front answers in pagesDir as it writes each command's jobs
-  std::vector<std::string> pageLabels;  // one per page (exchange/page_labels.h); empty: numbers only
+  std::vector<std::string> pageLabels;               // one per page (exchange/page_labels.h); empty: numbers only
   std::function<void(const std::string& line)> say;  // a line to the front (standard output)
   PreviewHooks preview;  // what the selection would print; none: the status bar does not say
   std::optional<sheafexchange::PrintersFile> printers;  // what File > Print Setup... offers; none: nothing
-  size_t holdPrintAtJob = 0;  // a test's hold (exchange/test_holds.h); 0: none
-  std::string viewOnly;     // why the document may only be viewed; empty: it prints
+  size_t holdPrintAtJob = 0;                            // a test's hold (exchange/test_holds.h); 0: none
+  std::string viewOnly;                                 // why the document may only be viewed; empty: it prints
   std::string openAtStart;  // without a document: the file to ask the front for once shown (a Linux path)
 };
 
@@ -66,7 +66,7 @@ class ViewerWindow : private FaceEvents {
   HWND StatusBar() const { return m_status; }
   HWND TracePane() const { return m_trace; }
   const ProgressBox& Progress() const { return m_loop.Progress(); }  // shown while a long print runs
-  HWND SelectionTooltip() const { return m_preview.Tooltip(); }  // what a bookmark prints alone
+  HWND SelectionTooltip() const { return m_preview.Tooltip(); }      // what a bookmark prints alone
   std::string StatusText(int part) const;
   static constexpr int kSummaryPart = 2;  // the status bar's part that says what the selection prints
   int CommandsReported() const { return m_report.Reported(); }
@@ -111,15 +111,15 @@ class ViewerWindow : private FaceEvents {
   CommandLoop m_loop;
   PrintSetup m_printSetup;
   DocumentOpening m_opening;
-  ScopedFont m_uiFont;          // the pane's, its tooltip's and the status bar's (outlives them)
+  ScopedFont m_uiFont;  // the pane's, its tooltip's and the status bar's (outlives them)
   HWND m_window = nullptr, m_status = nullptr, m_trace = nullptr;
   BookmarkPane m_pane;
   PageView m_page;
   SelectionPreview m_preview;
   bool m_paneShown = true;
-  int m_paneWidth;              // the person may drag the edge between pane and page
+  int m_paneWidth;  // the person may drag the edge between pane and page
   bool m_dragging = false;
-  int m_grabbedAt = 0;          // where on the edge the drag took hold
+  int m_grabbedAt = 0;  // where on the edge the drag took hold
   bool m_inAlert = false;
   bool m_quitOnDestroy = false;
 };

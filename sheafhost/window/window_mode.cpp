@@ -19,13 +19,15 @@ void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options) {
                "each command's jobs go to --jobs-out with its number (jobs-1.json, ...) and a \"jobs N FILE\" line");
   app.add_option(sheafexchange::kHostPagesDir, options.pagesDir,
                  "with --window: folder of page pictures page-N.bmp, each asked for once by a \"render N\" line");
-  app.add_option(sheafexchange::kHostJobsWhere, options.jobsWhere, "with --window: where the jobs go, as its status bar says it");
+  app.add_option(sheafexchange::kHostJobsWhere, options.jobsWhere,
+                 "with --window: where the jobs go, as its status bar says it");
   app.add_flag(sheafexchange::kHostDeliveryAnswers, options.deliveryAnswers,
                "with --window and --pages-dir: after each command's \"jobs\" line, follow the front's answers there "
                "until its jobs are written, and ask it there to stop");
-  app.add_option(sheafexchange::kHostPrinters, options.printers,
-                 "with --window: the printers file File > Print Setup... offers; each choice is a \"print-setup\" line, "
-                 "answered in --pages-dir");
+  app.add_option(
+      sheafexchange::kHostPrinters, options.printers,
+      "with --window: the printers file File > Print Setup... offers; each choice is a \"print-setup\" line, "
+      "answered in --pages-dir");
   app.add_option(sheafexchange::kHostViewOnly, options.viewOnly,
                  "with --window and --document: the document may only be viewed, and this says why");
   app.add_option(sheafexchange::kHostOpen, options.open,
@@ -46,8 +48,7 @@ bool ReadPrintersFile(const std::string& path, std::optional<sheafexchange::Prin
   }
 }
 
-int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options,
-                  std::string* error) {
+int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options, std::string* error) {
   if (!options.say) {
     _setmode(_fileno(stdout), _O_BINARY);  // lines end in "\n" alone, as the front reads them
     options.say = [](const std::string& line) {

@@ -31,7 +31,6 @@ bool ReadPrintersFile(const std::string& path, std::optional<sheafexchange::Prin
 
 // Answers the program's exit code; on failure *error says why in one line.
 // Lines for the front (exchange/page_pictures.h, exchange/job_lines.h) go to standard output.
-int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options,
-                  std::string* error);
+int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options, std::string* error);
 
 }  // namespace sheafwindow

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "front/deliver/file_names.h"
 #include "exchange/utf8.h"
+#include "front/deliver/file_names.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void ExpectPortable(const std::string& name, const std::string& why) {
     EXPECT_NE(c, 0x7F);
     EXPECT_EQ(std::string("<>:\"/\\|?*").find(char(c)), std::string::npos);
   }
-  EXPECT_EQ(name.find("\xC2\x85"), std::string::npos);  // C1 NEL
+  EXPECT_EQ(name.find("\xC2\x85"), std::string::npos);      // C1 NEL
   EXPECT_EQ(name.find("\xE2\x80\xAE"), std::string::npos);  // right-to-left override
   const std::string base = Lower(name.substr(0, name.find('.')));
   for (const char* reserved : {"con", "prn", "aux", "nul", "com1", "com9", "lpt1", "lpt9"}) EXPECT_NE(base, reserved);
@@ -85,7 +85,9 @@ std::vector<Hostile> HostileTitles() {
       {"empty", ""},
       {"only spaces", "   "},
       {"invalid utf-8", "caf\xE9 \xC0\xAF \xED\xA0\x80"},
-      {"bidi override", "report\xE2\x80\xAE" "fdp.exe"},
+      {"bidi override",
+       "report\xE2\x80\xAE"
+       "fdp.exe"},
       {"300 bytes of cyrillic", Repeat("Ж", 150)},
       {"300 bytes of 3-byte", Repeat("€", 100)},
       {"300 bytes of emoji", Repeat("\xF0\x9F\x93\x96", 75)},

@@ -67,7 +67,8 @@ TEST(Json, ListingOfTheShownBookmarksWithTheHostsRanges) {
   EXPECT_EQ(doc["printingAllowed"], false);
   ASSERT_EQ(doc["bookmarks"].size(), 2u);
   EXPECT_EQ(doc["bookmarks"][0]["position"], "1.1");
-  EXPECT_EQ(doc["bookmarks"][0]["alone"], json::parse(R"({"first": 3, "firstLabel": null, "last": 9, "lastLabel": null, "pages": 7})"));
+  EXPECT_EQ(doc["bookmarks"][0]["alone"],
+            json::parse(R"({"first": 3, "firstLabel": null, "last": 9, "lastLabel": null, "pages": 7})"));
   EXPECT_EQ(doc["bookmarks"][1]["position"], "2");
   EXPECT_TRUE(doc["bookmarks"][1]["alone"].is_null());
   EXPECT_THROW(MakeListing("d.pdf", document, {{0, 8}}, {0}, true), std::invalid_argument);
@@ -83,7 +84,8 @@ TEST(Json, JobSummaryParsesBack) {
                 {15, 19, "jobs/002-Appendix.pdf", "", std::nullopt}};
   const json doc = json::parse(DumpJson(JobSummaryJson(files)));
   EXPECT_EQ(doc, json::parse(R"({
-    "version": 1, "sheafcast": ")" SHEAFCAST_VERSION R"(", "document": "report.pdf", "dryRun": false, "folder": "jobs", "printer": null,
+    "version": 1, "sheafcast": ")" SHEAFCAST_VERSION
+                             R"(", "document": "report.pdf", "dryRun": false, "folder": "jobs", "printer": null,
     "dialog": "You are about to print pages attached 2 selected bookmarks.", "answer": "OK", "alerts": [],
     "summary": null, "jobs": [
       {"number": 1, "first": 1, "firstLabel": null, "last": 12, "lastLabel": null, "pages": 12, "file": "jobs/001-Part I.pdf", "request": null,

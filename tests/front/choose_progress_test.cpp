@@ -37,8 +37,9 @@ TEST(Progress, NothingBeforeOneSecondThenOneLineRedrawnInPlaceAndCleared) {
     EXPECT_EQ(out.str(), "\rwriting 2 of 3 jobs, 20 of 30 pages, 0:01\x1b[K");
     clock.now += 64s;
     line.Tick();
-    EXPECT_EQ(out.str(), "\rwriting 2 of 3 jobs, 20 of 30 pages, 0:01\x1b[K"
-                         "\rwriting 3 of 3 jobs, 30 of 30 pages, 1:05\x1b[K");
+    EXPECT_EQ(out.str(),
+              "\rwriting 2 of 3 jobs, 20 of 30 pages, 0:01\x1b[K"
+              "\rwriting 3 of 3 jobs, 30 of 30 pages, 1:05\x1b[K");
   }
   const std::string all = out.str();
   EXPECT_EQ(all.substr(all.size() - 4), "\r\x1b[K");
@@ -82,7 +83,7 @@ TEST(Progress, TickerDrawsWithoutAnyJobFinishing) {
   std::ostringstream out;
   FakeClock clock;
   ProgressLine line(out, true, "writing", 1, 1000, clock.Get());
-  clock.now += 3s;  // set before the ticker reads the clock
+  clock.now += 3s;       // set before the ticker reads the clock
   line.StartTicker(1h);  // its first tick comes at once
   line.Finish();
   EXPECT_EQ(out.str(), "\rwriting 0 of 1 job, 0 of 1000 pages, 0:03\x1b[K\r\x1b[K");

@@ -25,9 +25,9 @@ using sheafexchange::BookmarkEntry;
 // 7 Appendix
 // 8   Index
 std::vector<BookmarkEntry> Tree() {
-  const std::vector<std::pair<const char*, int>> rows = {
-      {"Übersicht", -1}, {"Einführung", 0}, {"Ärger", 1}, {"Zahlen", 0},     {"Введение", -1},
-      {"Глава 1", 4},    {"Раздел", 5},     {"Appendix", -1}, {"Index", 7}};
+  const std::vector<std::pair<const char*, int>> rows = {{"Übersicht", -1}, {"Einführung", 0}, {"Ärger", 1},
+                                                         {"Zahlen", 0},     {"Введение", -1},  {"Глава 1", 4},
+                                                         {"Раздел", 5},     {"Appendix", -1},  {"Index", 7}};
   std::vector<BookmarkEntry> tree;
   for (const auto& [title, parent] : rows) {
     BookmarkEntry e;

@@ -12,24 +12,26 @@
 namespace clitest {
 namespace {
 
+using nlohmann::json;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using nlohmann::json;
 using Positions = std::vector<std::string>;
 
 // A manual of three levels with titles beyond ASCII, one page per bookmark.
 //   1 Введение (p1)   1.1 Обзор (p2)   1.1.1 Детали (p3)
 //   2 Übersicht (p4)  2.1 Kapitel Ä (p5)   2.2 Kapitel B (p6)   2.2.1 Anhang (p7)
 //   3 Chapter Three (p8), the document has 9 pages
-const std::vector<Mark> kManual = {
-    {-1, "\xD0\x92\xD0\xB2\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5", 1},
-    {0, "\xD0\x9E\xD0\xB1\xD0\xB7\xD0\xBE\xD1\x80", 2},
-    {1, "\xD0\x94\xD0\xB5\xD1\x82\xD0\xB0\xD0\xBB\xD0\xB8", 3},
-    {-1, "\xC3\x9C" "bersicht", 4},
-    {3, "Kapitel \xC3\x84", 5},
-    {3, "Kapitel B", 6},
-    {5, "Anhang", 7},
-    {-1, "Chapter Three", 8}};
+const std::vector<Mark> kManual = {{-1, "\xD0\x92\xD0\xB2\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5", 1},
+                                   {0, "\xD0\x9E\xD0\xB1\xD0\xB7\xD0\xBE\xD1\x80", 2},
+                                   {1, "\xD0\x94\xD0\xB5\xD1\x82\xD0\xB0\xD0\xBB\xD0\xB8", 3},
+                                   {-1,
+                                    "\xC3\x9C"
+                                    "bersicht",
+                                    4},
+                                   {3, "Kapitel \xC3\x84", 5},
+                                   {3, "Kapitel B", 6},
+                                   {5, "Anhang", 7},
+                                   {-1, "Chapter Three", 8}};
 const char kIntroLower[] = "\xD0\xB2\xD0\xB2\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5";  // введение
 
 class ChooseTest : public FrontTest {
@@ -55,9 +57,9 @@ TEST_F(ChooseTest, SelectionOptionsInTheOrderGiven) {
   const std::string pdf = Manual();
   const std::vector<std::pair<std::vector<std::string>, Positions>> cases = {
       {{"--level", "2"}, {"1.1", "2.1", "2.2"}},
-      {{"--match", "^Kapitel .$"}, {"2.1", "2.2"}},                   // "." is one character, "Ä" too
-      {{"--match", kIntroLower, "--ignore-case"}, {"1"}},            // case beyond ASCII
-      {{"-s", "3", "--level", "1"}, {"3", "1", "2"}},                // a bookmark selected again keeps its place
+      {{"--match", "^Kapitel .$"}, {"2.1", "2.2"}},        // "." is one character, "Ä" too
+      {{"--match", kIntroLower, "--ignore-case"}, {"1"}},  // case beyond ASCII
+      {{"-s", "3", "--level", "1"}, {"3", "1", "2"}},      // a bookmark selected again keeps its place
       {{"-s", "Chapter Three", "--all"}, {"3", "1", "1.1", "1.1.1", "2", "2.1", "2.2", "2.2.1"}},
   };
   for (const auto& [options, expected] : cases) {
@@ -136,11 +138,27 @@ TEST_F(ChooseTest, OneFilePerChapterNamedAfterIt) {
 TEST_F(ChooseTest, HostileTitlesGiveSafeUniqueFilesInsideOut) {
   std::string multibyte;
   for (int i = 0; i < 150; ++i) multibyte += "\xD0\x96";  // 300 bytes
-  const std::vector<std::string> titles = {
-      "../../escaped",     "a/b\\c",          "..",   ".",          std::string("nul\0byte", 8),
-      "tab\there\nline",   "\x1B[31mred\x07", "CON",  "lpt1.txt",   "nul",
-      multibyte,           "Same",            "Same", "same",       "",
-      "-rf",               "dots...",         " spaced  out ", "\xE2\x80\xAE" "fdp.exe", "a:b*c?d\"e<f>g|h"};
+  const std::vector<std::string> titles = {"../../escaped",
+                                           "a/b\\c",
+                                           "..",
+                                           ".",
+                                           std::string("nul\0byte", 8),
+                                           "tab\there\nline",
+                                           "\x1B[31mred\x07",
+                                           "CON",
+                                           "lpt1.txt",
+                                           "nul",
+                                           multibyte,
+                                           "Same",
+                                           "Same",
+                                           "same",
+                                           "",
+                                           "-rf",
+                                           "dots...",
+                                           " spaced  out ",
+                                           "\xE2\x80\xAE"
+                                           "fdp.exe",
+                                           "a:b*c?d\"e<f>g|h"};
   std::vector<Mark> marks;
   for (size_t i = 0; i < titles.size(); ++i) marks.push_back({-1, titles[i], int(i) + 1});
   const std::string pdf = WriteTree(scratch / "hostile.pdf", int(titles.size()), marks);
@@ -221,7 +239,8 @@ TEST_F(ChooseTest, DryRunJsonListsTheJobsForAScript) {
     EXPECT_EQ(job["last"], last);
     EXPECT_EQ(job["pages"], last - first + 1);
     EXPECT_EQ(job["bookmark"], (json{{"position", position}, {"title", title}}));
-    EXPECT_THAT(job["file"].get<std::string>(), ::testing::EndsWith("/00" + std::to_string(k + 1) + "-" + title + ".pdf"));
+    EXPECT_THAT(job["file"].get<std::string>(),
+                ::testing::EndsWith("/00" + std::to_string(k + 1) + "-" + title + ".pdf"));
     EXPECT_EQ(job["request"], nullptr);
   }
   EXPECT_FALSE(Exists(out));

@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(EachSignal, SignalTest,
                                            SignalCase{SIGINT, false}, SignalCase{SIGTERM, true},
                                            SignalCase{SIGINT, true}),
                          [](const auto& info) {
-                           return std::string(sigabbrev_np(info.param.signal)) + (info.param.outThere ? "_OutThere" : "");
+                           return std::string(sigabbrev_np(info.param.signal)) +
+                                  (info.param.outThere ? "_OutThere" : "");
                          });
 
 TEST_F(FaultsTest, JobsOutsideTheDocumentAreRefused) {

@@ -46,8 +46,7 @@ TEST(HelpTest, CompletionOffersTheTablesOptionsAndValues) {
       {{"sheafcast", "--level", "1"}, "1"},
       {{"sheafcast", "--match", ""}, ""},
   };
-  for (const auto& [words, offered] : cases)
-    EXPECT_EQ(Completions(words), offered) << ::testing::PrintToString(words);
+  for (const auto& [words, offered] : cases) EXPECT_EQ(Completions(words), offered) << ::testing::PrintToString(words);
 }
 
 TEST(HelpTest, HelpShowsEveryOptionWithItsDefault) {

@@ -14,12 +14,12 @@ class HostLinesTest : public FrontTest {};
 TEST_F(HostLinesTest, AnOverLongLineIsRefusedWithoutBeingHeld) {
   constexpr long kLineBytes = 256L << 20;
   RunSetup setup;
-  setup.env = {{"SHEAFCAST_HOST", CLI_STAND_IN_HOST},
-               {"CLI_STAND_IN", "long"},
-               {"CLI_STAND_IN_LINE_BYTES", std::to_string(kLineBytes)},
-               {"CLI_STAND_IN_REPORT",
-                R"({"jobs": [{"first": 0, "last": 1, "psLevel": 2, "binaryOK": 1, "shrinkToFit": 0}],)"
-                R"( "alerts": [], "dialog": "", "answer": "OK"})"}};
+  setup.env = {
+      {"SHEAFCAST_HOST", CLI_STAND_IN_HOST},
+      {"CLI_STAND_IN", "long"},
+      {"CLI_STAND_IN_LINE_BYTES", std::to_string(kLineBytes)},
+      {"CLI_STAND_IN_REPORT", R"({"jobs": [{"first": 0, "last": 1, "psLevel": 2, "binaryOK": 1, "shrinkToFit": 0}],)"
+                              R"( "alerts": [], "dialog": "", "answer": "OK"})"}};
   const RunResult r = Run({kSample, "-s", "1", "--yes", "--out", out}, setup);
   ASSERT_EQ(r.code, 0) << r.err.substr(0, 1000);
   const std::vector<std::string> lines = r.ErrLines();

@@ -20,7 +20,7 @@ inline std::map<std::string, std::string> JobAttributes(int job) {
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   const std::unique_ptr<ipp_t, void (*)(ipp_t*)> response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/"),
-                                                         [](ipp_t* r) { ippDelete(r); });
+                                                          [](ipp_t* r) { ippDelete(r); });
   if (!response) return found;
   for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr; a = ippNextAttribute(response.get())) {
     if (ippGetName(a) == nullptr) continue;

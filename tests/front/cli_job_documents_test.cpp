@@ -86,9 +86,11 @@ TEST_F(JobDocumentsTest, APasswordFileOpensTheDocumentAndItsJobsKeepItUnlessDecr
   WriteWhole(right, "secret\n");
   WriteWhole(empty, "\n");
   ExpectRefused(Run({locked, "--yes", "--out", out}), "encrypted: needs a password (give it with --password-file FILE");
-  ExpectRefused(Run({locked, "--yes", "--password-file", wrong, "--out", out}), "the password in " + wrong + " does not open it");
+  ExpectRefused(Run({locked, "--yes", "--password-file", wrong, "--out", out}),
+                "the password in " + wrong + " does not open it");
   ExpectRefused(Run({locked, "--yes", "--password-file", empty, "--out", out}), "holds no password");
-  ExpectRefused(Run({locked, "--yes", "--password-file", scratch / "none.txt", "--out", out}), "cannot read the password");
+  ExpectRefused(Run({locked, "--yes", "--password-file", scratch / "none.txt", "--out", out}),
+                "cannot read the password");
 
   const RunResult kept = Run({locked, "--all", "--yes", "--password-file", right, "--out", out});
   ASSERT_EQ(kept.code, 0) << kept.err;
@@ -208,10 +210,12 @@ class TerminalRun {
   // Reads to the end; the exit code.
   int Finish() {
     int status = 0;
-    WaitFor([&] {
-      Read();
-      return waitpid(pid_, &status, WNOHANG) == pid_;
-    }, std::chrono::seconds(120), std::chrono::milliseconds(20));
+    WaitFor(
+        [&] {
+          Read();
+          return waitpid(pid_, &status, WNOHANG) == pid_;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(20));
     waited_ = true;
     Read();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

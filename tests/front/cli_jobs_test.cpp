@@ -34,11 +34,11 @@ TEST_F(JobsTest, TheSampleAsTheReadmeRunsIt) {
 
 TEST_F(JobsTest, WorkedCasesOfTheSample) {
   const std::vector<std::pair<std::vector<std::string>, Jobs>> cases = {
-      {{"Part I/Chapter 2/Section 2.2"}, {{9, 12}}},  // last child of a last child: up to Part II
-      {{"1.1"}, {{3, 5}}},                            // by position
-      {{"Part II/Chapter 3"}, {{14, 14}}},            // next sibling on the same page
-      {{"Part II/Chapter 4"}, {{14, 14}}},            // next sibling on an earlier page
-      {{"Appendix/Web site"}, {{1, 20}}},             // leads nowhere: the view had not moved
+      {{"Part I/Chapter 2/Section 2.2"}, {{9, 12}}},             // last child of a last child: up to Part II
+      {{"1.1"}, {{3, 5}}},                                       // by position
+      {{"Part II/Chapter 3"}, {{14, 14}}},                       // next sibling on the same page
+      {{"Part II/Chapter 4"}, {{14, 14}}},                       // next sibling on an earlier page
+      {{"Appendix/Web site"}, {{1, 20}}},                        // leads nowhere: the view had not moved
       {{"Part II", "Part II/Chapter 3"}, {{13, 15}, {14, 14}}},  // printed again, in the given order
       {{"1.1", "Part I/Chapter 1", "1.1"}, {{3, 5}}},            // selected once, as in a bookmarks pane
   };
@@ -77,8 +77,8 @@ TEST_F(JobsTest, TheTraceViewerReceivesTheRunsLines) {
   std::istringstream in(r.err);
   for (std::string line; std::getline(in, line);)
     if (line.rfind("[trace] ", 0) == 0) traced.push_back(line.substr(8));
-  EXPECT_EQ(traced, (std::vector<std::string>{"ss", "ss2", "ups1", "ups2", "start=0 end=11", "ups4", "ups2", "ups5",
-                                              "ups6"}));
+  EXPECT_EQ(traced,
+            (std::vector<std::string>{"ss", "ss2", "ups1", "ups2", "start=0 end=11", "ups4", "ups2", "ups5", "ups6"}));
 }
 
 TEST_F(JobsTest, ASmallTreeMadeByTheGenerator) {
@@ -88,8 +88,17 @@ TEST_F(JobsTest, ASmallTreeMadeByTheGenerator) {
 }
 
 TEST_F(JobsTest, TitlesBeyondAsciiAreSelectedByTitle) {
-  const std::string pdf = WriteTree(scratch / "unicode.pdf", 4, {{-1, "\xC3\x9C" "ber aus", 1}, {-1, "\xCE\xA9mega", 3}});
-  const RunResult r = Run(Selecting(pdf, {"\xCE\xA9mega", "\xC3\x9C" "ber aus"}, out));
+  const std::string pdf = WriteTree(scratch / "unicode.pdf", 4,
+                                    {{-1,
+                                      "\xC3\x9C"
+                                      "ber aus",
+                                      1},
+                                     {-1, "\xCE\xA9mega", 3}});
+  const RunResult r = Run(Selecting(pdf,
+                                    {"\xCE\xA9mega",
+                                     "\xC3\x9C"
+                                     "ber aus"},
+                                    out));
   ExpectJobs(r, {{3, 4}, {1, 2}});
   EXPECT_THAT(r.err, HasSubstr("\"\xCE\xA9mega\""));
 }

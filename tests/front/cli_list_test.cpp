@@ -67,8 +67,8 @@ TEST_F(ListTest, TheSampleWithPagesMovesAndWhatEachPrintsAlone) {
 
 TEST_F(ListTest, RelativeMovesAndActionsThatLeadNowhere) {
   const std::vector<std::pair<std::string, std::string>> kinds = {
-      {"named-first-page", "first page"}, {"named-last-page", "last page"}, {"named-next-page", "next page"},
-      {"named-prev-page", "previous page"}, {"action-uri", "nowhere"},    {"dest-page-index", "page 4"}};
+      {"named-first-page", "first page"},   {"named-last-page", "last page"}, {"named-next-page", "next page"},
+      {"named-prev-page", "previous page"}, {"action-uri", "nowhere"},        {"dest-page-index", "page 4"}};
   for (const auto& [fixture, leadsTo] : kinds) {
     SCOPED_TRACE(fixture);
     const RunResult r = Run({WriteFixture(fixture, scratch / (fixture + ".pdf")), "--list"});

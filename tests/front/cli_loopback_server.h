@@ -26,8 +26,7 @@ class LoopbackServer {
   using Received = std::function<void(int connection, const char* bytes, size_t count)>;
   using Ended = std::function<void(int connection)>;
 
-  LoopbackServer(Received received, Ended ended = {})
-      : received_(std::move(received)), ended_(std::move(ended)) {
+  LoopbackServer(Received received, Ended ended = {}) : received_(std::move(received)), ended_(std::move(ended)) {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -57,7 +57,7 @@ TEST(ManyRunsTest, EightScriptedRunsAtOnceOnOnePrefixEachDoTheirOwn) {
   Scratch scratch;
   // The trace of "-s 3" alone, and of "-s 1 -s 1.2" (Chapter 2 ends where Part I did: skipped).
   const std::vector<std::string> kTraceOf3 = {"ss", "ss2", "ups1", "ups2", "start=15 end=19", "ups4", "ups5", "ups6"};
-  const std::vector<std::string> kTraceOf1And12 = {"ss",  "ss2",  "ups1", "ups2", "start=0 end=11",
+  const std::vector<std::string> kTraceOf1And12 = {"ss",   "ss2",  "ups1", "ups2", "start=0 end=11",
                                                    "ups4", "ups2", "ups5", "ups6"};
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round + 1));

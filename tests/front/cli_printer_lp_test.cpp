@@ -186,7 +186,10 @@ TEST_F(PrinterLpTest, AQueueThatTakesNoJobsIsRefusedBeforeTheDialog) {
     EXPECT_THAT(listed.out, HasSubstr(q + ": ")) << listed.err;
     const size_t at = listed.out.find(q + ": ");
     ASSERT_NE(at, std::string::npos) << listed.out;
-    EXPECT_THAT(listed.out.substr(at), ::testing::StartsWith(q + ": " + listed.out.substr(at + q.size() + 2, listed.out.find('\n', at) - at - q.size() - 2) + c.listed));
+    EXPECT_THAT(
+        listed.out.substr(at),
+        ::testing::StartsWith(
+            q + ": " + listed.out.substr(at + q.size() + 2, listed.out.find('\n', at) - at - q.size() - 2) + c.listed));
     Shell(std::string(c.restart) + " " + q);
   }
 }

@@ -83,7 +83,8 @@ TEST_F(PrinterOptionsTest, ListPrintersShowsEachWithItsDefaults) {
   const RunResult r = Run({"--list-printers"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.out, ::testing::ContainsRegex("(^|\n)SheafcastPDF( \\(default\\))?: Generic CUPS-PDF Printer"));
-  EXPECT_THAT(r.out, ::testing::ContainsRegex("\n  copies=1 media=[^ ]+ sides=one-sided print-color-mode=color number-up=1\n"));
+  EXPECT_THAT(
+      r.out, ::testing::ContainsRegex("\n  copies=1 media=[^ ]+ sides=one-sided print-color-mode=color number-up=1\n"));
   ExpectRefused(Run({pdf, "--list-printers"}), "--list-printers takes no PDF file and no other option but --json");
 }
 

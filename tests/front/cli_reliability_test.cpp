@@ -72,7 +72,7 @@ class ReliabilityTest : public FrontTest {
 
 struct FullCase {
   const char* name;
-  int pages, jobs;       // the document and its jobs, of pages / jobs pages each
+  int pages, jobs;        // the document and its jobs, of pages / jobs pages each
   const char* tmpfsSize;  // the output folder on a tmpfs this big; "" for none
   long fileLimitKib;      // ulimit -f; 0 for none
   bool tempOnIt;          // the run's temporary folder on the small file system too
@@ -155,8 +155,7 @@ TEST_F(ReliabilityTest, TheTimeLimitBoundsTheWholeRun) {
   const RunResult r = Run({Pdf(40), "--all", "--yes", "--timeout", "3", "--out", out}, setup);
   EXPECT_TRUE(writing) << "the limit passed before the front began to write";
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.ErrLines(), std::vector<std::string>{
-                              "sheafcast: the run did not finish within 3 seconds"});
+  EXPECT_EQ(r.ErrLines(), std::vector<std::string>{"sheafcast: the run did not finish within 3 seconds"});
   EXPECT_FALSE(Exists(out));
 }
 

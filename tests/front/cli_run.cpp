@@ -78,8 +78,7 @@ RunResult RunSheafcast(const std::vector<std::string>& args, const RunSetup& set
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, setup.inFile.empty() ? "/dev/null" : setup.inFile.c_str(), O_RDONLY,
-                                   0);
+  posix_spawn_file_actions_addopen(&actions, 0, setup.inFile.empty() ? "/dev/null" : setup.inFile.c_str(), O_RDONLY, 0);
   if (setup.outFile.empty()) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   else posix_spawn_file_actions_addopen(&actions, 1, setup.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);

@@ -16,7 +16,7 @@ namespace clitest {
 struct RunResult {
   int code = -1;  // exit code; 128 + signal when a signal ended it
   std::string out, err;
-  long maxRssKib = 0;  // the child's peak resident memory
+  long maxRssKib = 0;                         // the child's peak resident memory
   std::vector<std::string> ErrLines() const;  // the non-empty lines of err
   // Those of the front's own ("sheafcast: ..."), without the host's lines it passes on.
   std::vector<std::string> FrontLines() const;

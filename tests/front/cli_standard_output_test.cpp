@@ -32,7 +32,8 @@ TEST_F(StandardOutputTest, VersionNamesTheProgramHostModuleAndLibraries) {
   EXPECT_EQ(lines[0], "sheafcast " SHEAFCAST_VERSION);
   EXPECT_EQ(lines[1], "host: sheafhost.exe " SHEAFCAST_VERSION ", in " SHEAFCAST_BIN_DIR);
   EXPECT_EQ(lines[2], "module: Sheafcast.api " SHEAFCAST_VERSION);
-  EXPECT_THAT(lines[3], ::testing::MatchesRegex("libraries: libqpdf [0-9.]+, libcups [0-9.]+, RE2 libre2\\.so\\.[0-9.]+"));
+  EXPECT_THAT(lines[3],
+              ::testing::MatchesRegex("libraries: libqpdf [0-9.]+, libcups [0-9.]+, RE2 libre2\\.so\\.[0-9.]+"));
   EXPECT_THAT(lines[4], StartsWith("wine: wine-"));
   EXPECT_EQ(r.err, "");
   ExpectRefused(Run({"--version", kSample}), "--version takes no PDF file");

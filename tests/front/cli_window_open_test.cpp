@@ -25,17 +25,15 @@ class WindowOpenTest : public WindowPersonTest {
   // Types `text` as a person would, a key (with Shift where it needs one) for each character.
   void Type(const std::string& text) {
     static const std::map<char, std::pair<const char*, bool>> kNamed = {
-        {'/', {"slash", false}},      {'\\', {"backslash", false}}, {'.', {"period", false}},
-        {'-', {"minus", false}},      {'_', {"underscore", true}},  {':', {"colon", true}},
-        {' ', {"space", false}}};
+        {'/', {"slash", false}},     {'\\', {"backslash", false}}, {'.', {"period", false}}, {'-', {"minus", false}},
+        {'_', {"underscore", true}}, {':', {"colon", true}},       {' ', {"space", false}}};
     for (char c : text) {
       const std::string letter(1, char(std::tolower(static_cast<unsigned char>(c))));
       const auto named = kNamed.find(c);
       const char* key = named != kNamed.end() ? named->second.first : letter.c_str();
       if ((named != kNamed.end() && named->second.second) || std::isupper(static_cast<unsigned char>(c)))
         keys.Press({"Shift_L", key});
-      else
-        keys.Press({key});
+      else keys.Press({key});
     }
   }
   // Runs sheafcast on `pdf` while `person` types, once the window shows and has the focus.

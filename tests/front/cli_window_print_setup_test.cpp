@@ -92,12 +92,12 @@ TEST_F(WindowPrintSetupTest, ChosenPrinterCopiesAndSidesReachTheJobOnTheServer) 
   if (!Add(duplex)) GTEST_SKIP() << "cannot add the printer " << duplex << " (lpadmin)";
   const RunResult r = RunWhile({kSample, "--out", out}, [&] {
     OpenPrintSetup();
-    keys.Press({"d"});                  // the printer, in the focused Printer list
-    keys.Press({"Alt_L", "c"});         // Copies: 1 becomes 2
+    keys.Press({"d"});           // the printer, in the focused Printer list
+    keys.Press({"Alt_L", "c"});  // Copies: 1 becomes 2
     keys.Press({"End"});
     keys.Press({"BackSpace"});
     keys.Press({"2"});
-    keys.Press({"Alt_L", "t"});         // Two-sided: Long edge
+    keys.Press({"Alt_L", "t"});  // Two-sided: Long edge
     keys.Press({"l"});
     keys.Press({"Return"});
     DialogGone();

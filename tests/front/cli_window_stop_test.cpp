@@ -51,10 +51,12 @@ TEST_F(WindowStopTest, EscapeOrCancelWhileTheFrontWritesLeavesNothingWritten) {
     if (!NothingWritten()) steps += "files after the first cancel; ";
     PrintAllAndWaitForTheBox();
     keys.Press({"space"});
-    if (!WaitForStep([&] {
-          const std::string text = ReadWhole(setup.outFile);
-          return text.find("cancelled: nothing written") != text.rfind("cancelled: nothing written");
-        }, 30s))
+    if (!WaitForStep(
+            [&] {
+              const std::string text = ReadWhole(setup.outFile);
+              return text.find("cancelled: nothing written") != text.rfind("cancelled: nothing written");
+            },
+            30s))
       steps += "no second cancel; ";
     if (!NothingWritten()) steps += "files after the second cancel; ";
     Menu("f", "c");

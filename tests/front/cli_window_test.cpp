@@ -20,7 +20,9 @@ class WindowTest : public FrontTest {
  protected:
   RunSetup Window(const std::string& report) {
     RunSetup s;
-    s.env = {{"SHEAFCAST_HOST", CLI_STAND_IN_HOST}, {"CLI_STAND_IN", "window"}, {"CLI_STAND_IN_REPORT", report},
+    s.env = {{"SHEAFCAST_HOST", CLI_STAND_IN_HOST},
+             {"CLI_STAND_IN", "window"},
+             {"CLI_STAND_IN_REPORT", report},
              {"DISPLAY", ":sheafcast-test"}};
     return s;
   }
@@ -74,21 +76,33 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
   const std::string noPrint = WriteFixture("no-print", scratch / "no-print.pdf");
   struct Case {
     std::string name, file;
-    std::vector<std::string> lines;  // what the window says, in turn
-    std::string args;                // what the host is started with, in part
+    std::vector<std::string> lines;    // what the window says, in turn
+    std::string args;                  // what the host is started with, in part
     std::vector<std::string> answers;  // the kinds and texts of the answers, without the description's name
-    int code = 0;  // a session that showed no document fails
+    int code = 0;                      // a session that showed no document fails
   };
   const std::vector<Case> cases = {
-      {"damaged", damaged, {"open 1 " + damaged}, "--open\n" + damaged + "\n",
-       {"refused\n" + damaged + ": damaged"}, 1},
-      {"missing after all", kSample, {"open 1 " + scratch / "gone.pdf"}, "--document\n",
+      {"damaged",
+       damaged,
+       {"open 1 " + damaged},
+       "--open\n" + damaged + "\n",
+       {"refused\n" + damaged + ": damaged"},
+       1},
+      {"missing after all",
+       kSample,
+       {"open 1 " + scratch / "gone.pdf"},
+       "--document\n",
        {"refused\n" + scratch / "gone.pdf: no such file"}},
-      {"password wrong, then right", locked, {"open 1 " + locked, "password 1 guess", "password 1 secret"},
+      {"password wrong, then right",
+       locked,
+       {"open 1 " + locked, "password 1 guess", "password 1 secret"},
        "--open\n" + locked + "\n",
        {"password\nPassword for " + locked + ": ", "password\nWrong password. Password for " + locked + ": ",
         "opened\n"}},
-      {"no bookmarks, then forbids printing", plain, {"open 1 " + noPrint}, "--view-only\nthe PDF has no bookmarks\n",
+      {"no bookmarks, then forbids printing",
+       plain,
+       {"open 1 " + noPrint},
+       "--view-only\nthe PDF has no bookmarks\n",
        {"opened\nprinting is not allowed for this document"}},
   };
   for (const Case& c : cases) {

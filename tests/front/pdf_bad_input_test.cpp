@@ -11,8 +11,8 @@
 
 #include <filesystem>
 #include <limits>
-#include <sstream>
 #include <qpdf/QPDFExc.hh>
+#include <sstream>
 
 #include "front/pdf/pdf_file_input.h"
 

@@ -121,7 +121,8 @@ void ExpectClean(const std::string& path, const std::string& password = "") {
 
 // The "job-outline" fixture cut at its top level, and one job made from
 // 1.1, which shares chapter 1's first pages.
-const std::vector<PageRange> kOutlineJobs = {{0, 3, 0}, {4, 11, 3}, {12, 17, 10}, {18, 22, 14}, {23, 23, 17}, {4, 5, 4}};
+const std::vector<PageRange> kOutlineJobs = {{0, 3, 0},    {4, 11, 3},   {12, 17, 10},
+                                             {18, 22, 14}, {23, 23, 17}, {4, 5, 4}};
 
 struct ExpectedJob {
   std::string title;
@@ -134,14 +135,16 @@ const std::vector<ExpectedJob>& ExpectedOutlineJobs() {
       // 1.3 leads into chapter 2 and goes; its child stays, under chapter 1;
       // 3.1, of chapter 3, leads here and comes along.
       {"Chapter 1",
-       {"count 2", "Chapter 1 -> 1 /Count -5 /C [ 1 0 0 ] /F 2", "  1.1 Start -> 1", "  1.2 Middle -> 3 /Count 1 /C [ 0 0.5 0 ]",
-        "    1.2.1 Deep -> 4 /F 3", "  1.3.1 Child of the crossing -> 6", "  1.4 Web /URI", "3.1 Back into chapter 1 -> 2"}},
+       {"count 2", "Chapter 1 -> 1 /Count -5 /C [ 1 0 0 ] /F 2", "  1.1 Start -> 1",
+        "  1.2 Middle -> 3 /Count 1 /C [ 0 0.5 0 ]", "    1.2.1 Deep -> 4 /F 3", "  1.3.1 Child of the crossing -> 6",
+        "  1.4 Web /URI", "3.1 Back into chapter 1 -> 2"}},
       {"Chapter 2",
        {"count 4", "1.3 Crossing into chapter 2 -> 1", "Chapter 2 -> 1 /Count 2", "  2.1 Fit width -> 2",
         "  2.2 Appendix -> 5 /Count -1", "    2.2.1 Closed child -> 6"}},
       {"Chapter 3", {"count 2", "Chapter 3 -> 1 /Count 1", "  3.2 Roman -> 4"}},
       {"Index", {"count 1", "Index -> 1"}},
-      {"1.1 Start", {"count 2", "Chapter 1 -> 1 /Count -1 /C [ 1 0 0 ] /F 2", "  1.1 Start -> 1", "3.1 Back into chapter 1 -> 2"}},
+      {"1.1 Start",
+       {"count 2", "Chapter 1 -> 1 /Count -1 /C [ 1 0 0 ] /F 2", "  1.1 Start -> 1", "3.1 Back into chapter 1 -> 2"}},
   };
   return jobs;
 }
@@ -170,7 +173,8 @@ TEST_F(JobDocumentsTest, EachJobKeepsTheBookmarksLeadingIntoItAndItsTitle) {
     EXPECT_EQ(root.getKey("/Lang").getStringValue(), "en-GB");
     EXPECT_EQ(root.getKey("/PageLayout").unparse(), "/TwoPageRight");
     EXPECT_EQ(root.getKey("/PageMode").unparse(), "/UseOutlines");
-    EXPECT_EQ(root.getKey("/ViewerPreferences").unparseResolved(), "<< /Direction /L2R /DisplayDocTitle true /FitWindow true >>");
+    EXPECT_EQ(root.getKey("/ViewerPreferences").unparseResolved(),
+              "<< /Direction /L2R /DisplayDocTitle true /FitWindow true >>");
     ExpectClean(paths[j]);
   }
   // 2.1's view is kept: the page's width, from the same height.
@@ -288,7 +292,8 @@ TEST_F(JobDocumentsTest, AJobHoldsTheLayersItsPagesUseWithTheirStates) {
   EXPECT_EQ(oc.getKey("/D").getKey("/Order").getArrayNItems(), 3);  // the label and the two
   EXPECT_THAT(groups(first, oc.getKey("/D").getKey("/AS").getArrayItem(0).getKey("/OCGs")), ElementsAre("Screen"));
   Opened second(paths[1]);
-  EXPECT_THAT(groups(second, second.pdf.getRoot().getKey("/OCProperties").getKey("/OCGs")), ElementsAre("Draft", "Notes"));
+  EXPECT_THAT(groups(second, second.pdf.getRoot().getKey("/OCProperties").getKey("/OCGs")),
+              ElementsAre("Draft", "Notes"));
   EXPECT_FALSE(second.pdf.getRoot().getKey("/OCProperties").getKey("/D").hasKey("/AS"));
   Opened none(paths[2]);
   EXPECT_FALSE(none.pdf.getRoot().hasKey("/OCProperties"));
@@ -409,7 +414,8 @@ namespace {
 // The XMP title follows the job's in every shape a packet gives it.
 TEST(XmpTitleTest, TheTitleIsSetAddedOrRefused) {
   const std::string rdf = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">";
-  const std::string alt = "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">A &amp; &lt;B&gt;</rdf:li></rdf:Alt></dc:title>";
+  const std::string alt =
+      "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">A &amp; &lt;B&gt;</rdf:li></rdf:Alt></dc:title>";
   const struct {
     std::string packet;
     bool set;
@@ -421,8 +427,10 @@ TEST(XmpTitleTest, TheTitleIsSetAddedOrRefused) {
       {rdf + "<rdf:Description><dc:title/></rdf:Description></rdf:RDF>", true,
        rdf + "<rdf:Description>" + alt + "</rdf:Description></rdf:RDF>"},
       {rdf + "<rdf:Description dc:format=\"application/pdf\"/></rdf:RDF>", true,
-       rdf + "<rdf:Description dc:format=\"application/pdf\"/><rdf:Description rdf:about=\"\" "
-             "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">" + alt + "</rdf:Description></rdf:RDF>"},
+       rdf +
+           "<rdf:Description dc:format=\"application/pdf\"/><rdf:Description rdf:about=\"\" "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">" +
+           alt + "</rdf:Description></rdf:RDF>"},
       {"<x:xmpmeta>no RDF here</x:xmpmeta>", false, "<x:xmpmeta>no RDF here</x:xmpmeta>"},
       {rdf + "<dc:title><rdf:Alt>never closed", false, rdf + "<dc:title><rdf:Alt>never closed"},
   };

@@ -124,7 +124,8 @@ TEST_F(JobFilesTest, LinksLeadToTheJobsOwnPagesOrNowhere) {
   for (const LinkCase& c : kLinkCases) {
     SCOPED_TRACE("pages " + std::to_string(c.range.first + 1) + "-" + std::to_string(c.range.last + 1) + ", page " +
                  std::to_string(c.page) + ", link " + std::to_string(c.link));
-    const std::string path = dir_->File("links-" + std::to_string(c.range.first) + "-" + std::to_string(c.range.last) + ".pdf");
+    const std::string path =
+        dir_->File("links-" + std::to_string(c.range.first) + "-" + std::to_string(c.range.last) + ".pdf");
     ASSERT_TRUE(doc.WriteRanges({c.range}, {path}, 1));
     Job job(path);
     QPDFObjectHandle link = job.pages.at(size_t(c.page - 1)).getKey("/Annots").getArrayItem(c.link);
@@ -162,7 +163,8 @@ TEST_F(JobFilesTest, WritingEndsSoonAfterTheStopCheckSaysSo) {
     const std::vector<std::string> paths = Paths(*dir_, std::string("stop-") + (c.before ? "b" : "a"), ranges.size());
     bool stop = c.before;
     size_t written = 0;
-    EXPECT_FALSE(doc.WriteRanges(ranges, paths, 2, [&](size_t) { ++written, stop = true; }, [&] { return stop; }));
+    EXPECT_FALSE(doc.WriteRanges(
+        ranges, paths, 2, [&](size_t) { ++written, stop = true; }, [&] { return stop; }));
     EXPECT_LT(written, ranges.size());
   }
 }
@@ -199,8 +201,7 @@ TEST_F(JobFilesTest, AFailedWriteNamesTheJobAndTheCause) {
   const std::string source = dir_->Make("shared-resources");
   sheafpdf::PdfDocument doc(source, nullptr);
   const std::vector<std::string> paths = Paths(*dir_, "limit", 2);
-  const std::string line =
-      FailureUnderFileSizeLimit(64 * 1024, [&] { doc.WriteRanges({{0, 0}, {0, 199}}, paths, 2); });
+  const std::string line = FailureUnderFileSizeLimit(64 * 1024, [&] { doc.WriteRanges({{0, 0}, {0, 199}}, paths, 2); });
   EXPECT_THAT(line, HasSubstr("job 2 (" + paths[1] + "): cannot write: File too large"));
   EXPECT_EQ(line.find('\n'), std::string::npos);
 }

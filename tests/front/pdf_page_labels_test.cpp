@@ -59,10 +59,9 @@ TEST(PageLabels, Numbers) {
     long long n;
     const char* label;
   } cases[] = {
-      {'D', 1, "1"},       {'D', 1234, "1234"}, {'r', 4, "iv"},     {'r', 9, "ix"},
-      {'r', 14, "xiv"},    {'R', 49, "XLIX"},   {'R', 1994, "MCMXCIV"}, {'R', 3999, "MMMCMXCIX"},
-      {'R', 5000, "MMMMM"}, {'A', 1, "A"},      {'A', 26, "Z"},     {'A', 27, "AA"},
-      {'a', 28, "bb"},     {'a', 53, "aaa"},    {'\0', 7, ""},
+      {'D', 1, "1"},     {'D', 1234, "1234"},    {'r', 4, "iv"},           {'r', 9, "ix"},       {'r', 14, "xiv"},
+      {'R', 49, "XLIX"}, {'R', 1994, "MCMXCIV"}, {'R', 3999, "MMMCMXCIX"}, {'R', 5000, "MMMMM"}, {'A', 1, "A"},
+      {'A', 26, "Z"},    {'A', 27, "AA"},        {'a', 28, "bb"},          {'a', 53, "aaa"},     {'\0', 7, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(sheafpdf::LabelNumber(c.style, c.n), c.label) << c.style << " " << c.n;
 }

@@ -45,8 +45,8 @@ TEST(WorkerPool, AWriterThatKeepsGrowingIsReplacedAndEveryJobIsDoneOnce) {
   };
   std::vector<int> done(kJobs, 0);
   sheafpdf::PoolFailure failure;
-  const sheafpdf::PoolEnd end =
-      sheafpdf::RunInWorkers(order, 1, work, [&](size_t job) { ++done[job]; }, nullptr, failure);
+  const sheafpdf::PoolEnd end = sheafpdf::RunInWorkers(
+      order, 1, work, [&](size_t job) { ++done[job]; }, nullptr, failure);
   ASSERT_EQ(end, sheafpdf::PoolEnd::Done) << failure.message;
   std::set<pid_t> writers;
   for (size_t j = 0; j < kJobs; ++j) {

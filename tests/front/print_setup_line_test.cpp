@@ -33,24 +33,25 @@ TEST(PrintSetupLine, SettingsGoThereAndBackUnchanged) {
     EXPECT_TRUE(request->settings == s) << line;
     EXPECT_TRUE(ParsePrintSetupLine(line + "\r").has_value()) << "a line end left on it";
   }
-  EXPECT_EQ(PrintSetupLine(3, {"Office", 2, {{"sides", "one-sided"}}}), "print-setup 3 printer Office 2 sides=one-sided");
+  EXPECT_EQ(PrintSetupLine(3, {"Office", 2, {{"sides", "one-sided"}}}),
+            "print-setup 3 printer Office 2 sides=one-sided");
   EXPECT_EQ(PrintSetupLine(1, {"", 1, {}}), "print-setup 1 folder");
   EXPECT_EQ(PrintSetupLine(1, {"A B", 1, {}}), "print-setup 1 printer A%20B 1");
 }
 
 TEST(PrintSetupLine, WhatMayNotBeSentIsRefusedOnBothSides) {
   const PrintSettings cases[] = {
-      {"Office\nrender 3", 1, {}},                // a control character would end the line
+      {"Office\nrender 3", 1, {}},  // a control character would end the line
       {"Office", 1, {{"media", "A4\r"}}},
-      {"Office", 1, {{"Media", "A4"}}},           // no IPP keyword
+      {"Office", 1, {{"Media", "A4"}}},  // no IPP keyword
       {"Office", 1, {{"me dia", "A4"}}},
       {"Office", 1, {{"", "A4"}}},
-      {"Office", 1, {{"copies", "2"}}},           // copies have their own place
+      {"Office", 1, {{"copies", "2"}}},  // copies have their own place
       {"Office", 1, {{"sides", "one-sided"}, {"sides", "two-sided-long-edge"}}},
       {"Office", 1, {{"sides", ""}}},
       {"Office", 0, {}},
       {"Office", 10000, {}},
-      {"", 2, {}},                                // the folder takes no settings
+      {"", 2, {}},  // the folder takes no settings
       {"", 1, {{"sides", "one-sided"}}},
   };
   for (const PrintSettings& s : cases) {
@@ -82,8 +83,8 @@ TEST(PrintSetupLine, GarbageIsNoRequest) {
       "print-setup 1 printer Office 1 sides=a%0Ab",  // an escaped control character
       "print-setup 1 printer Off%4 1",               // an escape cut short
       "print-setup 1 printer Off%zz 1",
-      "print-setup 1 printer Off%4a 1",              // escapes are upper case
-      "print-setup 1 printer Café 1",                // bytes beyond ASCII come escaped
+      "print-setup 1 printer Off%4a 1",  // escapes are upper case
+      "print-setup 1 printer Café 1",    // bytes beyond ASCII come escaped
       "print-setup 1 printer Office  1",
       "print-setup 1 printer Office 1 ",
       "print-setup  1 folder",

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 // A property the target checks broke: abort, so that both libFuzzer and
 // the replay runner report the input.
-#define FUZZ_CHECK(condition) \
-  do {                        \
+#define FUZZ_CHECK(condition)                                          \
+  do {                                                                 \
     if (!(condition)) FuzzCheckFailed(#condition, __FILE__, __LINE__); \
   } while (false)
 

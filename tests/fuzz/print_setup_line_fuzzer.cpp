@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const sheafexchange::PrintersFile printers = sheafexchange::PrintersFileFromJson(json);
     FUZZ_CHECK(sheafexchange::PrintersFileJson(printers) ==
-               sheafexchange::PrintersFileJson(sheafexchange::PrintersFileFromJson(sheafexchange::PrintersFileJson(printers))));
+               sheafexchange::PrintersFileJson(
+                   sheafexchange::PrintersFileFromJson(sheafexchange::PrintersFileJson(printers))));
   } catch (const nlohmann::json::exception&) {
   }
   return 0;

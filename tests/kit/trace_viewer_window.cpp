@@ -14,11 +14,11 @@ TestTraceViewer::TestTraceViewer(LRESULT answer, bool withEdit, HWND parent) : m
   m_window = CreateWindowExA(0, kTraceViewerClass, parent ? "inner" : "", style, 10, 10, 300, 200, parent, nullptr,
                              wc.hInstance, this);
   if (withEdit) {
-    m_edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 280,
-                             180, m_window, reinterpret_cast<HMENU>(kTraceViewerEditControl), wc.hInstance, nullptr);
+    m_edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 280, 180,
+                             m_window, reinterpret_cast<HMENU>(kTraceViewerEditControl), wc.hInstance, nullptr);
     SetWindowLongPtrA(m_edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_editBase = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(m_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    m_editBase =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(m_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
   }
 }
 

@@ -2,8 +2,7 @@
 
 namespace sheafkit {
 
-HWND CreatePlainWindow(const char* className, const char* title, DWORD style, int x, int y, int width,
-                       int height) {
+HWND CreatePlainWindow(const char* className, const char* title, DWORD style, int x, int y, int width, int height) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);

@@ -9,8 +9,7 @@
 namespace sheafkit {
 
 // A plain top-level window of its own class, as another program's window would be.
-HWND CreatePlainWindow(const char* className, const char* title, DWORD style, int x, int y, int width,
-                       int height);
+HWND CreatePlainWindow(const char* className, const char* title, DWORD style, int x, int y, int width, int height);
 
 // Runs a message loop for about `ms` milliseconds.
 void PumpMessages(DWORD ms);

@@ -9,7 +9,8 @@ namespace sheafperson {
 
 // Polls `done` until it holds or `limit` has passed; whether it held.
 template <typename Condition>
-bool WaitFor(Condition done, std::chrono::milliseconds limit, std::chrono::milliseconds poll = std::chrono::milliseconds(50)) {
+bool WaitFor(Condition done, std::chrono::milliseconds limit,
+             std::chrono::milliseconds poll = std::chrono::milliseconds(50)) {
   for (auto end = std::chrono::steady_clock::now() + limit;;) {
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= end) return false;

@@ -1,8 +1,8 @@
 // The confirmation dialog, shown for real from the built module's own
 // template and answered as a user would: by keys through the dialog manager,
 // by clicks, by the title bar.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
@@ -104,12 +104,15 @@ TEST_F(DialogTest, AnswersOneOnlyForOk) {
 TEST_F(DialogTest, AMissingTemplateAnswersMinusOneAndShowsNothing) {
   theApp.m_hInstance = GetModuleHandleA(nullptr);  // this program has no dialog 104
   int seen = -1;
-  EXPECT_EQ(Show(3, [](HWND d) { ClickButton(d, IDOK); }, &seen), -1);
+  EXPECT_EQ(Show(
+                3, [](HWND d) { ClickButton(d, IDOK); }, &seen),
+            -1);
   EXPECT_EQ(seen, 0);
 }
 
 TEST_F(DialogTest, IsOwnedByTheActiveWindowWhichIsDisabledMeanwhileAndCentredOver) {
-  HWND owner = sheafkit::CreatePlainWindow("TestViewerMain", "viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 700, 500);
+  HWND owner =
+      sheafkit::CreatePlainWindow("TestViewerMain", "viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 700, 500);
   SetForegroundWindow(owner);
   SetActiveWindow(owner);
   ASSERT_EQ(GetActiveWindow(), owner);

@@ -7,11 +7,11 @@
 
 #include "test_support.h"
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using sheafhost::Call;
 using sheafhost::Hex;
 using sheafhost::kHostTables;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 namespace {
 
@@ -42,7 +42,7 @@ struct AgreedCase {
 };
 
 TEST_F(LoadingTest, PlugInMainAgreesOnTheLowerOfTheHostsVersionAnd0x20000) {
-  const AgreedCase cases[] = {{0x1FFFF, 0x1FFFF}, {0x20000, 0x20000}, {0x70000, 0x20000},
+  const AgreedCase cases[] = {{0x1FFFF, 0x1FFFF},    {0x20000, 0x20000},    {0x70000, 0x20000},
                               {0x80000000, 0x20000}, {0xFFFFFFFF, 0x20000}, {0, 0}};
   for (const AgreedCase& c : cases) {
     SCOPED_TRACE(Hex(c.host));
@@ -58,8 +58,8 @@ TEST_F(LoadingTest, SetupRefusesAnyHandshakeButExactly0x20000AndTouchesNothing) 
   struct Refusal {
     ASUns32 handshake, sdk;
   };
-  for (const Refusal& r : {Refusal{0x20001, 0x20000}, Refusal{0x10000, 0x20000}, Refusal{0x20000, 0x10000},
-                           Refusal{0x20000, 0x20001}}) {
+  for (const Refusal& r :
+       {Refusal{0x20001, 0x20000}, Refusal{0x10000, 0x20000}, Refusal{0x20000, 0x10000}, Refusal{0x20000, 0x20001}}) {
     SCOPED_TRACE(Hex(r.handshake) + " / " + Hex(r.sdk));
     ASUns32 agreed = 0;
     host->Module().CallPlugInMain(kHandshakeVersion, &agreed);
@@ -82,18 +82,19 @@ TEST_F(LoadingTest, SetupImportsThirteenTablesInOrderThenHandsBackTheHandshake) 
   // Each table's atom is asked for afresh, right before its request.
   EXPECT_EQ(host->Log().CountOf("ASAtomFromString"), 14u);
   // The SDK's Core serves until the imported Core replaces it.
-  EXPECT_THAT(TablesUsed(), ElementsAre("Core@sdk", "AcroSupport@0x60000", "Core@sdk", "AcroSupport@0x60000",
-                                        "Core@sdk", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
-                                        "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
-                                        "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
-                                        "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
-                                        "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
-                                        "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
-                                        "Core@0x50000"));
+  EXPECT_THAT(
+      TablesUsed(),
+      ElementsAre("Core@sdk", "AcroSupport@0x60000", "Core@sdk", "AcroSupport@0x60000", "Core@sdk",
+                  "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
+                  "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000",
+                  "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000",
+                  "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000",
+                  "AcroSupport@0x60000", "Core@0x50000", "AcroSupport@0x60000", "Core@0x50000"));
   const Call& last = host->Log().Calls().back();
   EXPECT_EQ(last.Text(), "ASCallbackCreate(ext)");
   EXPECT_EQ(last.via, "Core@0x50000");
-  EXPECT_EQ(reinterpret_cast<void*>(host->Module().Sdk().handshakeCallback), reinterpret_cast<void*>(host->Callbacks().Last()));
+  EXPECT_EQ(reinterpret_cast<void*>(host->Module().Sdk().handshakeCallback),
+            reinterpret_cast<void*>(host->Callbacks().Last()));
 }
 
 TEST_F(LoadingTest, HandshakeRegistersTheNameAndFourCallbacksInRecordOrder) {
@@ -101,8 +102,9 @@ TEST_F(LoadingTest, HandshakeRegistersTheNameAndFourCallbacksInRecordOrder) {
   host->Log().Clear();
   ASSERT_EQ(host->Module().CallHandshake(0x20000), 1);
 
-  EXPECT_THAT(host->Log().Ops(), ElementsAre("ASAtomFromString(\"Tarn:Sheafcast\")", "ASCallbackCreate(ext)",
-                                       "ASCallbackCreate(ext)", "ASCallbackCreate(ext)", "ASCallbackCreate(ext)"));
+  EXPECT_THAT(host->Log().Ops(),
+              ElementsAre("ASAtomFromString(\"Tarn:Sheafcast\")", "ASCallbackCreate(ext)", "ASCallbackCreate(ext)",
+                          "ASCallbackCreate(ext)", "ASCallbackCreate(ext)"));
   EXPECT_EQ(host->Module().Handshake().extensionName, std::stoi(host->Log().Calls()[0].result));
   const PIHandshakeData_V0200& h = host->Module().Handshake();
   const ASCallback order[] = {h.exportHFTsCallback, h.importReplaceAndRegisterCallback, h.initCallback,
@@ -125,7 +127,8 @@ TEST_F(LoadingTest, HandshakeAtAnotherVersionLeavesTheRecordUntouched) {
   PIHandshakeData_V0200 record;
   std::memset(&record, 0xA5, sizeof record);
   const PIHandshakeData_V0200 before = record;
-  auto handshake = reinterpret_cast<PIHandshakeProcType>(sheafhost::CallbackRegistry::ProcedureOf(host->Module().Sdk().handshakeCallback));
+  auto handshake = reinterpret_cast<PIHandshakeProcType>(
+      sheafhost::CallbackRegistry::ProcedureOf(host->Module().Sdk().handshakeCallback));
   EXPECT_EQ(handshake(0x10000, &record), 0);
   EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
   EXPECT_TRUE(host->Log().Calls().empty());
@@ -171,11 +174,15 @@ TEST_P(ImportFallbackTest, RequestsAndAnswer) {
 
 const ImportCase kImportCases[] = {
     {"NoAcroSupportAt0x60000",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("AcroSupport", {{0x50001, 0x50001}}); },
+     [](sheafhost::Host& h) {
+       h.Tables().SetOffers("AcroSupport", {{0x50001, 0x50001}});
+     },
      false,
      {Request("AcroSupport", 0x60000)}},
     {"AcroSupportReporting0x50000MakesNoDirectRequest",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("AcroSupport", {{0x60000, 0x50000}}); },
+     [](sheafhost::Host& h) {
+       h.Tables().SetOffers("AcroSupport", {{0x60000, 0x50000}});
+     },
      false,
      {Request("AcroSupport", 0x60000)}},
     {"AcroSupportWithoutVersionIsKeptAt0x50001AndLaterTablesWalk",
@@ -187,40 +194,47 @@ const ImportCase kImportCases[] = {
      {Request("AcroSupport", 0x60000), Request("AcroSupport", 0x60000), Request("Core", 0x50001),
       Request("Core", 0x50000)}},
     {"TableReportingVersion0IsRecordedButFails",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("PDModel", {{0x60000, 0}}); },
+     [](sheafhost::Host& h) {
+       h.Tables().SetOffers("PDModel", {{0x60000, 0}});
+     },
      false,
      {Request("AcroSupport", 0x60000), Request("AcroSupport", 0x60000), Request("Core", 0x50000),
       Request("Cos", 0x60000), Request("PDModel", 0x60000)}},
     {"ReportedVersionBelowTheMinimumIsAccepted",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("Cos", {{0x60000, 0x50000}}); },
-     true,
-     AllRequestsWith({})},
+     [](sheafhost::Host& h) {
+       h.Tables().SetOffers("Cos", {{0x60000, 0x50000}});
+     },
+     true, AllRequestsWith({})},
     {"CoreFoundOnlyAt0x50001ByTheWalk",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("Core", {{0x50001, 0x50001}}); },
-     true,
-     AllRequestsWith({{"Core", {0x50000, 0x50001}}})},
+     [](sheafhost::Host& h) {
+       h.Tables().SetOffers("Core", {{0x50001, 0x50001}});
+     },
+     true, AllRequestsWith({{"Core", {0x50000, 0x50001}}})},
     {"CoreWithoutVersionIsTakenAgainByTheWalk",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("Core", {{0x50000, kNoVersion}}); },
-     true,
-     AllRequestsWith({{"Core", {0x50000, 0x50001, 0x50000}}})},
+     [](sheafhost::Host& h) {
+       h.Tables().SetOffers("Core", {{0x50000, kNoVersion}});
+     },
+     true, AllRequestsWith({{"Core", {0x50000, 0x50001, 0x50000}}})},
     {"AcroViewWithoutVersionIsKept",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("AcroView", {{0x60000, kNoVersion}}); },
-     true,
-     AllRequestsWith({})},
+     [](sheafhost::Host& h) {
+       h.Tables().SetOffers("AcroView", {{0x60000, kNoVersion}});
+     },
+     true, AllRequestsWith({})},
     {"PDSysFontFoundAt0x40005ByTheWalk",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("PDSysFont", {{0x40005, 0x40005}}); },
-     true,
-     AllRequestsWith({{"PDSysFont", {0x40000, 0x50001, 0x50000, 0x40005}}})},
+     [](sheafhost::Host& h) {
+       h.Tables().SetOffers("PDSysFont", {{0x40005, 0x40005}});
+     },
+     true, AllRequestsWith({{"PDSysFont", {0x40000, 0x50001, 0x50000, 0x40005}}})},
     {"PDSysFontNowhereStopsAt0x40000",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("PDSysFont", {{0x20003, 0x20003}}); },
+     [](sheafhost::Host& h) {
+       h.Tables().SetOffers("PDSysFont", {{0x20003, 0x20003}});
+     },
      false,
      {Request("AcroSupport", 0x60000), Request("AcroSupport", 0x60000), Request("Core", 0x50000),
       Request("Cos", 0x60000), Request("PDModel", 0x60000), Request("PDFEditWrite", 0x60000),
       Request("PDFEditRead", 0x60000), Request("PDSysFont", 0x40000), Request("PDSysFont", 0x50001),
       Request("PDSysFont", 0x50000), Request("PDSysFont", 0x40005), Request("PDSysFont", 0x40000)}},
-    {"LastTableMissingFailsSetup",
-     [](sheafhost::Host& h) { h.Tables().SetOffers("AcroColorHFT", {}); },
-     false,
+    {"LastTableMissingFailsSetup", [](sheafhost::Host& h) { h.Tables().SetOffers("AcroColorHFT", {}); }, false,
      AllRequestsWith({})},
 };
 

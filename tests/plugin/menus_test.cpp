@@ -44,8 +44,7 @@ TEST_F(MenusTest, InitAppendsBothItemsWithTheirProceduresAndReleasesEachMenuFirs
                           "ASCallbackCreate(ext)", "AVMenuItemSetExecuteProc(item:ADBE:Sheafcast, cb6, null)",
                           "ASCallbackCreate(ext)", "AVMenuItemSetComputeEnabledProc(item:ADBE:Sheafcast, cb7, null)",
                           "AVMenuAddMenuItem(menu:Extensions, item:ADBE:Sheafcast, 9999)",
-                          "AVMenuRelease(menu:Extensions)",
-                          "AVMenubarAcquireMenuByName(menubar, \"AboutExtensions\")",
+                          "AVMenuRelease(menu:Extensions)", "AVMenubarAcquireMenuByName(menubar, \"AboutExtensions\")",
                           "AVMenuItemNew(\"Sheafcast...\", \"ADBE:AboutSheafcast\", null, 0, 0, 0, null, ext)",
                           "ASCallbackCreate(ext)", "AVMenuItemSetExecuteProc(item:ADBE:AboutSheafcast, cb8, null)",
                           "AVMenuAddMenuItem(menu:AboutExtensions, item:ADBE:AboutSheafcast, 9999)",
@@ -113,7 +112,7 @@ TEST_F(MenusTest, AboutShowsTheSameAlertEveryTimeAndNothingElse) {
   EXPECT_TRUE(host->Choose("ADBE:AboutSheafcast"));
   EXPECT_THAT(host->Viewer().Alerts(), ElementsAre(kAbout, kAbout));
   EXPECT_THAT(host->Log().Ops(), ElementsAre(std::string("AVAlertNote(\"") + kAbout + "\")",
-                                       std::string("AVAlertNote(\"") + kAbout + "\")"));
+                                             std::string("AVAlertNote(\"") + kAbout + "\")"));
 }
 
 // A user's session: the host loads the module, the user opens a document,

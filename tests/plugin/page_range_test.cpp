@@ -57,13 +57,13 @@ TEST_F(PageRangeTest, WorkedExample) {
 
 TEST_F(PageRangeTest, ALastChildClimbsToItsParentsNextSibling) {
   RangeOf(tree.A2);
-  EXPECT_THAT(host->Log().Ops({"PDBookmarkGetAction", "AVDocPerformAction", "AVPageViewGetPageNum", "PDBookmarkGetNext",
-                         "PDBookmarkGetParent", "PDBookmarkIsValid", "AVDocGetPDDoc", "PDDocGetNumPages"}),
-              ElementsAre("PDBookmarkGetAction(bm2)", "AVDocPerformAction(doc, action2)",
-                          "AVPageViewGetPageNum(pageView)", "PDBookmarkGetNext(bm2)", "PDBookmarkIsValid(none)",
-                          "PDBookmarkGetParent(bm2)", "PDBookmarkIsValid(bm0)", "PDBookmarkGetNext(bm0)",
-                          "PDBookmarkIsValid(bm5)", "PDBookmarkGetAction(bm5)", "AVDocPerformAction(doc, action5)",
-                          "AVPageViewGetPageNum(pageView)"));
+  EXPECT_THAT(
+      host->Log().Ops({"PDBookmarkGetAction", "AVDocPerformAction", "AVPageViewGetPageNum", "PDBookmarkGetNext",
+                       "PDBookmarkGetParent", "PDBookmarkIsValid", "AVDocGetPDDoc", "PDDocGetNumPages"}),
+      ElementsAre("PDBookmarkGetAction(bm2)", "AVDocPerformAction(doc, action2)", "AVPageViewGetPageNum(pageView)",
+                  "PDBookmarkGetNext(bm2)", "PDBookmarkIsValid(none)", "PDBookmarkGetParent(bm2)",
+                  "PDBookmarkIsValid(bm0)", "PDBookmarkGetNext(bm0)", "PDBookmarkIsValid(bm5)",
+                  "PDBookmarkGetAction(bm5)", "AVDocPerformAction(doc, action5)", "AVPageViewGetPageNum(pageView)"));
 }
 
 TEST_F(PageRangeTest, ALastChildOfALastChildClimbsUntilAnAncestorHasANextSibling) {
@@ -95,7 +95,8 @@ TEST_F(PageRangeTest, DeepLastChildrenEndBeforeTheNextSectionOfAnyAncestor) {
     SCOPED_TRACE(c.name);
     int parent = host->Viewer().IndexOfTitle(c.under);
     // B's and C's existing children come first, so each link is a last child.
-    while (!host->Viewer().BookmarkAt(parent).children.empty()) parent = host->Viewer().BookmarkAt(parent).children.back();
+    while (!host->Viewer().BookmarkAt(parent).children.empty())
+      parent = host->Viewer().BookmarkAt(parent).children.back();
     int deepest = parent;
     for (int level = 0; level < c.levels; ++level)
       deepest = host->Viewer().AddBookmark(std::string(c.under) + "-deep" + std::to_string(level), c.first, deepest);
@@ -164,8 +165,12 @@ struct MoveCase {
 TEST(PageRangeMoves, RangesFollowTheViewsMoves) {
   using M = sheafhost::ViewMove;
   const MoveCase cases[] = {
-      {"a next-page bookmark after a go-to ends the range on its page", {{M::GoToPage, 4}, {M::NextPage, 0}}, 0,
-       4, 4, 5},
+      {"a next-page bookmark after a go-to ends the range on its page",
+       {{M::GoToPage, 4}, {M::NextPage, 0}},
+       0,
+       4,
+       4,
+       5},
       {"a next-page bookmark moves on from the view it finds", {{M::GoToPage, 4}, {M::NextPage, 0}}, 1, 4, 19, 4},
       {"two next-page bookmarks in a row", {{M::NextPage, 0}, {M::NextPage, 0}}, 0, 4, 4, 5},
       {"a previous-page bookmark after a go-to: one page", {{M::GoToPage, 10}, {M::PrevPage, 0}}, 0, 10, 10, 9},

@@ -95,7 +95,8 @@ TEST_F(PreviewRunTest, AloneAsTheListingFindsIt) {
     host->Viewer().Select({t.B1});
     host->Viewer().SetCurrentPage(page);
     host->Viewer().ClearOutput();
-    const std::pair<int, int> expected = jobs.empty() ? std::pair{-1, -1} : std::pair{jobs.front().first, jobs.back().last};
+    const std::pair<int, int> expected =
+        jobs.empty() ? std::pair{-1, -1} : std::pair{jobs.front().first, jobs.back().last};
     EXPECT_EQ(std::pair(alone.first, alone.last), expected) << host->Viewer().BookmarkAt(b).title;
   }
   EXPECT_EQ(host->Viewer().CurrentPage(), 7);

@@ -70,8 +70,8 @@ TEST_F(PrintCommandTest, NoSelectionShowsTheAlertAndNoDialog) {
     EXPECT_TRUE(host->Viewer().Jobs().empty());
     ExpectArrayFreedOnce();
   }
-  EXPECT_EQ(viewer.Text(), std::string("ups1\r\nups5\r\nups6\r\n") + "ups1\r\nups5\r\nups6\r\n" +
-                               "ups1\r\nups5\r\nups6\r\n");
+  EXPECT_EQ(viewer.Text(),
+            std::string("ups1\r\nups5\r\nups6\r\n") + "ups1\r\nups5\r\nups6\r\n" + "ups1\r\nups5\r\nups6\r\n");
 }
 
 TEST_F(PrintCommandTest, DeclinedDialogPrintsNothing) {
@@ -84,7 +84,7 @@ TEST_F(PrintCommandTest, DeclinedDialogPrintsNothing) {
   ExpectArrayFreedOnce();
   // The order of the command's steps.
   EXPECT_THAT(host->Log().Ops({"AVAppGetActiveDoc", "AVMenubarAcquireMenuItemByName", "AVDocGetBookmarks",
-                         "AVDocGetPageView", "ASfree"}),
+                               "AVDocGetPageView", "ASfree"}),
               ElementsAre("AVAppGetActiveDoc()", "AVMenubarAcquireMenuItemByName(menubar, \"ShowHideBookmarks\")",
                           "AVDocGetBookmarks(doc, 1)", "AVDocGetPageView(doc)", "ASfree(array)"));
 }
@@ -140,8 +140,7 @@ TEST_F(PrintCommandTest, SelectionsOfTheWorkedExample) {
   for (const SelectionCase& c : cases) {
     SCOPED_TRACE(c.name);
     OpenWorkedExample(*host);
-    for (const char* title : c.selected)
-      host->Viewer().AddToSelection(host->Viewer().IndexOfTitle(title));
+    for (const char* title : c.selected) host->Viewer().AddToSelection(host->Viewer().IndexOfTitle(title));
     host->Viewer().ClearOutput();
     Run();
     EXPECT_THAT(Jobs(), ElementsAreArray(c.jobs));

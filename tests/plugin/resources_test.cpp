@@ -1,8 +1,8 @@
 // The built module's resources, read back through the Win32 resource and
 // version functions: the dialog template byte by byte, the icon group, the
 // version block and the manifest, each in its language.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -208,8 +208,8 @@ TEST_F(ResourcesTest, VersionBlock) {
   EXPECT_EQ(fixed->dwFileDateLS, 0u);
 
   WORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                             &length));
+  ASSERT_TRUE(
+      VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
   ASSERT_EQ(length, 4u);
   EXPECT_EQ(translation[0], 0x0422);
   EXPECT_EQ(translation[1], 0x04B0);

@@ -2,8 +2,8 @@
 // descriptions it must refuse (each refusal is exit code 2 and one line
 // "sheafhost: ..." on standard error), and --alone, the range of each
 // bookmark selected alone.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
@@ -29,8 +29,8 @@ Outcome RunSheafhost(const std::string& args) {
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   // Standard output to a file: Wine writes to its null device very slowly.
   const std::string outFile = sheafhost::BesideThisProgram("sheafhost-refusals.out");
-  HANDLE nul = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                           nullptr);
+  HANDLE nul =
+      CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
   HANDLE stdoutFile = CreateFileA(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   STARTUPINFOA si = {};
@@ -82,8 +82,8 @@ std::string Nested(int levels) {
 struct Refusal {
   const char* name;
   std::string description;
-  const char* args;      // after --document FILE
-  const char* saying;    // part of the one line
+  const char* args;    // after --document FILE
+  const char* saying;  // part of the one line
 };
 
 class SheafhostRefusals : public ::testing::TestWithParam<Refusal> {};
@@ -108,9 +108,11 @@ TEST_P(SheafhostRefusals, OneLineAndExitCode2) {
 
 const Refusal kRefusals[] = {
     {"SelectionPositionBeyond2To31", R"({"pages": 5, "bookmarks": [{"title": "A", "page": 0}],
-      "select": ["4294967297"]})", "", "no bookmark at position 4294967297"},
+      "select": ["4294967297"]})",
+     "", "no bookmark at position 4294967297"},
     {"SelectionPositionBeyond2To31InALowerLevel", R"({"pages": 5, "bookmarks": [{"title": "A", "page": 0,
-      "children": [{"title": "B", "page": 1}]}]})", "--select 1.2147483649", "no bookmark at position 1.2147483649"},
+      "children": [{"title": "B", "page": 1}]}]})",
+     "--select 1.2147483649", "no bookmark at position 1.2147483649"},
     {"PageCountBeyond2To31", R"({"pages": 4294967296, "bookmarks": []})", "", "page count is out of range"},
     {"PageCountJustBeyond2To31", R"({"pages": 2147483648})", "", "page count is out of range"},
     {"PageBeyond2To31", R"({"pages": 5, "bookmarks": [{"title": "A", "page": 2147483648}]})", "",
@@ -121,10 +123,10 @@ const Refusal kRefusals[] = {
     {"Nested1001BookmarkLevels", Nested(1001), "", "nested deeper than"},
     {"NotJson", "{\"pages\": 3, ", "", "not a document description"},
     {"NoPageCount", R"({"bookmarks": []})", "", "no page count"},
-    {"UnknownViewMove", R"({"pages": 5, "bookmarks": [{"title": "A", "view": "Sideways"}]})", "",
-     "unknown \"view\""},
+    {"UnknownViewMove", R"({"pages": 5, "bookmarks": [{"title": "A", "view": "Sideways"}]})", "", "unknown \"view\""},
     {"ASelectedTitleWithControlsIsShownEscaped", R"({"pages": 5, "bookmarks": [{"title": "A", "page": 0}],
-      "select": ["A\nB\u001b[2J"]})", "", R"(no bookmark "A\nB\x1B[2J")"},
+      "select": ["A\nB\u001b[2J"]})",
+     "", R"(no bookmark "A\nB\x1B[2J")"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, SheafhostRefusals, ::testing::ValuesIn(kRefusals),
@@ -169,9 +171,9 @@ TEST(SheafhostAlone, EveryBookmarkSelectedAloneInTheReport) {
   std::vector<std::pair<int, int>> alone;
   for (const sheafexchange::AloneRange& a : r.alone) alone.push_back({a.first, a.last});
   const std::vector<std::pair<int, int>> expected = {
-      {0, 11}, {2, 4}, {5, 11}, {6, 7}, {8, 11},    // A, A1, A2, A2a, A2b
-      {12, 14}, {13, 13}, {13, 13}, {11, 14},       // B, B1, B2, B3
-      {15, 19}, {0, 0}, {1, 19}};                   // C; "nowhere" stays on page 0 and "on" follows it
+      {0, 11},  {2, 4},   {5, 11},  {6, 7},   {8, 11},  // A, A1, A2, A2a, A2b
+      {12, 14}, {13, 13}, {13, 13}, {11, 14},           // B, B1, B2, B3
+      {15, 19}, {0, 0},   {1, 19}};                     // C; "nowhere" stays on page 0 and "on" follows it
   EXPECT_EQ(alone, expected);
   EXPECT_TRUE(r.jobs.empty()) << "the selection itself is not printed";
 }

@@ -3,8 +3,8 @@
 // values start from zero), and the worked example's tree.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 // does not, and that a viewer which does not answer costs the caller one
 // bounded wait per probe interval, in the channel's own code and through the
 // built module.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "exchange/document_description.h"
-#include "sheafhost/lib/hidden_trace_viewer.h"
 #include "sheafhost/lib/document_file.h"
+#include "sheafhost/lib/hidden_trace_viewer.h"
 #include "sheafhost/lib/unseen_confirmation.h"
 #include "test_support.h"
 

@@ -21,7 +21,8 @@ class CommandStopTest : public WindowTest {
   // Prints the whole selection, answering OK; once kJobsBeforeTheStop jobs
   // are printed (and `ready` holds), `stop` gives the person's input (a
   // thread timer, which the window's loop runs while the plug-in prints).
-  void PrintAndStop(std::function<void()> stop, std::function<bool()> ready = [] { return true; }) {
+  void PrintAndStop(
+      std::function<void()> stop, std::function<bool()> ready = [] { return true; }) {
     gStop = std::move(stop);
     gReady = std::move(ready);
     gModel = &Model();

@@ -88,8 +88,8 @@ TEST_F(KeyboardSelectionTest, TabShiftTabAndF6MoveBetweenTheBookmarksAndThePage)
     std::vector<WORD> keys, held;
     HWND to;
   } steps[] = {
-      {{VK_TAB}, {}, page}, {{VK_TAB}, {VK_SHIFT}, pane}, {{VK_F6}, {}, page}, {{VK_F6}, {}, pane},
-      {{VK_TAB}, {VK_SHIFT}, page},
+      {{VK_TAB}, {}, page}, {{VK_TAB}, {VK_SHIFT}, pane}, {{VK_F6}, {}, page},
+      {{VK_F6}, {}, pane},  {{VK_TAB}, {VK_SHIFT}, page},
   };
   for (const auto& s : steps) {
     Keys(s.keys, s.held);

@@ -9,10 +9,10 @@
 #include <cctype>
 
 #include "plugin/abi/trace_viewer.h"
+#include "sheafhost/window/resource_ids.h"
+#include "sheafhost/window/text.h"
 #include "sheafhost/window/trace_window.h"
 #include "tests/kit/dialog_answerer.h"
-#include "sheafhost/window/text.h"
-#include "sheafhost/window/resource_ids.h"
 #include "tests/window/window_session.h"
 
 using ::testing::HasSubstr;
@@ -69,8 +69,8 @@ TEST_F(MenuBarTest, ThePrintItemIsGreyedWithoutADocumentAndEnabledWithOne) {
     }
     Open(document);
     // Another plug-in's item, added once the bar is built, shows as well.
-    sheafhost::ViewerModel::AddToMenu(Model().FindMenu("Extensions"),
-                                      Model().NewItem("Ot&her", "Other:Item", nullptr), APPEND_MENUITEM);
+    sheafhost::ViewerModel::AddToMenu(Model().FindMenu("Extensions"), Model().NewItem("Ot&her", "Other:Item", nullptr),
+                                      APPEND_MENUITEM);
     HMENU extensions = GetSubMenu(GetMenu(window->Handle()), 2);
     std::vector<Shown> shown;
     bool looked = false;
@@ -117,7 +117,8 @@ TEST_F(MenuBarTest, AboutExtensionsShowsThePlugInsAboutBoxOwnedByTheWindow) {
     Keys({VK_RETURN});
   });
   AltKeys('H', {'E', VK_RETURN});  // Help > About Extensions > its first item
-  ASSERT_TRUE(PumpUntil([&] { return !Model().Alerts().empty() && answerer.DialogsSeen() == 1 && IsWindowEnabled(window->Handle()); }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return !Model().Alerts().empty() && answerer.DialogsSeen() == 1 && IsWindowEnabled(window->Handle()); }));
   EXPECT_THAT(text, HasSubstr("Sheafcast. Allows to print pages only for selected bookmarks.\nCopyright"))
       << "the first line whole, the next beginning with no space";
   EXPECT_THAT(text, Not(HasSubstr("\n ")));
@@ -242,8 +243,8 @@ TEST_F(MenuBarTest, TheWindowShowsTheProductsIcon) {
   for (const auto& [which, size] : {std::make_pair(ICON_BIG, SM_CXICON), std::make_pair(ICON_SMALL, SM_CXSMICON)}) {
     const int side = GetSystemMetrics(size);
     // Shared, a resource's icon is one handle wherever it is loaded.
-    const HANDLE ours = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SHEAFHOST), IMAGE_ICON, side, side,
-                                   LR_SHARED);
+    const HANDLE ours =
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SHEAFHOST), IMAGE_ICON, side, side, LR_SHARED);
     ASSERT_NE(ours, nullptr);
     EXPECT_EQ(reinterpret_cast<HANDLE>(SendMessageW(window->Handle(), WM_GETICON, which, 0)), ours) << side;
   }

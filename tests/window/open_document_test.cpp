@@ -120,7 +120,7 @@ TEST_F(OpenDocumentTest, ARefusalIsAnAlertAndACancelledPasswordKeepsTheDocument)
   sheafkit::DialogAnswerer answerer([&](HWND dialog) {
     seen.push_back(AllText(dialog));
     if (seen.size() == 2) Keys({'G', 'U', 'E', 'S', 'S', VK_RETURN});  // a wrong password, then OK
-    else Keys({VK_ESCAPE});  // the alert read; the second prompt cancelled
+    else Keys({VK_ESCAPE});                                            // the alert read; the second prompt cancelled
   });
   DropAndWaitForTheRequest();
   Answer(1, {sheafexchange::OpenAnswer::Refused, "", "/home/me/new one.pdf: damaged (no cross-reference table)"});

@@ -3,8 +3,8 @@
 // View > Go to Page... takes a label or a number.
 #include <gmock/gmock.h>
 
-#include "tests/kit/dialog_answerer.h"
 #include "sheafhost/window/text.h"
+#include "tests/kit/dialog_answerer.h"
 #include "tests/window/window_session.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST_F(PageLabelsTest, GoToPageTakesALabelOrANumber) {
   EXPECT_EQ(GoTo({'X', 'I', 'V'}), "Page xiv (14 of 20)");
   EXPECT_EQ(Model().CurrentPage(), 13);
   EXPECT_EQ(GoTo({'1', '9'}), "Page A-7 (19 of 20)");
-  EXPECT_EQ(GoTo({'Z', 'Z'}), "Page A-7 (19 of 20)");  // no such page: refused, the view stays
+  EXPECT_EQ(GoTo({'Z', 'Z'}), "Page A-7 (19 of 20)");                // no such page: refused, the view stays
   EXPECT_EQ(GoTo({'A', VK_OEM_MINUS, '5'}), "Page A-5 (17 of 20)");  // "a-5": one label in another case
 }
 

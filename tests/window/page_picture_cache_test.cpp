@@ -41,7 +41,8 @@ TEST_F(PagePictureCacheTest, TheLatestWantedPageIsWaitedForAndAnEarlierOneComing
 TEST_F(PagePictureCacheTest, TheLeastRecentlyUsedPictureGoesFromTheFolderAndIsAskedForAgain) {
   sheafwindow::PagePictureCache::Limits limits;
   limits.pictures = 3;
-  sheafwindow::PagePictureCache cache(temp, [&](const std::string& line) { asked.push_back(line); }, limits);
+  sheafwindow::PagePictureCache cache(
+      temp, [&](const std::string& line) { asked.push_back(line); }, limits);
   for (int page = 1; page <= 4; ++page) Serve(page);
   for (int page : {1, 2, 3, 1, 4}) EXPECT_NE(cache.Get(page), nullptr) << page;
   EXPECT_EQ(cache.Pictures(), 3u);

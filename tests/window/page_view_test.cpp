@@ -40,7 +40,7 @@ TEST_F(PageViewTest, DoubleClickOrEnterMovesTheViewAndThePagesPictureFollows) {
 
   WriteBitmapFile(TempPath(sheafexchange::PictureFileName(14)), 60, 80, RGB(0, 0, 200), RGB(0, 150, 0));
   ASSERT_TRUE(PumpUntil([&] { return window->Page().ShowsPicture(); }));
-  EXPECT_EQ(ColourAbove(0.5), RGB(0, 0, 200));   // the page's top half at the top
+  EXPECT_EQ(ColourAbove(0.5), RGB(0, 0, 200));  // the page's top half at the top
   EXPECT_EQ(ColourAbove(-0.5), RGB(0, 150, 0));
 
   // The keyboard: down to the next bookmark, Enter. Back to a page seen

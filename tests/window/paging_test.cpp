@@ -11,9 +11,8 @@ namespace {
 class PagingTest : public WindowTest {
  protected:
   bool At(int page, int pages) {
-    return PumpUntil([&] {
-      return window->StatusText(0) == "Page " + std::to_string(page) + " of " + std::to_string(pages);
-    });
+    return PumpUntil(
+        [&] { return window->StatusText(0) == "Page " + std::to_string(page) + " of " + std::to_string(pages); });
   }
   void FocusThePage() {
     HWND view = window->Page().Handle();

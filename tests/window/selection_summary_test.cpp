@@ -76,9 +76,8 @@ TEST_F(SelectionSummaryTest, ATooltipSaysWhatABookmarkPrintsAlone) {
   HWND tip = window->SelectionTooltip();
   ASSERT_NE(tip, nullptr);
   const int page = Model().CurrentPage();
-  const std::vector<std::pair<int, std::string>> cases = {{outline.chapter1, "pages 3-5"},
-                                                          {outline.appendix, "pages 19-20"},
-                                                          {outline.chapter2, "pages 6-12"}};
+  const std::vector<std::pair<int, std::string>> cases = {
+      {outline.chapter1, "pages 3-5"}, {outline.appendix, "pages 19-20"}, {outline.chapter2, "pages 6-12"}};
   for (const auto& [bookmark, text] : cases) {
     RECT row;
     ASSERT_TRUE(TreeView_GetItemRect(tree, window->Pane().ItemOf(bookmark), &row, TRUE));
@@ -159,7 +158,8 @@ TEST_F(SelectionSummaryTest, ThePagesAloneColumnAndTheTooltipOfAClippedTitle) {
   HWND tip = window->SelectionTooltip();
   ClickAt(tree, POINT{row.left + 8, (row.top + row.bottom) / 2}, {}, 0);  // the pointer rests there
   const std::string text = Model().BookmarkAt(outline.appendix).title + "\npages 19-20\n";
-  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip) && AllText(tip) == text; })) << "[" << AllText(tip) << "] for [" << text << "]";
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip) && AllText(tip) == text; }))
+      << "[" << AllText(tip) << "] for [" << text << "]";
 
   AltKeys('V', {'A'});
   EXPECT_TRUE(PumpUntil([&] { return !window->Pane().AloneColumnShown(); }));

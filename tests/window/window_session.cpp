@@ -109,7 +109,10 @@ void WindowTest::Open(bool withDocument, bool trace) {
     outline.partII = m.AddBookmark("Part II", 12);
     outline.chapter3 = m.AddBookmark("Chapter 3", 13, outline.partII);
     outline.chapter4 = m.AddBookmark("Chapter 4", 16, outline.partII);
-    outline.appendix = m.AddBookmark("Appendix \xE2\x80\x93 \xC3\x9C" "bersicht", 18);  // UTF-8, as the front writes it
+    outline.appendix = m.AddBookmark(
+        "Appendix \xE2\x80\x93 \xC3\x9C"
+        "bersicht",
+        18);  // UTF-8, as the front writes it
   }
   OpenWindow(withDocument ? "outline.pdf" : "", trace);
 }
@@ -162,9 +165,8 @@ void WindowTest::OpenWindow(const std::string& title, bool trace) {
   window->Refresh();
   window->Show();
   // Ready for input: the window in front, the keyboard at the bookmarks pane.
-  ASSERT_TRUE(PumpUntil([&] {
-    return GetForegroundWindow() == window->Handle() && GetFocus() == window->Pane().Handle();
-  }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return GetForegroundWindow() == window->Handle() && GetFocus() == window->Pane().Handle(); }));
 }
 
 std::vector<std::string> WindowTest::Said(const std::string& kind) const {

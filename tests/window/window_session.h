@@ -4,8 +4,8 @@
 // what a person would click or type.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -38,9 +38,9 @@ class WindowTest : public ::testing::Test {
   void ClickBookmark(int bookmark, std::vector<WORD> heldKeys = {}, int clicks = 1);
   void ClickAt(HWND window, POINT client, std::vector<WORD> heldKeys = {}, int clicks = 1);
   void Drag(HWND window, POINT from, POINT to);  // client coordinates of `window`
-  void Wheel(HWND window, int notches);  // over the window's centre; towards the person when negative
+  void Wheel(HWND window, int notches);          // over the window's centre; towards the person when negative
   void Keys(std::vector<WORD> keys, std::vector<WORD> heldKeys = {});  // each pressed and released, in turn
-  void AltKeys(WORD letter, std::vector<WORD> then = {});  // Alt+letter, then the keys
+  void AltKeys(WORD letter, std::vector<WORD> then = {});              // Alt+letter, then the keys
   // Pumps messages until `done` or a few seconds have passed; answers `done`.
   bool PumpUntil(const std::function<bool()>& done, DWORD ms = 8000);
 
@@ -54,12 +54,12 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<sheafwindow::ViewerWindow> window;
   std::unique_ptr<sheafwindow::NoticeAfterEachCall> noticing;
   Outline outline{};
-  std::string temp;   // this test's folder: page pictures, job reports
+  std::string temp;               // this test's folder: page pictures, job reports
   std::vector<std::string> said;  // what the window told the front, line by line
   bool servePictures = true;
   std::vector<std::string> pageLabels;  // the document's page labels, set before Open; empty: none
-  DWORD progressBoxAfterMs = 250;  // set before Open
-  bool preview = false;  // the status bar's selection summary and the tooltips, set before Open
+  DWORD progressBoxAfterMs = 250;       // set before Open
+  bool preview = false;                 // the status bar's selection summary and the tooltips, set before Open
 };
 
 // A picture of two colours, its upper and lower half, as the front writes it (page_pictures.h).

@@ -12,15 +12,15 @@
 namespace sheafpdfgen {
 
 enum class DestKind {
-  PageObject,          // /Dest [page /Fit]
-  PageIndex,           // /Dest [3 /Fit]
-  GoToAction,          // /A << /S /GoTo /D [page ...] >>
-  NameInDests,         // /Dest /name, catalog /Dests value an array
-  NameInDestsDict,     // same, the value a dictionary with /D
-  StringInNameTree,    // /Dest (name), /Names /Dests tree value an array
+  PageObject,            // /Dest [page /Fit]
+  PageIndex,             // /Dest [3 /Fit]
+  GoToAction,            // /A << /S /GoTo /D [page ...] >>
+  NameInDests,           // /Dest /name, catalog /Dests value an array
+  NameInDestsDict,       // same, the value a dictionary with /D
+  StringInNameTree,      // /Dest (name), /Names /Dests tree value an array
   StringInNameTreeDict,  // /A GoTo (name), the value << /D [...] >> as TeX writes it
-  ActionChain,         // URI, then GoTo page, then GoTo another page, looping back
-  ActionLoopNoMove,    // a /Next loop of actions that never move the view
+  ActionChain,           // URI, then GoTo page, then GoTo another page, looping back
+  ActionLoopNoMove,      // a /Next loop of actions that never move the view
   NamedFirstPage,
   NamedLastPage,
   NamedNextPage,
@@ -30,11 +30,11 @@ enum class DestKind {
   Launch,
   JavaScript,
   UnknownAction,
-  PageOutsideTree,     // a page object that is not in the page tree
-  IndexOutsideTree,    // [99 /Fit]
+  PageOutsideTree,   // a page object that is not in the page tree
+  IndexOutsideTree,  // [99 /Fit]
   NameNotFound,
-  NullReference,       // /Dest to an indirect null
-  Garbage,             // /Dest 42
+  NullReference,  // /Dest to an indirect null
+  Garbage,        // /Dest 42
 };
 
 struct DestKindInfo {

@@ -48,10 +48,7 @@ const Mark kMarks[] = {
 // Front matter i-iv, chapter 1 from 1, chapter 2 B-1.., an appendix App-A..
 // from its middle, then roman from X.
 const char* const kLabels[][2] = {
-    {"0", "<< /S /r >>"},
-    {"4", "<< /S /D >>"},
-    {"12", "<< /S /D /P (B-) >>"},
-    {"16", "<< /S /A /P (App-) >>"},
+    {"0", "<< /S /r >>"},         {"4", "<< /S /D >>"}, {"12", "<< /S /D /P (B-) >>"}, {"16", "<< /S /A /P (App-) >>"},
     {"20", "<< /S /R /St 10 >>"},
 };
 
@@ -76,7 +73,8 @@ void WriteJobOutline(const std::string& path) {
     }
   }
   // 2.1's view: the page's width, from a height.
-  pdf.Bookmark(11).replaceKey("/Dest", H::newArray(std::vector<H>{pdf.Page(13), H::newName("/FitH"), H::newInteger(500)}));
+  pdf.Bookmark(11).replaceKey("/Dest",
+                              H::newArray(std::vector<H>{pdf.Page(13), H::newName("/FitH"), H::newInteger(500)}));
   names.WriteInto(pdf, 4);
   std::vector<H> nums;
   for (const auto& l : kLabels) {
@@ -139,8 +137,11 @@ void WriteLayers(const std::string& path) {
     const char* colour;
     int y;
   };
-  const Use uses[] = {{0, "Dr", draft, "1 0 0", 500}, {0, "Sc", screen, "0 0 1", 380}, {1, "Sc", screen, "0 0.6 0", 500},
-                      {2, "No", notes, "0.5 0 0.5", 500}, {3, "Dr", draft, "1 0.5 0", 500}};
+  const Use uses[] = {{0, "Dr", draft, "1 0 0", 500},
+                      {0, "Sc", screen, "0 0 1", 380},
+                      {1, "Sc", screen, "0 0.6 0", 500},
+                      {2, "No", notes, "0.5 0 0.5", 500},
+                      {3, "Dr", draft, "1 0.5 0", 500}};
   for (const Use& u : uses) {
     H resources = pdf.Page(u.page).getKey("/Resources");
     if (!resources.getKey("/Properties").isDictionary()) resources.replaceKey("/Properties", H::newDictionary());
@@ -160,11 +161,14 @@ void WriteLayers(const std::string& path) {
   d.replaceKey("/AS", H::newArray(std::vector<H>{print, view}));
   properties.replaceKey("/D", d);
   pdf.Catalog().replaceKey("/OCProperties", properties);
-  pdf.Catalog().replaceKey("/OutputIntents", H::newArray(std::vector<H>{pdf.Indirect(H::parse(
-      "<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier (CGATS TR 001) /Info (SWOP) >>"))}));
+  pdf.Catalog().replaceKey(
+      "/OutputIntents",
+      H::newArray(std::vector<H>{pdf.Indirect(
+          H::parse("<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier (CGATS TR 001) /Info (SWOP) >>"))}));
   const char* titles[] = {"Both layers", "Screen only", "Notes", "Draft again", "No layer"};
   for (int p = 0; p < 5; ++p)
-    pdf.Bookmark(pdf.AddBookmark(-1, titles[p])).replaceKey("/Dest", H::newArray(std::vector<H>{pdf.Page(p), H::newName("/Fit")}));
+    pdf.Bookmark(pdf.AddBookmark(-1, titles[p]))
+        .replaceKey("/Dest", H::newArray(std::vector<H>{pdf.Page(p), H::newName("/Fit")}));
   pdf.Write(path);
 }
 

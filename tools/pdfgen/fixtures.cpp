@@ -74,7 +74,8 @@ std::string Utf16(const std::string& utf8, bool bigEndian) {
 void WriteTitles(const std::string& path) {
   PdfBuilder pdf(2);
   NamedDestinations names;
-  for (const TitleCase& t : TitleCases()) ApplyDestination(pdf, pdf.AddBookmark(-1, t.bytes), DestKind::PageObject, 0, names);
+  for (const TitleCase& t : TitleCases())
+    ApplyDestination(pdf, pdf.AddBookmark(-1, t.bytes), DestKind::PageObject, 0, names);
   pdf.Write(path);
 }
 
@@ -175,17 +176,16 @@ void WriteFormsLinks(const std::string& path) {
   NamedDestinations names;
   ApplyDestination(pdf, pdf.AddBookmark(-1, "Forms and links"), DestKind::PageObject, 0, names);
   AddInfoAndMetadata(pdf);
-  const auto annots = [&](int page, std::vector<H> list) {
-    pdf.Page(page).replaceKey("/Annots", H::newArray(list));
-  };
+  const auto annots = [&](int page, std::vector<H> list) { pdf.Page(page).replaceKey("/Annots", H::newArray(list)); };
   const auto link = [&](int to) {
     H l = pdf.Indirect(H::parse("<< /Type /Annot /Subtype /Link /Rect [72 600 300 640] /Border [0 0 1] >>"));
     l.replaceKey("/Dest", H::newArray(std::vector<H>{pdf.Page(to), H::newName("/Fit")}));
     return l;
   };
   annots(0, {link(2), pdf.Indirect(H::parse("<< /Type /Annot /Subtype /Link /Rect [72 500 300 540] "
-                                             "/A << /S /URI /URI (https://example.org/) >> >>"))});
-  H appearance = H::newStream(&pdf.Pdf(), std::string("/Tx BMC BT /Helv 12 Tf 2 10 Td (") + kFieldValue + ") Tj ET EMC\n");
+                                            "/A << /S /URI /URI (https://example.org/) >> >>"))});
+  H appearance =
+      H::newStream(&pdf.Pdf(), std::string("/Tx BMC BT /Helv 12 Tf 2 10 Td (") + kFieldValue + ") Tj ET EMC\n");
   H apDict = appearance.getDict();
   apDict.replaceKey("/Type", H::newName("/XObject"));
   apDict.replaceKey("/Subtype", H::newName("/Form"));
@@ -195,8 +195,9 @@ void WriteFormsLinks(const std::string& path) {
   H dr = H::newDictionary();
   dr.replaceKey("/Font", helv);
   apDict.replaceKey("/Resources", dr);
-  H field = pdf.Indirect(H::parse("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 "
-                                  "/Rect [72 400 272 430] /DA (/Helv 12 Tf 0 g) >>"));
+  H field =
+      pdf.Indirect(H::parse("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 "
+                            "/Rect [72 400 272 430] /DA (/Helv 12 Tf 0 g) >>"));
   field.replaceKey("/V", Bytes(kFieldValue));
   field.replaceKey("/P", pdf.Page(1));
   H ap = H::newDictionary();
@@ -240,21 +241,22 @@ std::vector<Fixture> MakeFixtures() {
   all.push_back({"no-outline", "three pages, no bookmarks", WriteNoOutline});
   all.push_back({"info-metadata", "/Info title and XMP metadata", WriteInfoMetadata});
   all.push_back({"forms-links", "link annotations, a text field, a comment, /Info and XMP", WriteFormsLinks});
-  all.push_back({"mixed-manual", "40 pages mixing every destination kind",
-                 [](const std::string& p) { WriteMixedManual(p); }});
+  all.push_back(
+      {"mixed-manual", "40 pages mixing every destination kind", [](const std::string& p) { WriteMixedManual(p); }});
   for (int levels : {1000, 100000})
-    all.push_back({"deep-page-tree-" + std::to_string(levels), "the first page " + std::to_string(levels) + " levels deep in the page tree",
+    all.push_back({"deep-page-tree-" + std::to_string(levels),
+                   "the first page " + std::to_string(levels) + " levels deep in the page tree",
                    [levels](const std::string& p) { WriteDeepPageTree(p, levels); }});
   all.push_back({"damaged-page", "page 3 of 4 nested too deep to parse", WriteDamagedPage});
   all.push_back({"sparse-padded", "10 pages, 2.2 GB of zeros (a sparse hole) before the cross-reference table",
                  [](const std::string& p) { WriteSparsePadded(p, 2200ull << 20); }});
-  all.push_back({"huge-stream-length", "96 bytes: a stream /Length of 2^63-1, the largest file offset",
-                 WriteHugeStreamLength});
+  all.push_back(
+      {"huge-stream-length", "96 bytes: a stream /Length of 2^63-1, the largest file offset", WriteHugeStreamLength});
   all.push_back({"shared-big-content", "40 pages sharing a content stream of 100 MB decoded", WriteSharedBigContent});
   all.push_back({"shared-resources", "200 pages, one image each, all in one shared /Resources",
                  [](const std::string& p) { WriteSharedResources(p, 200, 4096); }});
-  all.push_back({"named-links", "links by names, indices and actions to pages inside and outside a job",
-                 WriteNamedLinks});
+  all.push_back(
+      {"named-links", "links by names, indices and actions to pages inside and outside a job", WriteNamedLinks});
   for (Fixture& f : LabelFixtures()) all.push_back(std::move(f));
   for (Fixture& f : DocumentFixtures()) all.push_back(std::move(f));
   return all;
@@ -279,13 +281,22 @@ const std::vector<TitleCase>& TitleCases() {
       {"Escapes ( ) \\ and\ttab", "Escapes ( ) \\ and\ttab"},
       {"Line\nbreak\rreturn", "Line\nbreak\rreturn"},
       {std::string("NUL\0inside", 10), std::string("NUL\0inside", 10)},
-      {Utf16("Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93 \xF0\x9F\x98\x80", true), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93 \xF0\x9F\x98\x80"},
+      {Utf16("Gr\xC3\xBC\xC3\x9F"
+             "e \xE2\x9C\x93 \xF0\x9F\x98\x80",
+             true),
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x9C\x93 \xF0\x9F\x98\x80"},
       {Utf16("\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC \xF0\x9F\x98\x80", false),
        "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC \xF0\x9F\x98\x80"},
       {"\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
       {"Caf\xE9 \x80 \x84 \x92", "Caf\xC3\xA9 \xE2\x80\xA2 \xE2\x80\x94 \xE2\x84\xA2"},
-      {"\xEF\xBB\xBFok\xFF" "end", "ok\xEF\xBF\xBD" "end"},
-      {std::string("\xFE\xFF\xD8\x00\x00\x41", 6), "\xEF\xBF\xBD" "A"},
+      {"\xEF\xBB\xBFok\xFF"
+       "end",
+       "ok\xEF\xBF\xBD"
+       "end"},
+      {std::string("\xFE\xFF\xD8\x00\x00\x41", 6),
+       "\xEF\xBF\xBD"
+       "A"},
   };
   return cases;
 }

@@ -19,8 +19,9 @@ const char kFont[] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encod
 // A page of `pdf` under `parent` that shows "Page N".
 int RawPage(RawPdf& pdf, int parent, int number, int font, const std::string& extra = "") {
   const int content = pdf.Add(StreamObject("BT /F1 36 Tf 72 700 Td (Page " + std::to_string(number) + ") Tj ET"));
-  return pdf.Add("<< /Type /Page /Parent " + RawPdf::Ref(parent) + " /MediaBox [0 0 612 792] /Resources << /Font << /F1 " +
-                 RawPdf::Ref(font) + " >> >> /Contents " + RawPdf::Ref(content) + extra + " >>");
+  return pdf.Add("<< /Type /Page /Parent " + RawPdf::Ref(parent) +
+                 " /MediaBox [0 0 612 792] /Resources << /Font << /F1 " + RawPdf::Ref(font) + " >> >> /Contents " +
+                 RawPdf::Ref(content) + extra + " >>");
 }
 
 std::string Flate(const std::string& data) {
@@ -47,8 +48,8 @@ void WriteDeepPageTree(const std::string& path, int levels) {
   const int topPage = RawPage(pdf, root, 2, font);
   for (size_t i = 1; i < chain.size(); ++i) {
     const int kid = i + 1 < chain.size() ? chain[i + 1] : deepPage;
-    pdf.Set(chain[i], "<< /Type /Pages /Parent " + RawPdf::Ref(chain[i - 1]) + " /Kids [" + RawPdf::Ref(kid) +
-                          "] /Count 1 >>");
+    pdf.Set(chain[i],
+            "<< /Type /Pages /Parent " + RawPdf::Ref(chain[i - 1]) + " /Kids [" + RawPdf::Ref(kid) + "] /Count 1 >>");
   }
   const int firstKid = chain.size() > 1 ? chain[1] : deepPage;
   pdf.Set(root, "<< /Type /Pages /Kids [" + RawPdf::Ref(firstKid) + " " + RawPdf::Ref(topPage) + "] /Count 2 >>");

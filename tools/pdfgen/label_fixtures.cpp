@@ -115,7 +115,7 @@ H FlatTree(PdfBuilder& pdf, const std::vector<std::pair<int, std::string>>& entr
 }  // namespace
 
 const std::vector<std::string>& PageLabelsOfFixture() {
-  static const std::vector<std::string> labels = {"i", "ii", "iii", "IV", "V", "6",  "7",  "8",
+  static const std::vector<std::string> labels = {"i", "ii", "iii", "IV",  "V", "6",  "7", "8",
                                                   "9", "10", "A-1", "A-2", "Z", "AA", "a", "Index"};
   return labels;
 }
@@ -138,7 +138,9 @@ std::vector<Fixture> LabelFixtures() {
        }},
       {"page-labels-unordered", "the page labels' tree lists its pages out of order",
        [](const std::string& p) {
-         WriteWithLabels(p, [](PdfBuilder& pdf) { return FlatTree(pdf, {{0, "<< /S /D >>"}, {8, "<< /S /r >>"}, {4, "<< /S /a >>"}}); });
+         WriteWithLabels(p, [](PdfBuilder& pdf) {
+           return FlatTree(pdf, {{0, "<< /S /D >>"}, {8, "<< /S /r >>"}, {4, "<< /S /a >>"}});
+         });
        }},
       {"page-labels-broken-kid", "a kid of the page labels' tree is a number, not a node",
        [](const std::string& p) {

@@ -15,7 +15,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: sheafpdfgen FIXTURE OUT.pdf | manual [--pages N] [--bookmarks M] [--labels] [--scripts] OUT.pdf | all DIR | list\n");
+               "usage: sheafpdfgen FIXTURE OUT.pdf | manual [--pages N] [--bookmarks M] [--labels] [--scripts] OUT.pdf "
+               "| all DIR | list\n");
   return 2;
 }
 
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 1 && args[0] == "list") {
-      std::printf("manual\t%s\n", "a big manual as TeX writes it (--pages, --bookmarks; default 1500 each; --labels: roman front matter; --scripts: chapters 2-6 titled in CJK, Korean, Hebrew, Arabic)");
+      std::printf("manual\t%s\n",
+                  "a big manual as TeX writes it (--pages, --bookmarks; default 1500 each; --labels: roman front "
+                  "matter; --scripts: chapters 2-6 titled in CJK, Korean, Hebrew, Arabic)");
       for (const auto& f : sheafpdfgen::AllFixtures()) std::printf("%s\t%s\n", f.name.c_str(), f.what.c_str());
       return 0;
     }

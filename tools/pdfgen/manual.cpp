@@ -75,7 +75,7 @@ std::vector<sheafexchange::BookmarkEntry> WriteMixedManual(const std::string& pa
 }
 
 int ManualPage(int bookmark, int pages, int bookmarks) {
-  return int((long long)(bookmark) * pages / std::max(bookmarks, 1));
+  return int((long long)(bookmark)*pages / std::max(bookmarks, 1));
 }
 
 namespace {
@@ -89,10 +89,16 @@ bool IsAscii(const std::string& text) {
 // Chapters 2 to 6 of a manual titled in other scripts (UTF-8).
 std::string ChapterTitle(int chapter, bool scripts) {
   static const char* const kInScripts[] = {
-      "\xE7\xAC\xAC" "2" "\xE7\xAB\xA0 \xE6\xA6\x82\xE8\xBF\xB0",                        // 第2章 概述
-      "\xE7\xAC\xAC" "3" "\xE7\xAB\xA0 \xE3\x81\xAF\xE3\x81\x98\xE3\x82\x81\xE3\x81\xAB",  // 第3章 はじめに
-      "\xEC\xA0\x9C" "4" "\xEC\x9E\xA5 \xEA\xB0\x9C\xEC\x9A\x94",                        // 제4장 개요
-      "\xD7\xA4\xD7\xA8\xD7\xA7 5 \xD7\x9E\xD7\x91\xD7\x95\xD7\x90",                  // פרק 5 מבוא
+      "\xE7\xAC\xAC"
+      "2"
+      "\xE7\xAB\xA0 \xE6\xA6\x82\xE8\xBF\xB0",  // 第2章 概述
+      "\xE7\xAC\xAC"
+      "3"
+      "\xE7\xAB\xA0 \xE3\x81\xAF\xE3\x81\x98\xE3\x82\x81\xE3\x81\xAB",  // 第3章 はじめに
+      "\xEC\xA0\x9C"
+      "4"
+      "\xEC\x9E\xA5 \xEA\xB0\x9C\xEC\x9A\x94",                                                // 제4장 개요
+      "\xD7\xA4\xD7\xA8\xD7\xA7 5 \xD7\x9E\xD7\x91\xD7\x95\xD7\x90",                          // פרק 5 מבוא
       "\xD8\xA7\xD9\x84\xD9\x81\xD8\xB5\xD9\x84 6 \xD9\x85\xD9\x82\xD8\xAF\xD9\x85\xD8\xA9",  // الفصل 6 مقدمة
   };
   if (scripts && chapter >= 2 && chapter <= 6) return kInScripts[chapter - 2];
@@ -123,9 +129,7 @@ void WriteManual(const std::string& path, int pages, int bookmarks, bool labels,
       sections = 0;
       title = ChapterTitle(chapters, scripts);
       name = "chapter." + std::to_string(chapters);
-      item = chapter = pdf.AddBookmark(-1, IsAscii(title)
-                                                 ? title
-                                                 : QUtil::utf8_to_utf16(title));
+      item = chapter = pdf.AddBookmark(-1, IsAscii(title) ? title : QUtil::utf8_to_utf16(title));
       section = -1;
     } else if (level == 2) {
       ++sections;
@@ -135,10 +139,10 @@ void WriteManual(const std::string& path, int pages, int bookmarks, bool labels,
       item = section = pdf.AddBookmark(chapter, title);
     } else {
       ++subsections;
-      title = std::to_string(chapters) + "." + std::to_string(sections) + "." + std::to_string(subsections) +
-              " Subsection";
-      name = "subsection." + std::to_string(chapters) + "." + std::to_string(sections) + "." +
-             std::to_string(subsections);
+      title =
+          std::to_string(chapters) + "." + std::to_string(sections) + "." + std::to_string(subsections) + " Subsection";
+      name =
+          "subsection." + std::to_string(chapters) + "." + std::to_string(sections) + "." + std::to_string(subsections);
       item = pdf.AddBookmark(section >= 0 ? section : chapter, title);
     }
     destination(name, ManualPage(i, pages, bookmarks));

@@ -12,7 +12,9 @@ using H = QPDFObjectHandle;
 
 H Name(const char* n) { return H::newName(n); }
 
-H Box(double x0, double y0, double x1, double y1) { return H::newArray(std::vector<H>{H::newReal(x0, 1), H::newReal(y0, 1), H::newReal(x1, 1), H::newReal(y1, 1)}); }
+H Box(double x0, double y0, double x1, double y1) {
+  return H::newArray(std::vector<H>{H::newReal(x0, 1), H::newReal(y0, 1), H::newReal(x1, 1), H::newReal(y1, 1)});
+}
 
 }  // namespace
 
@@ -21,7 +23,8 @@ QPDFObjectHandle Bytes(const std::string& s) { return H::newString(s); }
 PdfBuilder::PdfBuilder(int pages, int fanout) {
   pdf_.emptyPDF();
   pdf_.setSuppressWarnings(true);
-  font_ = pdf_.makeIndirectObject(H::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+  font_ = pdf_.makeIndirectObject(
+      H::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
   H root = pdf_.getRoot().getKey("/Pages");
   std::vector<H> nodes;
   for (int i = 0; i < pages; ++i) {
@@ -207,20 +210,21 @@ std::string PdfBuilder::WriteToMemory(const WriteOptions& options) {
     writer.setCompressStreams(false);
   }
   if (options.encrypt && options.method == 4)
-    writer.setR4EncryptionParametersInsecure(options.userPassword.c_str(), options.ownerPassword.c_str(), true,
-                                             options.extract, options.modify, options.modify, options.modify,
-                                             options.modify, options.printing ? qpdf_r3p_full : qpdf_r3p_none,
-                                             true, true);
+    writer.setR4EncryptionParametersInsecure(
+        options.userPassword.c_str(), options.ownerPassword.c_str(), true, options.extract, options.modify,
+        options.modify, options.modify, options.modify, options.printing ? qpdf_r3p_full : qpdf_r3p_none, true, true);
   else if (options.encrypt)
-    writer.setR6EncryptionParameters(options.userPassword.c_str(), options.ownerPassword.c_str(), true,
-                                     options.extract, options.modify, options.modify, options.modify, options.modify,
+    writer.setR6EncryptionParameters(options.userPassword.c_str(), options.ownerPassword.c_str(), true, options.extract,
+                                     options.modify, options.modify, options.modify, options.modify,
                                      options.printing ? qpdf_r3p_full : qpdf_r3p_none, true);
   writer.write();
   std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
   return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
 
-void PdfBuilder::Write(const std::string& path, const WriteOptions& options) { WriteBytes(path, WriteToMemory(options)); }
+void PdfBuilder::Write(const std::string& path, const WriteOptions& options) {
+  WriteBytes(path, WriteToMemory(options));
+}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -16,7 +16,7 @@ struct WriteOptions {
   bool printing = true;
   bool extract = true, modify = true;  // permissions
   int method = 6;                      // 6: AES-256 (R6), 4: AES-128 (R4)
-  bool keepStreams = false;  // filtered streams written as they are, not decoded
+  bool keepStreams = false;            // filtered streams written as they are, not decoded
 };
 
 class PdfBuilder {
