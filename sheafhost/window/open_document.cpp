@@ -2,24 +2,11 @@
 
 #include <commdlg.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "exchange/open_document.h"
+#include "sheafhost/window/answer_file.h"
 #include "sheafhost/window/text.h"
 
 namespace sheafwindow {
-
-namespace {
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 DocumentOpening::DocumentOpening(std::string pagesDir, Say say)
     : m_pagesDir(std::move(pagesDir)), m_say(std::move(say)) {}
@@ -88,7 +75,7 @@ bool DocumentOpening::SendPassword(const std::string& password) {
 DocumentOpening::Outcome DocumentOpening::LookForAnswer() {
   if (!Waiting()) return {};
   const std::string path = m_pagesDir + "\\" + sheafexchange::OpenAnswerFileName(m_waitingFor);
-  const std::optional<sheafexchange::OpenAnswer> answer = sheafexchange::ParseOpenAnswer(ReadWhole(path));
+  const std::optional<sheafexchange::OpenAnswer> answer = sheafexchange::ParseOpenAnswer(ReadAnswerFile(path));
   if (!answer) {
     if (GetTickCount() - m_sentAt < sheafexchange::kOpenAnswerMs) return {};
     m_waitingFor = 0;
@@ -108,7 +95,7 @@ DocumentOpening::Outcome DocumentOpening::LookForAnswer() {
 
 std::vector<std::string> DocumentOpening::RecentFiles() const {
   if (m_pagesDir.empty()) return {};
-  return sheafexchange::ParseRecentFiles(ReadWhole(m_pagesDir + "\\" + sheafexchange::kRecentFilesFileName));
+  return sheafexchange::ParseRecentFiles(ReadAnswerFile(m_pagesDir + "\\" + sheafexchange::kRecentFilesFileName));
 }
 
 }  // namespace sheafwindow

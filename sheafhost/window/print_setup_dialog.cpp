@@ -2,11 +2,9 @@
 
 #include <commctrl.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <vector>
 
+#include "sheafhost/window/answer_file.h"
 #include "sheafhost/window/dialog_template.h"
 #include "sheafhost/window/text.h"
 
@@ -241,12 +239,6 @@ std::optional<PrintSettings> AskForSettings(HWND owner, const PrintersFile& file
   return d.chosen;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 const char* const PrintSetup::kAlertTitle = "Print Setup";
@@ -279,7 +271,8 @@ bool PrintSetup::Ask(HWND owner) {
 PrintSetup::Outcome PrintSetup::LookForAnswer() {
   if (!Waiting()) return {};
   const std::string path = m_pagesDir + "\\" + sheafexchange::PrintSetupAnswerFileName(m_waitingFor);
-  const std::optional<sheafexchange::PrintSetupAnswer> answer = sheafexchange::ParsePrintSetupAnswer(ReadWhole(path));
+  const std::optional<sheafexchange::PrintSetupAnswer> answer =
+      sheafexchange::ParsePrintSetupAnswer(ReadAnswerFile(path));
   if (!answer) {
     if (GetTickCount() - m_sentAt < sheafexchange::kPrintSetupAnswerMs) return {};
     m_waitingFor = 0;

@@ -36,21 +36,6 @@ class WindowOpenTest : public WindowPersonTest {
       else keys.Press({key});
     }
   }
-  // Runs sheafcast on `pdf` while `person` types, once the window shows and has the focus.
-  RunResult RunOn(const std::string& pdf, const std::function<void()>& person) {
-    setup.whileRunning = [&](pid_t front) {
-      struct EndOnFailure {
-        const std::string& steps;
-        pid_t front;
-        ~EndOnFailure() {
-          if (!steps.empty()) kill(front, SIGTERM);
-        }
-      } endOnFailure{steps, front};
-      if (!WaitForStep([&] { return keys.Shows(kViewerTitleSuffix); })) return void(steps += "no window; ");
-      person();
-    };
-    return Run({pdf, "--out", out}, setup);
-  }
   // Types into the dialog named so once it has the focus, and presses Enter.
   void Answer(const char* dialog, const std::string& text) {
     Focus(dialog);
@@ -61,7 +46,7 @@ class WindowOpenTest : public WindowPersonTest {
 
 TEST_F(WindowOpenTest, FileOpenAsksForThePasswordAgainWhenWrongThenShowsAndPrintsTheDocument) {
   const std::string locked = WriteFixture("encrypted-password", scratch / "locked.pdf");
-  const RunResult r = RunOn(kSample, [&] {
+  const RunResult r = RunOnceShown({kSample, "--out", out}, [&] {
     if (!WaitForStep([&] { return !sheafperson::PagesFolder(tmp).empty(); })) steps += "no first page; ";
     PressInWindow({"Control_L", "o"});
     std::string windowsPath = "Z:" + locked;  // as the dialog takes it
@@ -105,7 +90,7 @@ TEST_F(WindowOpenTest, ARefusedFileIsAnAlertAndAViewOnlyOneOpensWithThePrintItem
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     steps.clear();
-    const RunResult r = RunOn(c.file, [&] {
+    const RunResult r = RunOnceShown({c.file, "--out", out}, [&] {
       if (!c.alert.empty()) {
         Focus(kAlert);
         keys.Press({"Return"});  // read

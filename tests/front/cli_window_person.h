@@ -30,19 +30,21 @@ class WindowPersonTest : public FrontTest {
     ASSERT_TRUE(person.Ready());
     setup.outFile = scratch / "stdout.txt";
   }
-  // Runs sheafcast with args while `typing` types, ending the run if a step failed.
-  RunResult RunWhile(const std::vector<std::string>& args, std::function<void()> typing) {
-    setup.whileRunning = [&](pid_t front) {
-      struct EndOnFailure {
-        const std::string& steps;
-        pid_t front;
-        ~EndOnFailure() {
-          if (!steps.empty()) kill(front, SIGTERM);
-        }
-      } endOnFailure{steps, front};
-      if (person.WaitForWindow(tmp)) typing();
-    };
-    return Run(args, setup);
+  // Runs sheafcast with args while `typing` types, once the window is ready
+  // (its first page asked for, the focus in it), ending the run if a step failed.
+  RunResult RunWhile(const std::vector<std::string>& args, const std::function<void()>& typing) {
+    return RunTyping(
+        args, [&] { return person.WaitForWindow(tmp); }, typing);
+  }
+  // The same once the window merely shows: one that shows no document, with
+  // an alert or a prompt over it holding the focus.
+  RunResult RunOnceShown(const std::vector<std::string>& args, const std::function<void()>& typing) {
+    return RunTyping(
+        args,
+        [&] {
+          return person.Expect([&] { return keys.Shows(kViewerTitleSuffix); }, std::chrono::seconds(60), "no window");
+        },
+        typing);
   }
 
   template <typename Condition>
@@ -66,6 +68,22 @@ class WindowPersonTest : public FrontTest {
   XKeyboard& keys = person.keys;
   std::string& steps = person.Failures();
   RunSetup setup;
+
+ private:
+  RunResult RunTyping(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                      const std::function<void()>& typing) {
+    setup.whileRunning = [&](pid_t front) {
+      struct EndOnFailure {
+        const std::string& steps;
+        pid_t front;
+        ~EndOnFailure() {
+          if (!steps.empty()) kill(front, SIGTERM);
+        }
+      } endOnFailure{steps, front};
+      if (ready()) typing();
+    };
+    return Run(args, setup);
+  }
 };
 
 }  // namespace clitest
