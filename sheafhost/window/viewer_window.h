@@ -4,6 +4,7 @@
 // and, on request, a trace pane docked at its edge. What each command does
 // is recorded (command_recorder.h) and reported as soon as it returns
 // (command_report.h); alerts are message boxes owned by the window.
+// Opening another document is in viewer_documents.cpp.
 #pragma once
 
 #include <windows.h>
