@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "front/run/failure.h"
 
@@ -162,6 +163,7 @@ void ProcessGroup::End(std::chrono::steady_clock::duration grace, std::chrono::s
 }
 
 void KillChildProcessGroups() {
+  std::vector<pid_t> groups;
   std::error_code ec;
   for (auto task = std::filesystem::directory_iterator("/proc/self/task", ec);
        !ec && task != std::filesystem::directory_iterator(); task.increment(ec)) {
@@ -169,6 +171,20 @@ void KillChildProcessGroups() {
     for (pid_t child = 0; children >> child;) {
       kill(-child, SIGKILL);
       kill(child, SIGKILL);
+      groups.push_back(child);
+    }
+  }
+  // Reaped before the program ends (members come back to this subreaper):
+  // a killed process not yet reaped is still there for whoever looks. Bounded
+  // well within the second a run may take past its limit.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  for (pid_t group : groups) {
+    while (std::chrono::steady_clock::now() < until) {
+      while (waitpid(-group, nullptr, WNOHANG) > 0) {
+      }
+      waitpid(group, nullptr, WNOHANG);
+      if (kill(-group, 0) != 0 && errno == ESRCH) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
 }
