@@ -58,7 +58,8 @@ TEST_F(WindowOpenTest, FileOpenAsksForThePasswordAgainWhenWrongThenShowsAndPrint
     PressForNewWindow({"Return"}, "second prompt", true);
     Type("secret");
     keys.Press({"Return"});
-    if (!WaitForStep([&] { return keys.Shows(locked + kViewerTitleSuffix); }, 30s)) steps += "not shown; ";
+    if (!WaitForStep([&] { return keys.Shows("locked.pdf" + std::string(kViewerTitleSuffix)); }, 30s))
+      steps += "not shown; ";
     PressInWindow({"Control_L", "a"});  // the bookmark of the document now shown
     Menu("e", "s");
     Confirm();
