@@ -21,9 +21,29 @@
 #include <cstddef>
 #include <string>
 
+#include "exchange/printable.h"
+
 namespace sheafexchange {
 
 constexpr size_t kMaxLineBytes = 8192;
+
+// A line the host only says (a document's title, a selection of thousands
+// of bookmarks) cut so that it stays within kMaxLineBytes with Wine's CR LF,
+// on a character's boundary, saying how much was left out.
+inline std::string FittedLine(const std::string& line) {
+  constexpr size_t kRoom = kMaxLineBytes - 2;
+  if (line.size() <= kRoom) return line;
+  constexpr size_t kKept = kRoom - 40;  // room for the note on what was cut
+  size_t cut = 0;
+  for (size_t i = 0; i < kKept;) {
+    const size_t length = Utf8SequenceLength(line, i);
+    const size_t step = length == 0 ? 1 : length;
+    if (i + step > kKept) break;
+    i += step;
+    cut = i;
+  }
+  return line.substr(0, cut) + " ... (" + std::to_string(line.size() - cut) + " more bytes)";
+}
 
 constexpr char kJobsLine[] = "jobs";
 

@@ -36,6 +36,7 @@ add_executable(sheafcast
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deliver/job_delivery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window/page_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window/page_alone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window/delivery_answers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window/recent_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window/window_documents.cpp)

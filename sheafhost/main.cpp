@@ -14,6 +14,7 @@
 #include "exchange/bookmark_tree.h"
 #include "exchange/document_description.h"
 #include "exchange/host_invocation.h"
+#include "exchange/job_lines.h"
 #include "exchange/printable.h"
 #include "plugin/abi/menu_names.h"
 #include "sheafhost/host_options.h"
@@ -148,23 +149,27 @@ class LoadedViewer {
 bool StartCommand(Host& host, const HostOptions& o, const OpenedDocument& document) {
   sheafhost::ViewerModel& viewer = host.Viewer();
   viewer.OnAlert([scripted = o.Scripted()](const std::string& text) {
-    std::cout << "Alert: " << Printable(text) << "\n";
+    std::cout << sheafexchange::FittedLine("Alert: " + Printable(text)) << "\n";
     if (!scripted) sheafwindow::ShowAlert(GetActiveWindow(), "sheafhost", sheafwindow::FromSystemCodePage(text));
   });
   if (o.about) host.Choose(kAboutItemName);
   if (document.open) {
-    std::cout << "Document: " << Printable(document.title) << ", " << viewer.PageCount() << " pages, "
-              << viewer.BookmarkCount() << " bookmarks.\n";
+    std::cout << sheafexchange::FittedLine("Document: " + Printable(document.title) + ", " +
+                                           std::to_string(viewer.PageCount()) + " pages, " +
+                                           std::to_string(viewer.BookmarkCount()) + " bookmarks.")
+              << "\n";
     if (!o.alone) {
       const sheafexchange::BookmarkTree tree(document.description.bookmarks);
-      std::cout << "Selected: " << viewer.Selection().size();
-      bool first = true;
-      for (int i : viewer.Selection()) {
-        std::cout << (first ? " - " : ", ") << tree.PositionOf(i) << " \"" << Printable(viewer.BookmarkAt(i).title)
-                  << "\"";
-        first = false;
+      // A selection of thousands is named up to the line's length, then counted.
+      const std::vector<int>& selection = viewer.Selection();
+      std::string line = "Selected: " + std::to_string(selection.size());
+      size_t named = 0;
+      for (; named < selection.size() && line.size() < sheafexchange::kMaxLineBytes / 2; ++named) {
+        const int i = selection[named];
+        line += (named == 0 ? " - " : ", ") + tree.PositionOf(i) + " \"" + Printable(viewer.BookmarkAt(i).title) + "\"";
       }
-      std::cout << "\n";
+      if (named < selection.size()) line += ", ... (" + std::to_string(selection.size() - named) + " more)";
+      std::cout << sheafexchange::FittedLine(line) << "\n";
     }
   } else {
     std::cout << "No document is open.\n";

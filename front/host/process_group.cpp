@@ -94,7 +94,8 @@ ProcessGroup::ProcessGroup(const ChildProgram& program, const sigset_t& childMas
   posix_spawnattr_setpgroup(&setup.attr, 0);
   posix_spawnattr_setsigmask(&setup.attr, &childMask);
   posix_spawnattr_setsigdefault(&setup.attr, &defaults);
-  posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+  if (program.input >= 0) posix_spawn_file_actions_adddup2(&setup.actions, program.input, 0);
+  else posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&setup.actions, out.write, 1);
   posix_spawn_file_actions_adddup2(&setup.actions, err.write, 2);
 

@@ -20,12 +20,13 @@ namespace sheafcast {
 struct ChildProgram {
   std::vector<std::string> argv;
   std::map<std::string, std::string> environment;
+  int input = -1;  // the child's standard input (a copy of this descriptor); -1: /dev/null
 };
 
 class ProcessGroup {
  public:
-  // Starts the program with stdin on /dev/null and the signal mask
-  // `childMask`. Throws Failure when it cannot.
+  // Starts the program with stdin on `program.input` (/dev/null when none)
+  // and the signal mask `childMask`. Throws Failure when it cannot.
   ProcessGroup(const ChildProgram& program, const sigset_t& childMask);
   ~ProcessGroup();
   ProcessGroup(const ProcessGroup&) = delete;

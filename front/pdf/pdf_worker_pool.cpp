@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,11 +26,16 @@ namespace sheafpdf {
 namespace {
 
 constexpr int kPollMs = 20;
-// How often each writer's size is read (a read of smaps_rollup walks its
-// page tables: a millisecond or more for a big one).
-constexpr long kSizeCheckMs = 100;
-constexpr int kSizeCheckJobs = 32;  // or after this many jobs, however quick
-constexpr size_t kSlots = 64;       // writers at once, at most
+// A writer's size is read exactly (smaps_rollup) at most every kSizeCheckMs,
+// and no more often than kSizeCheckCostShare times what the last read cost:
+// a read walks every page table entry of the writer, 20-30 ms of kernel
+// time for one forked from a front of a gigabyte, which on one core is time
+// taken from the writer itself. Between two reads its growth is followed by
+// its page faults (each makes at most a page its own), which it reports
+// after every job.
+constexpr long long kSizeCheckMs = 100;
+constexpr long long kSizeCheckCostShare = 50;
+constexpr size_t kSlots = 64;  // writers at once, at most
 
 // One flag per writer's slot, shared: set, the writer ends before its next
 // job (and a fresh one is forked in its place).
@@ -52,10 +58,21 @@ class RetireFlags {
   Flags* flags_;
 };
 
-long long NowMs() {
+long long ClockMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(clock, &t);
   return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+long long NowMs() { return ClockMs(CLOCK_MONOTONIC); }
+
+// The page faults this process has taken that needed no reading: each
+// gave it a page (a copy of its parent's, or a new one), at most a page of
+// its own.
+long long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
 // The jobs of the order not yet taken, [front, back), shared by the
@@ -121,8 +138,10 @@ struct Worker {
   long current = -1;    // the job it started and has not reported
   size_t slot = 0;      // its retire flag
   bool retiring = false;
-  long long checkedMs = 0;  // when its size was last read
-  int jobsUnchecked = 0;    // the jobs it wrote since
+  long long checkedMs = 0;   // when its size was last read exactly
+  long long readKb = 0;      // what that read said (a fresh writer: none)
+  long long faultsRead = 0;  // its page faults then
+  long long sizeKb = 0;      // its size now: as read, and a page a fault since
 };
 
 // The workers started, each ended and reaped on every way out.
@@ -193,7 +212,7 @@ std::string OneLine(std::string s) {
       Say(fd, "F " + std::to_string(job) + " failed\n");
       _exit(1);
     }
-    Say(fd, "D " + std::to_string(job) + "\n");
+    Say(fd, "D " + std::to_string(job) + " " + std::to_string(MinorFaults()) + "\n");
   }
   _exit(0);
 }
@@ -284,27 +303,37 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
     // Each writer at the largest seen, and at least at the most it may grow
     // to before it is replaced.
     long long eachKb = std::max(8LL * 1024, budgetKb);
-    for (Worker& w : pool.list)
-      if (w.pid > 0) eachKb = std::max(eachKb, PrivateKb(w.pid));
+    for (const Worker& w : pool.list)
+      if (w.pid > 0) eachKb = std::max(eachKb, w.sizeKb);
     long long allowedKb = (selfKb + eachKb) * 3 / 2;
     if (freeKb > 0) allowedKb = std::min(allowedKb, selfKb + freeKb / 2);
     if (selfKb + (long long)(live() + 1) * eachKb > allowedKb || !start(false) || live() >= wanted) growing = false;
   };
-  // Reads a writer's size after a job, at most every kSizeCheckMs or
-  // kSizeCheckJobs jobs; asks it to end when past the budget.
-  const auto check = [&](Worker& w, bool justMeasured) {
-    const long long now = NowMs();
+  // Follows a writer's size after a job: from its page faults, read
+  // exactly now and then (see kSizeCheckMs); asks it to end when another
+  // job like the first would take it past the budget.
+  long long readCostMs = 0;  // what the last exact read took
+  const long long pageKb = std::max(1L, sysconf(_SC_PAGESIZE) / 1024);
+  const auto check = [&](Worker& w, long long faults, bool justMeasured) {
     if (w.retiring) return;
-    if (!justMeasured && now - w.checkedMs < kSizeCheckMs && ++w.jobsUnchecked < kSizeCheckJobs) return;
-    w.checkedMs = now;
-    w.jobsUnchecked = 0;
-    const long long kb = PrivateKb(w.pid);
-    if (justMeasured && kb > 0) {
-      firstKb = kb;
-      budgetKb = std::max(kb * 5 / 4, kb + 32LL * 1024);
+    w.sizeKb = w.readKb + std::max(0LL, faults - w.faultsRead) * pageKb;
+    const long long now = NowMs();
+    if (justMeasured || now - w.checkedMs >= std::max(kSizeCheckMs, kSizeCheckCostShare * readCostMs)) {
+      const long long before = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+      const long long kb = PrivateKb(w.pid);
+      readCostMs = ClockMs(CLOCK_THREAD_CPUTIME_ID) - before;
+      w.checkedMs = NowMs();
+      if (kb >= 0) {
+        w.readKb = w.sizeKb = kb;
+        w.faultsRead = faults;
+      }
+      if (justMeasured && kb > 0) {
+        firstKb = kb;
+        budgetKb = std::max(kb * 5 / 4, kb + 32LL * 1024);
+      }
     }
     // Another job like the first would take it past its budget.
-    if (budgetKb > 0 && kb + firstKb > budgetKb) {
+    if (budgetKb > 0 && w.sizeKb + firstKb > budgetKb) {
       retire[w.slot] = 1;
       w.retiring = true;
     }
@@ -344,13 +373,14 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
         for (size_t eol; (eol = w.pending.find('\n')) != std::string::npos;) {
           const std::string line = w.pending.substr(0, eol);
           w.pending.erase(0, eol + 1);
-          const size_t job = size_t(std::strtoull(line.c_str() + 2, nullptr, 10));
+          char* after = nullptr;
+          const size_t job = size_t(std::strtoull(line.c_str() + 2, &after, 10));
           if (line[0] == 'S') {
             w.current = long(job);
           } else if (line[0] == 'D') {
             w.current = -1;
             ++finished;
-            check(w, !measured);
+            check(w, std::strtoll(after, nullptr, 10), !measured);
             measured = true;
             if (done) done(job);
           } else {

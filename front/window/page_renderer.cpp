@@ -1,11 +1,15 @@
 #include "front/window/page_renderer.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +21,7 @@
 #include "front/host/process_group.h"
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
+#include "front/run/owned_fd.h"
 
 namespace sheafcast {
 namespace {
@@ -32,13 +37,73 @@ std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
+// How feeding pdftoppm ended early. Not std::exceptions: the library, which
+// writes into the pipe, catches those while it copies a stream and goes on.
+struct StoppedReading {};
+struct TookTooLong {};
+
+// pdftoppm's standard input (non-blocking), written within the deadline,
+// with the signals watched while the pipe is full.
+class PipeToProgram : public Pipeline {
+ public:
+  PipeToProgram(int fd, const SignalWatch& signals, std::chrono::steady_clock::time_point deadline)
+      : Pipeline("pdftoppm's input", nullptr), fd_(fd), signals_(signals), deadline_(deadline) {}
+  void write(unsigned char const* data, size_t length) override {
+    while (length > 0) {
+      const ssize_t n = ::write(fd_, data, length);
+      if (n > 0) {
+        data += n;
+        length -= size_t(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN) throw StoppedReading{};  // it ended (SIGPIPE is ignored)
+      if (std::chrono::steady_clock::now() > deadline_) throw TookTooLong{};
+      pollfd ready[2] = {{fd_, POLLOUT, 0}, {signals_.Fd(), POLLIN, 0}};
+      poll(ready, 2, 20);
+      signals_.ThrowIfArrived();
+    }
+  }
+  void finish() override {}
+
+ private:
+  int fd_;
+  const SignalWatch& signals_;
+  std::chrono::steady_clock::time_point deadline_;
+};
+
 }  // namespace
 
 PageRenderer::PageRenderer(std::string pdf, std::string folder, const SignalWatch& signals)
     : pdf_(std::move(pdf)), folder_(std::move(folder)), signals_(signals) {}
 
-void PageRenderer::ShowDocument(std::string pdf) {
+PageRenderer::~PageRenderer() { ForgetPassword(); }
+
+void PageRenderer::ForgetPassword() {
+  std::fill(password_.begin(), password_.end(), '\0');
+  password_.clear();
+  alone_.reset();
+}
+
+std::string PageRenderer::FeedProtectedPage(int page, int input, std::chrono::steady_clock::time_point deadline) {
+  try {
+    if (!alone_) alone_ = std::make_unique<PageAlone>(pdf_, password_);
+    PipeToProgram pipe(input, signals_, deadline);
+    alone_->Write(page, pipe);
+    return "";
+  } catch (const StoppedReading&) {
+    return "pdftoppm failed";
+  } catch (const TookTooLong&) {
+    return "pdftoppm took too long";
+  } catch (const std::exception& e) {  // the library's, or the document's own (sheafpdf::PdfError)
+    return std::string("page ") + std::to_string(page) + " cannot be copied: " + e.what();
+  }
+}
+
+void PageRenderer::ShowDocument(std::string pdf, const std::string& password) {
+  ForgetPassword();
   pdf_ = std::move(pdf);
+  password_ = password;
   failed_.clear();
   warned_ = false;
   std::error_code ec;
@@ -60,15 +125,27 @@ void PageRenderer::Render(int page) {
   const std::string prefix = folder_ + "/.render-" + std::to_string(page);
   const std::string pixmap = prefix + ".ppm";
   std::string why;
-  {
-    ProcessGroup pdftoppm({{"pdftoppm", "-f", std::to_string(page), "-l", std::to_string(page), "-r", kResolutionDpi,
-                            "-singlefile", "-q", pdf_, prefix},
-                           {}},
+  const bool protectedPage = !password_.empty();
+  int ends[2] = {-1, -1};
+  if (protectedPage && pipe2(ends, O_CLOEXEC) != 0) why = std::string("cannot make a pipe: ") + std::strerror(errno);
+  OwnedFd input(ends[0]), feed(ends[1]);
+  if (why.empty()) {
+    const std::string shown = std::to_string(protectedPage ? 1 : page);  // the page alone is page 1
+    ProcessGroup pdftoppm({{"pdftoppm", "-f", shown, "-l", shown, "-r", kResolutionDpi,
+                            "-singlefile", "-q", protectedPage ? std::string("-") : pdf_, prefix},
+                           {},
+                           input.Get()},
                           signals_.OriginalMask());
     // Quiet (-q), so nothing is written to the pipes it is given.
     const auto deadline = std::chrono::steady_clock::now() + kRenderLimit;
+    if (protectedPage) {
+      input.Close();  // pdftoppm's copy is the only one: it sees the end of the page
+      fcntl(feed.Get(), F_SETFL, O_NONBLOCK);
+      why = FeedProtectedPage(page, feed.Get(), deadline);
+      feed.Close();
+    }
     int status = 0;
-    while (!pdftoppm.Exited(&status)) {
+    while (why.empty() && !pdftoppm.Exited(&status)) {
       if (std::chrono::steady_clock::now() > deadline) {
         why = "pdftoppm took too long";
         break;

@@ -67,7 +67,9 @@ WindowDocuments::Read WindowDocuments::ReadFile(const std::string& path, const s
         [&](const std::string& tried) {
           const ExitGuard guard(signals_, deadline_, run_.temp.Path(), KillChildProcessGroups);
           if (!pagesDir_.empty()) HoldForATest();  // a file the window asked for
-          return OpenPdf(path, tried, shown_.quiet, shownName);
+          OpenedPdf opened = OpenPdf(path, tried, shown_.quiet, shownName);
+          read.password = tried;
+          return opened;
         },
         ask);
     read.answer.kind = sheafexchange::OpenAnswer::Opened;
@@ -80,7 +82,8 @@ WindowDocuments::Read WindowDocuments::ReadFile(const std::string& path, const s
   return read;
 }
 
-std::string WindowDocuments::Take(const std::string& path, OpenedPdf pdf) {
+std::string WindowDocuments::Take(const std::string& path, Read& read) {
+  OpenedPdf pdf = std::move(*read.pdf);
   const std::string shownName = ShownName(path);
   pdf.description.title = sheafexchange::Printable(shownName);  // valid UTF-8, whatever the file's name
   std::string description = run_.temp.File("document-" + std::to_string(++documents_) + ".json");
@@ -88,7 +91,8 @@ std::string WindowDocuments::Take(const std::string& path, OpenedPdf pdf) {
   run_.opened = std::move(pdf);  // the delivery holds this one, and now the new document
   shown_.pdf = shownName;
   if (delivery_ != nullptr) delivery_->DocumentReplaced();
-  if (renderer_ != nullptr) renderer_->ShowDocument(Absolute(path));
+  if (renderer_ != nullptr) renderer_->ShowDocument(Absolute(path), read.password);
+  else shownPassword_ = read.password;  // the command line's file: the renderer comes later
   if (path != firstPath_ || shownName != "-") recent_.Opened(Absolute(path));
   WriteRecentFiles();
   return description;
@@ -101,7 +105,7 @@ void WindowDocuments::OpenFirst(const std::string& passwordFile) {
     return;
   }
   run_.host.viewOnly = read.answer.text;
-  const std::string description = Take(firstPath_, std::move(*read.pdf));
+  const std::string description = Take(firstPath_, read);
   run_.host.document = description;
 }
 
@@ -109,6 +113,9 @@ void WindowDocuments::Serve(const std::string& pagesDir, PageRenderer& renderer,
   pagesDir_ = pagesDir;
   renderer_ = &renderer;
   delivery_ = &delivery;
+  if (!shownPassword_.empty()) renderer.ShowDocument(Absolute(firstPath_), shownPassword_);
+  std::fill(shownPassword_.begin(), shownPassword_.end(), '\0');
+  shownPassword_.clear();
   WriteRecentFiles();
 }
 
@@ -166,7 +173,7 @@ bool WindowDocuments::Answer(const std::string& line) {
   }
   if (read.answer.kind == OpenAnswer::Opened) {
     try {
-      read.answer.document = Take(path, std::move(*read.pdf));
+      read.answer.document = Take(path, read);
     } catch (const Failure& f) {
       read.answer = {OpenAnswer::Refused, "", f.what()};
     }

@@ -5,6 +5,7 @@
 // that cannot be read changes nothing: the window says why.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -42,13 +43,18 @@ class WindowDocuments {
 
  private:
   struct Read {
+    Read() = default;
+    Read(Read&&) = default;
+    Read& operator=(Read&&) = default;
     sheafexchange::OpenAnswer answer;
     std::optional<OpenedPdf> pdf;
+    std::string password;  // what opened it (empty: none), for its pages' pictures
+    ~Read() { std::fill(password.begin(), password.end(), '\0'); }
   };
   Read ReadFile(const std::string& path, const std::string& passwordFile, const std::optional<std::string>& password);
   std::string ShownName(const std::string& path) const;
   // The document read is the one shown from now on; answers its description file.
-  std::string Take(const std::string& path, OpenedPdf pdf);
+  std::string Take(const std::string& path, Read& read);
   void Reply(int number, const sheafexchange::OpenAnswer& answer);
   void WriteRecentFiles();
 
@@ -61,7 +67,8 @@ class WindowDocuments {
   PageRenderer* renderer_ = nullptr;
   JobDelivery* delivery_ = nullptr;
   RecentFiles recent_;
-  std::string awaiting_;  // the file whose password the window is asked for
+  std::string shownPassword_;  // what opened the document shown, until the renderer has it
+  std::string awaiting_;       // the file whose password the window is asked for
   int awaitingNumber_ = 0;
   int documents_ = 0;
 };

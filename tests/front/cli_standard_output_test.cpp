@@ -59,20 +59,25 @@ TEST_F(StandardOutputTest, TheHostsLinesGoToStandardErrorAndQuietDropsThem) {
 }
 
 TEST_F(StandardOutputTest, AHostLineOfHundredsOfBookmarksIsCut) {
-  std::vector<Mark> marks;
-  for (int i = 0; i < 300; ++i) marks.push_back({-1, "Chapter " + std::to_string(i + 1), 1 + i % 10});
-  const std::string pdf = WriteTree(scratch / "many.pdf", 10, marks);
-  const RunResult r = Run({pdf, "--all", "--yes", "--dry-run"});
-  ASSERT_EQ(r.code, 0) << r.err;
-  bool selected = false;
-  for (const std::string& line : Lines(r.err)) {
-    EXPECT_LE(line.size(), sheafcast::kHostLineShown + 32) << line;
-    if (line.rfind("Selected: 300", 0) == 0) {
-      selected = true;
-      EXPECT_THAT(line, ::testing::MatchesRegex(".* \\.\\.\\. \\([0-9]+ more characters\\)"));
+  // Short titles, and titles long enough that the whole selection would be
+  // longer than a line the front reads.
+  for (const std::string& padding : {std::string(), std::string(60, 'w')}) {
+    std::vector<Mark> marks;
+    for (int i = 0; i < 300; ++i) marks.push_back({-1, "Chapter " + std::to_string(i + 1) + padding, 1 + i % 10});
+    const std::string pdf = WriteTree(scratch / "many.pdf", 10, marks);
+    const RunResult r = Run({pdf, "--all", "--yes", "--dry-run"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("refused"))) << "the host keeps its lines short";
+    bool selected = false;
+    for (const std::string& line : Lines(r.err)) {
+      EXPECT_LE(line.size(), sheafcast::kHostLineShown + 32) << line;
+      if (line.rfind("Selected: 300", 0) == 0) {
+        selected = true;
+        EXPECT_THAT(line, ::testing::MatchesRegex(".* \\.\\.\\. \\([0-9]+ more characters\\)"));
+      }
     }
+    EXPECT_TRUE(selected) << r.err;
   }
-  EXPECT_TRUE(selected) << r.err;
 }
 
 TEST_F(StandardOutputTest, HostLinesAreCutAtACharacter) {

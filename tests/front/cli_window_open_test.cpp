@@ -6,6 +6,7 @@
 // bookmarks or that forbids printing opens with Extensions > &Sheafcast greyed.
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 
 #include "cli_window_person.h"
@@ -48,6 +49,9 @@ TEST_F(WindowOpenTest, FileOpenAsksForThePasswordAgainWhenWrongThenShowsAndPrint
   const std::string locked = WriteFixture("encrypted-password", scratch / "locked.pdf");
   const RunResult r = RunOnceShown({kSample, "--out", out}, [&] {
     if (!WaitForStep([&] { return !sheafperson::PagesFolder(tmp).empty(); })) steps += "no first page; ";
+    const std::string pictures = sheafperson::PagesFolder(tmp);
+    const std::string firstPicture = pictures + "/page-1.bmp";
+    const std::string sampleFirstPage = ReadWhole(firstPicture);
     PressInWindow({"Control_L", "o"});
     std::string windowsPath = "Z:" + locked;  // as the dialog takes it
     std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
@@ -60,6 +64,9 @@ TEST_F(WindowOpenTest, FileOpenAsksForThePasswordAgainWhenWrongThenShowsAndPrint
     keys.Press({"Return"});
     if (!WaitForStep([&] { return keys.Shows("locked.pdf" + std::string(kViewerTitleSuffix)); }, 30s))
       steps += "not shown; ";
+    // Its first page drawn, not its number: the sample's picture went as the document came.
+    if (!WaitForStep([&] { return Exists(firstPicture) && ReadWhole(firstPicture) != sampleFirstPage; }, 30s))
+      steps += "no picture of the protected document's first page; ";
     PressInWindow({"Control_L", "a"});  // the bookmark of the document now shown
     Menu("e", "s");
     Confirm();
@@ -72,6 +79,24 @@ TEST_F(WindowOpenTest, FileOpenAsksForThePasswordAgainWhenWrongThenShowsAndPrint
   EXPECT_THAT(NamesIn(out).back(), ::testing::StartsWith("locked-job001-"));
   EXPECT_THAT(r.err, ::testing::Not(HasSubstr("secret")));
   EXPECT_THAT(r.err, ::testing::Not(HasSubstr("guess")));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("no picture")));
+}
+
+// The command line's protected file, opened with --password-file: its pages
+// are drawn (the window is ready only once the first page's picture is there).
+TEST_F(WindowOpenTest, AFileOpenedWithAPasswordFileShowsItsPages) {
+  const std::string locked = WriteFixture("encrypted-password", scratch / "locked.pdf");
+  const std::string password = scratch / "password.txt";
+  std::ofstream(password) << "secret\n";
+  const RunResult r = RunWhile({locked, "--password-file", password, "--out", out}, [&] {
+    Menu("v", "n");  // View > Next Page
+    const std::string second = sheafperson::PagesFolder(tmp) + "/page-2.bmp";
+    if (!WaitForStep([&] { return Exists(second); }, 30s)) steps += "no picture of page 2; ";
+    Menu("f", "c");
+  });
+  EXPECT_EQ(steps, "") << r.out << r.err;
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("no picture")));
 }
 
 // The file of the command line, refused or for viewing only: the window
