@@ -110,7 +110,9 @@ void BookmarkPane::LayOut(const ViewerFace& face) {
     Place& p = place(b);
     p.position = int(m_documentOrder.size());
     p.open = !children.empty() && face.IsOpen(b);
-    p.rightToLeft = StartsRightToLeft(Wide(face.TitleOf(b)));
+    const std::wstring title = Wide(face.TitleOf(b));
+    p.rightToLeft = StartsRightToLeft(title);
+    p.astral = HasAstral(title);
     m_documentOrder.push_back(b);
     if (size_t(b) >= lastChild.size()) lastChild.resize(size_t(b) + 1, -1);
     lastChild[size_t(b)] = children.empty() ? -1 : children.back();
@@ -315,12 +317,13 @@ LRESULT BookmarkPane::OnNotify(NMHDR* header) {
         draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
         draw->clrTextBk = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
         const int b = int(draw->nmcd.lItemlParam);
-        const bool rightToLeft = Known(b) && m_places[size_t(b)].rightToLeft;
-        return m_columnText || rightToLeft ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+        const bool redrawn = Known(b) && (m_places[size_t(b)].rightToLeft || m_places[size_t(b)].astral);
+        return m_columnText || redrawn ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
       }
       if (draw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
         const int b = int(draw->nmcd.lItemlParam);
         if (Known(b) && m_places[size_t(b)].rightToLeft) DrawRightToLeftTitle(*draw);
+        else if (Known(b) && m_places[size_t(b)].astral) DrawAstralTitle(*draw);
         if (m_columnText) DrawColumn(*draw);
       }
       return CDRF_DODEFAULT;
@@ -369,6 +372,33 @@ void BookmarkPane::DrawRightToLeftTitle(const NMTVCUSTOMDRAW& draw) {
   DrawTextW(dc, title.c_str(), int(title.size()), &inside,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_RTLREADING | DT_END_ELLIPSIS);
   SetBkMode(dc, mode);
+  SetTextColor(dc, was);
+}
+
+// A title with characters beyond U+FFFF, which the tree draws as two
+// missing glyphs each: drawn again over the tree's, in the item's own
+// colours, as wide as it is drawn (the tree measured the boxes).
+void BookmarkPane::DrawAstralTitle(const NMTVCUSTOMDRAW& draw) {
+  const int b = int(draw.nmcd.lItemlParam);
+  RECT text, client;
+  if (m_face == nullptr || !TreeView_GetItemRect(m_tree, ItemOf(b), &text, TRUE)) return;
+  GetClientRect(m_tree, &client);
+  const std::wstring title = Wide(m_face->TitleOf(b));
+  HDC dc = draw.nmcd.hdc;
+  ScopedSelection font(dc, TreeFont());
+  RECT inside = text;
+  InflateRect(&inside, -1, -1);  // the focus frame stays
+  const int width = m_astral.Width(dc, title);
+  RECT filled = inside;
+  filled.right = std::min<LONG>(client.right, std::max<LONG>(inside.right, inside.left + 1 + width));
+  const bool selected = m_selected.Contains(b);
+  FillRect(dc, &filled, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const COLORREF was = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  // Where the tree draws its text: centred in the row, one pixel in.
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  const int top = text.top + ((text.bottom - text.top) - metrics.tmHeight) / 2;
+  m_astral.Draw(dc, inside.left + 1, top, filled.right, title);
   SetTextColor(dc, was);
 }
 

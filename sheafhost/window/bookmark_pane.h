@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "sheafhost/window/astral_text.h"
 #include "sheafhost/window/ordered_selection.h"
 #include "sheafhost/window/viewer_face.h"
 
@@ -71,6 +72,7 @@ class BookmarkPane {
   int ColumnWidth(HDC dc, const std::wstring& text) const;  // 0: no column text
   void DrawColumn(const NMTVCUSTOMDRAW& draw);
   void DrawRightToLeftTitle(const NMTVCUSTOMDRAW& draw);
+  void DrawAstralTitle(const NMTVCUSTOMDRAW& draw);
 
   HWND m_tree = nullptr;
   SelectionChanged m_onSelection;
@@ -86,6 +88,7 @@ class BookmarkPane {
     int parent = -1;
     bool open = false;
     bool rightToLeft = false;  // its title starts in a right-to-left script
+    bool astral = false;       // its title has characters beyond U+FFFF (most emoji)
   };
   void LayOut(const ViewerFace& face);
   void FillSome(size_t count);
@@ -103,6 +106,7 @@ class BookmarkPane {
   int m_anchor = -1;           // where a Shift+click's run starts
   bool m_movingCaret = false;  // the caret moves by our hand, not the tree's
   std::function<std::wstring(int)> m_columnText;
+  AstralText m_astral;  // draws the titles Wine's tree draws in boxes
 };
 
 }  // namespace sheafwindow

@@ -2,6 +2,7 @@
 
 #include "exchange/selection_summary.h"
 #include "sheafhost/window/text.h"
+#include "sheafhost/window/win_handles.h"
 
 namespace sheafwindow {
 namespace {
@@ -95,8 +96,14 @@ std::wstring SelectionPreview::AloneColumnText(int bookmark) {
   return Wide(AloneText(bookmark));
 }
 
-bool SelectionPreview::OnNotify(NMHDR* header) {
-  if (m_tip == nullptr || header->hwndFrom != m_tip || header->code != TTN_GETDISPINFOW) return false;
+bool SelectionPreview::OnNotify(NMHDR* header, LRESULT* result) {
+  if (m_tip == nullptr || header->hwndFrom != m_tip) return false;
+  if (header->code == NM_CUSTOMDRAW) {
+    *result = DrawTip(*reinterpret_cast<const NMTTCUSTOMDRAW*>(header));
+    return true;
+  }
+  if (header->code != TTN_GETDISPINFOW) return false;
+  *result = 0;
   auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
   m_tipBookmark = BookmarkUnderPointer();
   // No text, no tip: off the rows, or while a command runs (the module is busy).
@@ -107,6 +114,36 @@ bool SelectionPreview::OnNotify(NMHDR* header) {
   }
   info->lpszText = const_cast<wchar_t*>(m_tipText.c_str());
   return true;
+}
+
+// A tip with characters beyond U+FFFF (most emoji), which Wine's tooltip
+// draws as two missing glyphs each: its text drawn again, line by line,
+// where the tooltip draws it (its margins, and two pixels more).
+LRESULT SelectionPreview::DrawTip(const NMTTCUSTOMDRAW& draw) {
+  if (!HasAstral(m_tipText)) return CDRF_DODEFAULT;
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
+  if (draw.nmcd.dwDrawStage != CDDS_POSTPAINT) return CDRF_DODEFAULT;
+  constexpr int kTextMargin = 2;
+  HDC dc = draw.nmcd.hdc;
+  RECT client, margin = {};
+  GetClientRect(m_tip, &client);
+  SendMessageW(m_tip, TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+  HFONT tipFont = reinterpret_cast<HFONT>(SendMessageW(m_tip, WM_GETFONT, 0, 0));
+  ScopedSelection font(dc, tipFont != nullptr ? tipFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  const COLORREF fill = SetDCBrushColor(dc, COLORREF(SendMessageW(m_tip, TTM_GETTIPBKCOLOR, 0, 0)));
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  SetDCBrushColor(dc, fill);
+  const COLORREF was = SetTextColor(dc, COLORREF(SendMessageW(m_tip, TTM_GETTIPTEXTCOLOR, 0, 0)));
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  const int left = client.left + kTextMargin + margin.left, right = client.right - kTextMargin - margin.right;
+  int top = client.top + kTextMargin + margin.top;
+  for (const std::wstring& line : m_astral.Lines(dc, m_tipText, right - left)) {
+    m_astral.Draw(dc, left, top, right, line);
+    top += metrics.tmHeight + metrics.tmExternalLeading;
+  }
+  SetTextColor(dc, was);
+  return CDRF_DODEFAULT;
 }
 
 // The pointer moved to another row: the tip goes, to come back with that row's text.

@@ -17,6 +17,7 @@
 
 #include "exchange/document_description.h"
 #include "sheafhost/lib/preview_run.h"
+#include "sheafhost/window/astral_text.h"
 #include "sheafhost/window/timer_ids.h"
 
 namespace sheafwindow {
@@ -56,8 +57,9 @@ class SelectionPreview {
   void OnClippedTitle(std::function<std::wstring(int bookmark)> clippedTitle) {
     m_clippedTitle = std::move(clippedTitle);
   }
-  // WM_NOTIFY at the window; answers whether it was the tooltip's and was handled.
-  bool OnNotify(NMHDR* header);
+  // WM_NOTIFY at the window; answers whether it was the tooltip's and was
+  // handled, with the message's result in *result.
+  bool OnNotify(NMHDR* header, LRESULT* result);
   HWND Tooltip() const { return m_tip; }
 
  private:
@@ -65,6 +67,7 @@ class SelectionPreview {
   int BookmarkUnderPointer() const;
   void RowsMayHaveMoved();
   std::string AloneText(int bookmark);
+  LRESULT DrawTip(const NMTTCUSTOMDRAW& draw);
 
   PreviewHooks m_hooks;
   std::vector<std::string> m_labels;
@@ -75,6 +78,7 @@ class SelectionPreview {
   int m_tipBookmark = -1;                                         // whose text the tooltip shows
   std::wstring m_tipText;                                         // the text handed to the tooltip, kept while it shows
   std::vector<std::optional<sheafexchange::AloneRange>> m_alone;  // by bookmark, as asked for
+  AstralText m_astral;                                            // draws a tip Wine's draws in boxes
 };
 
 }  // namespace sheafwindow

@@ -37,4 +37,25 @@ ScopedFont MakeUiFont() {
   return ScopedFont(CreateFontIndirectW(&font));
 }
 
+std::vector<std::wstring> LinkedFaces(const wchar_t* face) {
+  std::vector<std::wstring> faces;
+  constexpr wchar_t kLinks[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink";
+  DWORD bytes = 0;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, kLinks, face, RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+    return faces;
+  std::vector<wchar_t> entries(bytes / sizeof(wchar_t) + 2, L'\0');
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, kLinks, face, RRF_RT_REG_MULTI_SZ, nullptr, entries.data(), &bytes) !=
+      ERROR_SUCCESS)
+    return faces;
+  for (const wchar_t* entry = entries.data(); *entry != L'\0'; entry += lstrlenW(entry) + 1) {
+    const std::wstring line = entry;
+    const size_t comma = line.find(L',');
+    if (comma == std::wstring::npos) continue;  // a file without a face
+    std::wstring name = line.substr(comma + 1);
+    name = name.substr(0, name.find(L','));  // the scaling values after it
+    if (!name.empty()) faces.push_back(name);
+  }
+  return faces;
+}
+
 }  // namespace sheafwindow

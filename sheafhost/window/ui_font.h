@@ -9,6 +9,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "sheafhost/window/win_handles.h"
 
 namespace sheafwindow {
@@ -17,5 +20,9 @@ namespace sheafwindow {
 constexpr wchar_t kUiFace[] = L"DejaVu Sans";
 
 ScopedFont MakeUiFont();
+
+// The faces the prefix links to `face`, in their order (the registry's
+// FontLink\SystemLink entries "file,face[,...]"); none when it links none.
+std::vector<std::wstring> LinkedFaces(const wchar_t* face);
 
 }  // namespace sheafwindow

@@ -443,7 +443,8 @@ LRESULT ViewerWindow::OnMessage(UINT m, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lp);
-      if (m_preview.OnNotify(header)) return 0;
+      LRESULT result = 0;
+      if (m_preview.OnNotify(header, &result)) return result;
       if (header->hwndFrom == m_pane.Handle()) return m_pane.OnNotify(header);
       break;
     }

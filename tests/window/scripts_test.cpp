@@ -1,6 +1,10 @@
 // Titles in every script are drawn in the bookmarks pane: each row, read
 // back from the screen, against a row of as many missing glyphs (U+FFFF, the
-// face's box), and right-to-left titles in reading order, as right-to-left lines.
+// face's box), and right-to-left titles in reading order, as right-to-left
+// lines; emoji beyond U+FFFF as the face that has them draws them; and a long
+// title's tooltip, read back from the screen, in its script too.
+#include <usp10.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -48,6 +52,26 @@ Ink InkOf(const std::vector<COLORREF>& pixels, int width, int height, COLORREF b
   return ink;
 }
 
+// The ink of each line of a picture: the bands of rows with ink, top down.
+std::vector<Ink> LinesOf(const std::vector<COLORREF>& pixels, int width, int height, COLORREF background) {
+  std::vector<Ink> lines;
+  int from = -1;
+  for (int y = 0; y <= height; ++y) {
+    bool inked = false;
+    if (y < height) {
+      std::vector<COLORREF> row(pixels.begin() + y * width, pixels.begin() + (y + 1) * width);
+      inked = !InkOf(row, width, 1, background).Empty();
+    }
+    if (inked && from < 0) from = y;
+    if (!inked && from >= 0) {
+      std::vector<COLORREF> band(pixels.begin() + from * width, pixels.begin() + y * width);
+      lines.push_back(InkOf(band, width, y - from, background));
+      from = -1;
+    }
+  }
+  return lines;
+}
+
 // The pixels of a rectangle of a DC, as 0x00BBGGRR.
 std::vector<COLORREF> PixelsOf(HDC from, const RECT& r) {
   const int w = r.right - r.left, h = r.bottom - r.top;
@@ -92,6 +116,36 @@ Ink Drawn(HFONT font, const std::wstring& text, UINT options) {
   return InkOf(PixelsOf(reader.Get(), r), r.right, r.bottom, GetSysColor(COLOR_WINDOW));
 }
 
+// `text` shaped by Uniscribe in `face` at the size of `like`, drawn as Drawn
+// draws: how that face draws characters beyond U+FFFF, which ExtTextOutW
+// cannot take under Wine.
+Ink Shaped(HFONT like, const wchar_t* face, const std::wstring& text) {
+  LOGFONTW font = {};
+  GetObjectW(like, sizeof font, &font);
+  lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+  sheafwindow::ScopedFont inFace(CreateFontIndirectW(&font));
+  const RECT r = {0, 0, 600, 40};
+  sheafwindow::ScopedWindowDc screen(nullptr);
+  sheafwindow::ScopedMemoryDc dc(CreateCompatibleDC(screen.Dc()));
+  sheafwindow::ScopedBitmap bitmap(CreateCompatibleBitmap(screen.Dc(), r.right, r.bottom));
+  {
+    sheafwindow::ScopedSelection into(dc.Get(), bitmap.Get());
+    sheafwindow::ScopedSelection selected(dc.Get(), inFace.Get());
+    FillRect(dc.Get(), &r, GetSysColorBrush(COLOR_WINDOW));
+    SetTextColor(dc.Get(), GetSysColor(COLOR_WINDOWTEXT));
+    SetBkMode(dc.Get(), TRANSPARENT);
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    if (SUCCEEDED(ScriptStringAnalyse(dc.Get(), text.c_str(), int(text.size()), int(text.size()) * 2 + 16, -1,
+                                      SSA_GLYPHS, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis))) {
+      ScriptStringOut(analysis, 4, 4, 0, nullptr, 0, 0, FALSE);
+      ScriptStringFree(&analysis);
+    }
+  }
+  sheafwindow::ScopedMemoryDc reader(CreateCompatibleDC(screen.Dc()));
+  sheafwindow::ScopedSelection back(reader.Get(), bitmap.Get());
+  return InkOf(PixelsOf(reader.Get(), r), r.right, r.bottom, GetSysColor(COLOR_WINDOW));
+}
+
 // As many boxes (U+FFFF) as the text has characters.
 std::string Boxes(const std::string& utf8) {
   std::string boxes;
@@ -114,6 +168,18 @@ const std::array<Script, 6> kScripts = {{
     {"Greek", "\xCE\xA4\xCE\xAF\xCF\x84\xCE\xBB\xCE\xBF\xCF\x82"},                             // Τίτλος
 }};
 
+// Emoji beyond U+FFFF: some the window's face has itself, some only a face
+// linked to it (scripts/with_wine.sh); each is drawn as that face draws it.
+struct Emoji {
+  const char* name;
+  const char* title;
+  const wchar_t* face;
+};
+const std::array<Emoji, 2> kEmoji = {{
+    {"emoticons", "\xF0\x9F\x98\x80\xF0\x9F\x98\x83", L"DejaVu Sans"},          // 😀😃
+    {"rocket and book", "\xF0\x9F\x9A\x80\xF0\x9F\x93\x96", L"Symbola"},  // 🚀📖
+}};
+
 // Hebrew, then a Latin word and a number: "פרק Intro 5".
 const char kMixed[] = "\xD7\xA4\xD7\xA8\xD7\xA7 Intro 5";
 
@@ -129,6 +195,7 @@ class ScriptsTest : public WindowTest {
       boxes.push_back(m.AddBookmark(Boxes(s.title), 0));
     }
     mixedTitle = m.AddBookmark(kMixed, 0);
+    for (const Emoji& e : kEmoji) emoji.push_back(m.AddBookmark(e.title, 0));
     OpenWindow("scripts.pdf", false);
   }
   // The ink of a bookmark's row as the screen shows it.
@@ -145,7 +212,7 @@ class ScriptsTest : public WindowTest {
   }
   HFONT TreeFont() { return reinterpret_cast<HFONT>(SendMessageW(window->Pane().Handle(), WM_GETFONT, 0, 0)); }
 
-  std::vector<int> titles, boxes;
+  std::vector<int> titles, boxes, emoji;
   int mixedTitle = -1;
 };
 
@@ -183,6 +250,98 @@ TEST_F(ScriptsTest, RightToLeftTitlesReadRightToLeft) {
   const Ink mixed = RowOnScreen(mixedTitle);
   EXPECT_EQ(mixed, Drawn(TreeFont(), Wide(kMixed), ETO_RTLREADING));
   EXPECT_FALSE(mixed == Drawn(TreeFont(), Wide(kMixed), 0)) << "laid out left to right";
+}
+
+// Wine's tree takes each half of a surrogate pair for a character: the
+// pane draws such titles itself, glyph by glyph from the faces that have them.
+TEST_F(ScriptsTest, EmojiBeyondTheBasicPlaneAreDrawnAsTheirFacesDrawThem) {
+  OpenScripts();
+  ASSERT_TRUE(PumpUntil([&] { return !RowOnScreen(emoji.back()).Empty(); })) << "the pane is not painted";
+  PumpUntil([] { return false; }, 300);
+  for (size_t i = 0; i < kEmoji.size(); ++i) {
+    const Ink row = RowOnScreen(emoji[i]);
+    const std::wstring title = Wide(kEmoji[i].title);
+    EXPECT_FALSE(row == Drawn(TreeFont(), title, 0)) << kEmoji[i].name << ": drawn as Wine draws them, in boxes";
+    EXPECT_FALSE(row == Drawn(TreeFont(), Wide(Boxes(kEmoji[i].title)), 0)) << kEmoji[i].name << ": a box each";
+    EXPECT_EQ(row, Shaped(TreeFont(), kEmoji[i].face, title)) << kEmoji[i].name;
+  }
+}
+
+// A long title's tooltip gives it whole, in its script: the tip's first
+// line, read back from the screen, against the tip of a title of as many
+// boxes, and against what Wine draws for emoji (two boxes each).
+TEST_F(ScriptsTest, ALongTitlesTooltipShowsItsScriptNotBoxes) {
+  preview = true;
+  struct Long {
+    const char* name;
+    std::string title;
+    int wrongWay;  // ExtTextOutW's options that draw it wrong, in boxes or in the stored order; -1: none
+  };
+  const auto repeated = [](const char* word, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += (i > 0 ? " " : "") + std::string(word);
+    return text;
+  };
+  // Longer than the narrowed pane is wide, shorter than a tip's line.
+  const std::vector<Long> cases = {{"Chinese", repeated(kScripts[0].title, 5), -1},
+                                   {"Arabic", repeated(kScripts[4].title, 5), ETO_IGNORELANGUAGE},
+                                   {"emoji", repeated(kEmoji[1].title, 8), 0}};
+  sheafhost::ViewerModel& m = Model();
+  m.OpenDocument(int(cases.size()) * 2 + 1);
+  m.AddBookmark("Scripts", 0);
+  std::vector<int> longTitles, longBoxes;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    longTitles.push_back(m.AddBookmark(cases[i].title, int(i) * 2 + 1));
+    longBoxes.push_back(m.AddBookmark(Boxes(cases[i].title), int(i) * 2 + 2));
+  }
+  OpenWindow("scripts.pdf", false);
+  HWND tree = window->Pane().Handle(), tip = window->SelectionTooltip();
+  ASSERT_NE(tip, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return window->Pane().Filled() && !RowOnScreen(longBoxes.back()).Empty(); }));
+  RECT pane;
+  GetWindowRect(tree, &pane);
+  POINT edge = {pane.right + 2, (pane.top + pane.bottom) / 2};  // the splitter
+  ScreenToClient(window->Handle(), &edge);
+  Drag(window->Handle(), edge, {edge.x - (pane.right - pane.left) + 150, edge.y});
+  ASSERT_TRUE(PumpUntil([&] {
+    RECT now;
+    GetWindowRect(tree, &now);
+    return now.right - now.left <= 160;
+  })) << "the pane is not narrowed";
+  // The first line of the tip shown over a bookmark's row, once it shows that bookmark's title.
+  const auto tipTitle = [&](int bookmark) -> Ink {
+    RECT row;
+    if (!TreeView_GetItemRect(tree, window->Pane().ItemOf(bookmark), &row, TRUE)) return {};
+    ClickAt(tree, POINT{row.left + 8, (row.top + row.bottom) / 2}, {}, 0);  // the pointer rests there
+    const std::string title = Model().BookmarkAt(bookmark).title;
+    if (!PumpUntil([&] { return IsWindowVisible(tip) && AllText(tip).rfind(title + "\n", 0) == 0; })) {
+      ADD_FAILURE() << "no tip for " << title << ": [" << AllText(tip) << "]";
+      return {};
+    }
+    PumpUntil([] { return false; }, 300);  // painted
+    RECT client;
+    GetClientRect(tip, &client);
+    MapWindowPoints(tip, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    sheafwindow::ScopedWindowDc screen(nullptr);
+    const COLORREF background = COLORREF(SendMessageW(tip, TTM_GETTIPBKCOLOR, 0, 0));
+    const std::vector<Ink> lines = LinesOf(PixelsOf(screen.Dc(), client), client.right - client.left,
+                                           client.bottom - client.top, background);
+    EXPECT_EQ(lines.size(), 2u) << title << ": the title and what it prints alone";
+    return lines.empty() ? Ink{} : lines.front();
+  };
+  const HFONT tipFont = reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_FALSE(window->Pane().ClippedTitle(longTitles[i]).empty()) << "the row shows the title whole";
+    const Ink title = tipTitle(longTitles[i]), boxed = tipTitle(longBoxes[i]);
+    ASSERT_FALSE(title.Empty());
+    EXPECT_FALSE(title == boxed) << "drawn as boxes";
+    EXPECT_EQ(boxed, Drawn(tipFont, Wide(Boxes(cases[i].title)), 0)) << "the boxes are the face's own";
+    if (cases[i].wrongWay >= 0) {
+      EXPECT_FALSE(title == Drawn(tipFont, Wide(cases[i].title), UINT(cases[i].wrongWay)))
+          << "drawn in boxes or in the stored order";
+    }
+  }
 }
 
 }  // namespace
