@@ -14,9 +14,9 @@ namespace {
 constexpr UINT_PTR kSubclassId = 1;
 constexpr int kColumnPadding = 8;  // between a title and the column, and at the edge
 constexpr size_t kRowsRedrawnOneByOne = 64;
-// A 2,000-bookmark outline fills at once; a longer one shows its first
-// rows at once and fills on, a few hundred at a time.
-constexpr size_t kRowsFilledAtOnce = 2000, kRowsFilledEachTime = 400;
+// The rows a window shows fill at once (more than a maximised pane holds);
+// the rest fills on from the message loop, a few hundred at a time.
+constexpr size_t kRowsFilledAtOnce = 150, kRowsFilledEachTime = 400;
 
 bool Held(int key) { return GetKeyState(key) < 0; }
 
@@ -82,7 +82,7 @@ void BookmarkPane::Fill(const ViewerFace& face) {
   // from the message loop, between paints and keys (Wine's tree takes
   // longer for each item than the one before while it is drawn).
   FillSome(kRowsFilledAtOnce);
-  if (m_filled < m_documentOrder.size()) SetTimer(m_tree, kFillTimer, 1, nullptr);
+  if (m_filled < m_insertOrder.size()) SetTimer(m_tree, kFillTimer, 1, nullptr);
 }
 
 // The document's order and each bookmark's place in it, worked out before
@@ -131,17 +131,31 @@ void BookmarkPane::LayOut(const ViewerFace& face) {
   for (int b : face.Selection())
     for (int a = Known(b) ? m_places[size_t(b)].parent : -1; a >= 0; a = m_places[size_t(a)].parent)
       m_places[size_t(a)].open = true;
+  // The rows in view first: every bookmark whose branches above are all
+  // open, in document order, then those closed branches hide. A parent
+  // still comes before its children, and siblings keep their order (all of
+  // one parent's children are shown, or none).
+  m_insertOrder.clear();
+  m_insertOrder.reserve(m_documentOrder.size());
+  std::vector<char> shown(m_places.size(), 0);
+  for (int b : m_documentOrder) {
+    const int parent = m_places[size_t(b)].parent;
+    shown[size_t(b)] = parent < 0 || (shown[size_t(parent)] && m_places[size_t(parent)].open);
+    if (shown[size_t(b)]) m_insertOrder.push_back(b);
+  }
+  for (int b : m_documentOrder)
+    if (!shown[size_t(b)]) m_insertOrder.push_back(b);
 }
 
-// Gives the tree the next `count` bookmarks in document order; once all
+// Gives the tree the next `count` bookmarks, those shown first; once all
 // are there, the caret goes to the selection's last.
 void BookmarkPane::FillSome(size_t count) {
-  const size_t until = std::min(m_documentOrder.size(), m_filled + count);
+  const size_t until = std::min(m_insertOrder.size(), m_filled + count);
   if (m_filled < until) {
     NotDrawn quiet(m_tree);
     InsertUpTo(until);
   }
-  if (m_filled < m_documentOrder.size()) return;
+  if (m_filled < m_insertOrder.size()) return;
   KillTimer(m_tree, kFillTimer);
   if (!m_selected.Empty()) {
     m_anchor = m_selected.Last();
@@ -154,7 +168,7 @@ void BookmarkPane::FillSome(size_t count) {
 
 void BookmarkPane::InsertUpTo(size_t until) {
   for (; m_filled < until; ++m_filled) {
-    const int b = m_documentOrder[m_filled];
+    const int b = m_insertOrder[m_filled];
     const Place& p = m_places[size_t(b)];
     const std::wstring title = Wide(m_face->TitleOf(b));
     TVINSERTSTRUCTW insert = {};

@@ -42,7 +42,7 @@ class BookmarkPane {
   // The document's tree, with the face's selection; a long outline's first
   // rows at once, the rest as the message loop runs (the face outlives it).
   void Fill(const ViewerFace& face);
-  bool Filled() const { return m_filled == m_documentOrder.size(); }
+  bool Filled() const { return m_filled == m_insertOrder.size(); }
   std::vector<int> Selection() const { return m_selected.InOrder(); }
   HTREEITEM ItemOf(int bookmark) const;
 
@@ -98,9 +98,10 @@ class BookmarkPane {
 
   std::vector<HTREEITEM> m_items;      // by bookmark
   std::vector<int> m_documentOrder;    // depth first
+  std::vector<int> m_insertOrder;      // as given to the tree: the rows shown first
   std::vector<Place> m_places;         // by bookmark
   const ViewerFace* m_face = nullptr;  // the document being filled in
-  size_t m_filled = 0;                 // the first ones in document order are in the tree
+  size_t m_filled = 0;                 // the first ones of m_insertOrder are in the tree
   OrderedSelection m_selected;
   int m_anchor = -1;           // where a Shift+click's run starts
   bool m_movingCaret = false;  // the caret moves by our hand, not the tree's

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exchange/open_document.h"
+#include "plugin/abi/window_titles.h"
 #include "sheafhost/lib/document_file.h"
 #include "sheafhost/window/alert_box.h"
 #include "sheafhost/window/password_prompt.h"
@@ -25,6 +26,15 @@ constexpr char kOpenAlertTitle[] = "File Not Opened";
 // not asked for.
 bool ViewerWindow::Printable() const {
   return m_options.viewOnly.empty() && m_face.HasDocument() && !m_opening.Waiting();
+}
+
+// "report.pdf \u2013 Sheafcast": the document's file name, wherever it lies
+// (the front names it by the path it was given or chosen with).
+std::wstring ViewerWindow::WindowTitle() const {
+  const std::string& title = m_options.title;
+  const size_t slash = title.find_last_of("/\\");
+  const std::string name = slash == std::string::npos || slash + 1 == title.size() ? title : title.substr(slash + 1);
+  return (name.empty() ? std::wstring(L"No document") : Wide(name)) + Wide(kViewerTitleSuffix);
 }
 
 std::string ViewerWindow::ViewOnlyStatus() const {

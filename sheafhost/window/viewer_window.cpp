@@ -151,7 +151,9 @@ bool ViewerWindow::Create(std::string* error) {
       if (control != nullptr) SendMessageW(control, WM_SETFONT, WPARAM(m_uiFont.Get()), FALSE);
   }
   m_face.Observe(this);
-  Refresh();
+  // Its menus, layout and page now; the pane is filled once the module has
+  // loaded (Refresh), not twice.
+  BuildFrame();
   return true;
 }
 
@@ -166,13 +168,13 @@ void ViewerWindow::Show() {
   if (!m_options.openAtStart.empty()) OpenFile(m_options.openAtStart);
 }
 
-std::wstring ViewerWindow::WindowTitle() const {
-  return (m_options.title.empty() ? std::wstring(L"No document") : Wide(m_options.title)) + Wide(kViewerTitleSuffix);
+void ViewerWindow::Refresh() {
+  m_pane.Fill(m_face);
+  BuildFrame();
 }
 
-void ViewerWindow::Refresh() {
+void ViewerWindow::BuildFrame() {
   m_menuBar.Build(m_window);
-  m_pane.Fill(m_face);
   m_paneShown = m_face.IsMarked(kShowHideBookmarksItem);
   Layout();
   ShowView();

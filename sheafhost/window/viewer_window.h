@@ -89,6 +89,7 @@ class ViewerWindow : private FaceEvents {
   std::wstring WindowTitle() const;
   std::string ViewOnlyStatus() const;
 
+  void BuildFrame();  // the menus, the layout and the page in view, from the face
   void Layout();
   bool OnSplitter(LPARAM point) const;
   void ShowView();

@@ -62,7 +62,8 @@ TEST_F(WindowOpenTest, FileOpenAsksForThePasswordAgainWhenWrongThenShowsAndPrint
     PressForNewWindow({"Return"}, "second prompt", true);
     Type("secret");
     keys.Press({"Return"});
-    if (!WaitForStep([&] { return keys.Shows(locked + kViewerTitleSuffix); }, 30s)) steps += "not shown; ";
+    if (!WaitForStep([&] { return keys.Shows("locked.pdf" + std::string(kViewerTitleSuffix)); }, 30s))
+      steps += "not shown; ";
     // Its first page drawn, not its number: the sample's picture went as the document came.
     if (!WaitForStep([&] { return Exists(firstPicture) && ReadWhole(firstPicture) != sampleFirstPage; }, 30s))
       steps += "no picture of the protected document's first page; ";

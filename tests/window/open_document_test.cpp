@@ -14,6 +14,7 @@
 
 #include "exchange/open_document.h"
 #include "plugin/abi/menu_names.h"
+#include "plugin/abi/window_titles.h"
 #include "sheafhost/window/password_prompt.h"
 #include "sheafhost/window/text.h"
 #include "tests/kit/dialog_answerer.h"
@@ -101,7 +102,7 @@ TEST_F(OpenDocumentTest, ADroppedFileIsShownInPlaceForViewingOnly) {
   Answer(1, {sheafexchange::OpenAnswer::Opened, Description(), "printing is not allowed for this document"});
   ASSERT_TRUE(PumpUntil([&] { return Model().BookmarkCount() == 2; }));
   EXPECT_EQ(Model().BookmarkAt(Model().TopLevel()[1]).title, "Beta");
-  EXPECT_THAT(Title(), StartsWith("/home/me/new one.pdf"));
+  EXPECT_EQ(Title(), std::string("new one.pdf") + kViewerTitleSuffix);  // its name, as the command line's is
   EXPECT_EQ(window->StatusText(0), "Page 1 of 3");
   EXPECT_EQ(window->StatusText(1), "For viewing only: printing is not allowed for this document");
   EXPECT_TRUE(PrintItemState() & MF_GRAYED);
