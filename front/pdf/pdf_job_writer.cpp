@@ -1,6 +1,7 @@
 #include "pdf_job_writer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -85,6 +86,28 @@ struct JobSource {
 
 namespace {
 
+// A job written in the front itself asks the run's StopCheck as it goes
+// (between pages, and as the library writes the file: its progress), at
+// most every few milliseconds, and ends at once when told: within that of
+// a signal or the limit, as a forked writer would be killed. Asking throws
+// WorkStopped; nothing when there is no check (a forked writer's).
+class MidJobStop : public QPDFWriter::ProgressReporter {
+ public:
+  explicit MidJobStop(const StopCheck* stopped) : stopped_(stopped) {}
+  void Ask() {
+    if (stopped_ == nullptr || !*stopped_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - asked_ < std::chrono::milliseconds(5)) return;
+    asked_ = now;
+    if ((*stopped_)()) throw WorkStopped{};
+  }
+  void reportProgress(int) override { Ask(); }
+
+ private:
+  const StopCheck* stopped_;
+  std::chrono::steady_clock::time_point asked_{};
+};
+
 std::string PageName(std::int32_t index) { return "page " + std::to_string(index + 1); }
 
 // Reads the written file back: a PDF whose cross-reference table matches
@@ -122,7 +145,9 @@ void CheckWritten(const std::string& path, size_t pages, const std::string& pass
 // destinations) is kept from job to job.
 class JobWriter {
  public:
-  explicit JobWriter(JobSource& source) : source_(source), destinations_(source.destinations) {
+  // `stopped`, for a writer in the front itself: asked within each job.
+  explicit JobWriter(JobSource& source, const StopCheck* stopped = nullptr)
+      : source_(source), destinations_(source.destinations), stop_(std::make_shared<MidJobStop>(stopped)) {
     if (source_.forms) forms_ = std::make_unique<QPDFAcroFormDocumentHelper>(source_.pdf);
   }
 
@@ -138,6 +163,7 @@ class JobWriter {
                                                 source_.pages.begin() + range.last + 1);
     std::vector<QPDFObjectHandle> copies;
     for (size_t i = 0; i < sources.size(); ++i) {
+      stop_->Ask();
       QPDFObjectHandle page = sources[i];
       // The library reads a page it cannot parse as null: the job would hold nothing there.
       if (!page.isDictionary())
@@ -161,6 +187,7 @@ class JobWriter {
     FileOutput file(path);
     QPDFWriter writer(out);
     writer.setOutputPipeline(&file);
+    writer.registerProgressReporter(stop_);
     const bool encrypted = source_.encrypted && source_.content.encryption;
     if (encrypted) {
       // As the document is: the same method, permissions and passwords
@@ -187,6 +214,7 @@ class JobWriter {
   DestinationResolver& destinations_;
   std::unique_ptr<QPDFAcroFormDocumentHelper> forms_;
   ResourcePruner resources_;
+  std::shared_ptr<MidJobStop> stop_;
   std::unique_ptr<QPDF> previous_;  // the last job's document
 };
 
@@ -214,14 +242,17 @@ bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<P
   const size_t byWork = std::max<size_t>(1, pages / kPagesPerWorker);
   const size_t count = AffordableWorkers(std::min({size_t(std::max(workers, 1)), kMostWorkers, ranges.size(), byWork}));
 
+  // One writer is this process itself: no fork, nothing copied.
+  const bool here = count == 1;
   std::unique_ptr<JobWriter> writer;  // made in each worker, for its jobs
   const auto work = [&](size_t job) {
-    if (!writer) writer = std::make_unique<JobWriter>(source);
+    if (!writer) writer = std::make_unique<JobWriter>(source, here ? &stopped : nullptr);
     writer->Write(ranges[job], paths[job]);
   };
   PoolFailure failure;
+  const std::function<void(size_t)> done = written ? std::function<void(size_t)>(written) : nullptr;
   const PoolEnd end =
-      RunInWorkers(order, count, work, written ? std::function<void(size_t)>(written) : nullptr, stopped, failure);
+      here ? RunHere(order, work, done, stopped, failure) : RunInWorkers(order, count, work, done, stopped, failure);
   if (end == PoolEnd::Stopped) return false;
   if (end == PoolEnd::Failed)
     throw PdfError("job " + std::to_string(failure.job + 1) + " (" + paths[failure.job] + "): " + failure.message);
