@@ -54,7 +54,11 @@ struct JobSource {
     pdf.pushInheritedAttributesToPage();
     pages = pdf.getAllPages();
     QPDFObjectHandle root = pdf.getRoot();
-    forms = root.getKey("/AcroForm").isDictionary();
+    // The form's fields by widget, read here once: the library's helper
+    // walks every page's annotations to make it, which in each forked
+    // writer would copy nearly all of the front's memory (on a manual with
+    // a form, 134 MB of a 233 MB heap for a one-page job).
+    if (root.getKey("/AcroForm").isDictionary()) forms = std::make_unique<QPDFAcroFormDocumentHelper>(pdf);
     encrypted = pdf.isEncrypted();
     QPDFObjectHandle intents = root.getKey("/OutputIntents");
     // Only indirect objects can be copied into another document.
@@ -79,7 +83,8 @@ struct JobSource {
   JobInfo info;
   JobLayers layers;
   std::vector<QPDFObjectHandle> pages;
-  bool forms = false, encrypted = false;  // encrypted: the document
+  std::unique_ptr<QPDFAcroFormDocumentHelper> forms;  // when it has a form
+  bool encrypted = false;                             // the document
   QPDFObjectHandle outputIntents;
   std::unordered_map<std::uint64_t, int> resourceUsers;
 };
@@ -148,7 +153,6 @@ class JobWriter {
   // `stopped`, for a writer in the front itself: asked within each job.
   explicit JobWriter(JobSource& source, const StopCheck* stopped = nullptr)
       : source_(source), destinations_(source.destinations), stop_(std::make_shared<MidJobStop>(stopped)) {
-    if (source_.forms) forms_ = std::make_unique<QPDFAcroFormDocumentHelper>(source_.pdf);
   }
 
   void Write(const PageRange& range, const std::string& path) {
@@ -158,7 +162,7 @@ class JobWriter {
     out.setSuppressWarnings(true);
     out.emptyPDF();
     std::unique_ptr<QPDFAcroFormDocumentHelper> outForms;
-    if (forms_) outForms = std::make_unique<QPDFAcroFormDocumentHelper>(out);
+    if (source_.forms) outForms = std::make_unique<QPDFAcroFormDocumentHelper>(out);
     const std::vector<QPDFObjectHandle> sources(source_.pages.begin() + range.first,
                                                 source_.pages.begin() + range.last + 1);
     std::vector<QPDFObjectHandle> copies;
@@ -174,7 +178,7 @@ class JobWriter {
       copies.push_back(out.getAllPages().back());
       // Form fields are reached from the catalog, not the page: bring the
       // fields of this page's widgets along so forms still print.
-      if (outForms) outForms->fixCopiedAnnotations(copies.back(), page, *forms_);
+      if (outForms) outForms->fixCopiedAnnotations(copies.back(), page, *source_.forms);
     }
     RelinkJobAnnotations(destinations_, sources, copies, range.first);
     if (source_.content.outline) source_.outline.Write(out, destinations_, copies, range.first, range.bookmark);
@@ -212,7 +216,6 @@ class JobWriter {
  private:
   JobSource& source_;
   DestinationResolver& destinations_;
-  std::unique_ptr<QPDFAcroFormDocumentHelper> forms_;
   ResourcePruner resources_;
   std::shared_ptr<MidJobStop> stop_;
   std::unique_ptr<QPDF> previous_;  // the last job's document
