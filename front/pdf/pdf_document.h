@@ -94,7 +94,8 @@ class PdfDocument {
   // encryption (see JobContent); streams are copied as they are. Each file is checked to
   // hold its pages once written. Writes in processes forked from this one
   // (they share what was read, copy-on-write): at most `workers` of them,
-  // fewer when the work is small or memory is short. `written` (when set)
+  // fewer when the work is small or memory is short; one writer is this
+  // process itself. `written` (when set)
   // is told of each job once its file is written, on the calling thread.
   // Once `stopped` says so, returns false within about 0.2 s; true when every
   // job was written. Throws PdfError naming the failed job. Either way the

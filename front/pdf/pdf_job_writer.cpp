@@ -1,6 +1,7 @@
 #include "pdf_job_writer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -53,7 +54,11 @@ struct JobSource {
     pdf.pushInheritedAttributesToPage();
     pages = pdf.getAllPages();
     QPDFObjectHandle root = pdf.getRoot();
-    forms = root.getKey("/AcroForm").isDictionary();
+    // The form's fields by widget, read here once: the library's helper
+    // walks every page's annotations to make it, which in each forked
+    // writer would copy nearly all of the front's memory (on a manual with
+    // a form, 134 MB of a 233 MB heap for a one-page job).
+    if (root.getKey("/AcroForm").isDictionary()) forms = std::make_unique<QPDFAcroFormDocumentHelper>(pdf);
     encrypted = pdf.isEncrypted();
     QPDFObjectHandle intents = root.getKey("/OutputIntents");
     // Only indirect objects can be copied into another document.
@@ -78,12 +83,35 @@ struct JobSource {
   JobInfo info;
   JobLayers layers;
   std::vector<QPDFObjectHandle> pages;
-  bool forms = false, encrypted = false;  // encrypted: the document
+  std::unique_ptr<QPDFAcroFormDocumentHelper> forms;  // when it has a form
+  bool encrypted = false;                             // the document
   QPDFObjectHandle outputIntents;
   std::unordered_map<std::uint64_t, int> resourceUsers;
 };
 
 namespace {
+
+// A job written in the front itself asks the run's StopCheck as it goes
+// (between pages, and as the library writes the file: its progress), at
+// most every few milliseconds, and ends at once when told: within that of
+// a signal or the limit, as a forked writer would be killed. Asking throws
+// WorkStopped; nothing when there is no check (a forked writer's).
+class MidJobStop : public QPDFWriter::ProgressReporter {
+ public:
+  explicit MidJobStop(const StopCheck* stopped) : stopped_(stopped) {}
+  void Ask() {
+    if (stopped_ == nullptr || !*stopped_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - asked_ < std::chrono::milliseconds(5)) return;
+    asked_ = now;
+    if ((*stopped_)()) throw WorkStopped{};
+  }
+  void reportProgress(int) override { Ask(); }
+
+ private:
+  const StopCheck* stopped_;
+  std::chrono::steady_clock::time_point asked_{};
+};
 
 std::string PageName(std::int32_t index) { return "page " + std::to_string(index + 1); }
 
@@ -122,8 +150,9 @@ void CheckWritten(const std::string& path, size_t pages, const std::string& pass
 // destinations) is kept from job to job.
 class JobWriter {
  public:
-  explicit JobWriter(JobSource& source) : source_(source), destinations_(source.destinations) {
-    if (source_.forms) forms_ = std::make_unique<QPDFAcroFormDocumentHelper>(source_.pdf);
+  // `stopped`, for a writer in the front itself: asked within each job.
+  explicit JobWriter(JobSource& source, const StopCheck* stopped = nullptr)
+      : source_(source), destinations_(source.destinations), stop_(std::make_shared<MidJobStop>(stopped)) {
   }
 
   void Write(const PageRange& range, const std::string& path) {
@@ -133,11 +162,12 @@ class JobWriter {
     out.setSuppressWarnings(true);
     out.emptyPDF();
     std::unique_ptr<QPDFAcroFormDocumentHelper> outForms;
-    if (forms_) outForms = std::make_unique<QPDFAcroFormDocumentHelper>(out);
+    if (source_.forms) outForms = std::make_unique<QPDFAcroFormDocumentHelper>(out);
     const std::vector<QPDFObjectHandle> sources(source_.pages.begin() + range.first,
                                                 source_.pages.begin() + range.last + 1);
     std::vector<QPDFObjectHandle> copies;
     for (size_t i = 0; i < sources.size(); ++i) {
+      stop_->Ask();
       QPDFObjectHandle page = sources[i];
       // The library reads a page it cannot parse as null: the job would hold nothing there.
       if (!page.isDictionary())
@@ -148,7 +178,7 @@ class JobWriter {
       copies.push_back(out.getAllPages().back());
       // Form fields are reached from the catalog, not the page: bring the
       // fields of this page's widgets along so forms still print.
-      if (outForms) outForms->fixCopiedAnnotations(copies.back(), page, *forms_);
+      if (outForms) outForms->fixCopiedAnnotations(copies.back(), page, *source_.forms);
     }
     RelinkJobAnnotations(destinations_, sources, copies, range.first);
     if (source_.content.outline) source_.outline.Write(out, destinations_, copies, range.first, range.bookmark);
@@ -161,6 +191,7 @@ class JobWriter {
     FileOutput file(path);
     QPDFWriter writer(out);
     writer.setOutputPipeline(&file);
+    writer.registerProgressReporter(stop_);
     const bool encrypted = source_.encrypted && source_.content.encryption;
     if (encrypted) {
       // As the document is: the same method, permissions and passwords
@@ -185,8 +216,8 @@ class JobWriter {
  private:
   JobSource& source_;
   DestinationResolver& destinations_;
-  std::unique_ptr<QPDFAcroFormDocumentHelper> forms_;
   ResourcePruner resources_;
+  std::shared_ptr<MidJobStop> stop_;
   std::unique_ptr<QPDF> previous_;  // the last job's document
 };
 
@@ -214,14 +245,17 @@ bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<P
   const size_t byWork = std::max<size_t>(1, pages / kPagesPerWorker);
   const size_t count = AffordableWorkers(std::min({size_t(std::max(workers, 1)), kMostWorkers, ranges.size(), byWork}));
 
+  // One writer is this process itself: no fork, nothing copied.
+  const bool here = count == 1;
   std::unique_ptr<JobWriter> writer;  // made in each worker, for its jobs
   const auto work = [&](size_t job) {
-    if (!writer) writer = std::make_unique<JobWriter>(source);
+    if (!writer) writer = std::make_unique<JobWriter>(source, here ? &stopped : nullptr);
     writer->Write(ranges[job], paths[job]);
   };
   PoolFailure failure;
+  const std::function<void(size_t)> done = written ? std::function<void(size_t)>(written) : nullptr;
   const PoolEnd end =
-      RunInWorkers(order, count, work, written ? std::function<void(size_t)>(written) : nullptr, stopped, failure);
+      here ? RunHere(order, work, done, stopped, failure) : RunInWorkers(order, count, work, done, stopped, failure);
   if (end == PoolEnd::Stopped) return false;
   if (end == PoolEnd::Failed)
     throw PdfError("job " + std::to_string(failure.job + 1) + " (" + paths[failure.job] + "): " + failure.message);

@@ -25,8 +25,8 @@ using PreparedJobSource = std::unique_ptr<JobSource, JobSourceGone>;
 PreparedJobSource PrepareJobSource(QPDF& pdf, const PageLabelTable& labels, DestinationResolver& destinations,
                                    const std::string& password);
 
-// Writes the jobs in worker processes forked from this one (see
-// PdfDocument::WriteRanges). Throws PdfError naming the first job that
+// Writes the jobs in worker processes forked from this one, or here when
+// one writer is all there is to be (see PdfDocument::WriteRanges). Throws PdfError naming the first job that
 // failed; false when stopped.
 bool WriteJobs(JobSource& source, const JobContent& content, const std::vector<PageRange>& ranges,
                const std::vector<std::string>& paths, int workers, const JobWritten& written, const StopCheck& stopped);

@@ -402,6 +402,23 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
   return PoolEnd::Done;
 }
 
+PoolEnd RunHere(const std::vector<size_t>& order, const std::function<void(size_t)>& work,
+                const std::function<void(size_t)>& done, const std::function<bool()>& stopped, PoolFailure& failure) {
+  for (const size_t job : order) {
+    if (stopped && stopped()) return PoolEnd::Stopped;
+    try {
+      work(job);
+    } catch (const WorkStopped&) {
+      return PoolEnd::Stopped;
+    } catch (const std::exception& e) {
+      failure = {job, OneLine(e.what())};
+      return PoolEnd::Failed;
+    }
+    if (done) done(job);
+  }
+  return PoolEnd::Done;
+}
+
 size_t AffordableWorkers(size_t wanted) {
   long long availableKb = -1, rssPages = -1;
   std::ifstream meminfo("/proc/meminfo");

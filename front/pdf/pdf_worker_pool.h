@@ -38,6 +38,20 @@ PoolEnd RunInWorkers(const std::vector<size_t>& order, size_t workers, const std
                      const std::function<void(size_t)>& done, const std::function<bool()>& stopped,
                      PoolFailure& failure);
 
+// Thrown by `work` in RunHere when it has asked `stopped` itself mid-job
+// and been told to stop. Not a std::exception, so that no handler of the
+// library's or ours takes it for a failure.
+struct WorkStopped {};
+
+// Runs `work(job)` for each job of `order` here, one after the other, for
+// a single writer: forked, it would copy most of what it touches of this
+// process's memory (reading an object writes its reference count), and
+// the tree would hold the document twice. `stopped` is asked between jobs,
+// and `work` may ask it within one and throw WorkStopped; `done`, `failure`
+// and the result are as for RunInWorkers.
+PoolEnd RunHere(const std::vector<size_t>& order, const std::function<void(size_t)>& work,
+                const std::function<void(size_t)>& done, const std::function<bool()>& stopped, PoolFailure& failure);
+
 // How many workers the memory available affords beside this process, as
 // each may grow to about this process's size: at least one.
 size_t AffordableWorkers(size_t wanted);

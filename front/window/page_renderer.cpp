@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -43,12 +44,41 @@ struct StoppedReading {};
 struct TookTooLong {};
 
 // pdftoppm's standard input (non-blocking), written within the deadline,
-// with the signals watched while the pipe is full.
+// with the signals watched while the pipe is full. The library writes a
+// token at a time: what it gives is sent on in pieces of kPiece.
 class PipeToProgram : public Pipeline {
  public:
   PipeToProgram(int fd, const SignalWatch& signals, std::chrono::steady_clock::time_point deadline)
-      : Pipeline("pdftoppm's input", nullptr), fd_(fd), signals_(signals), deadline_(deadline) {}
+      : Pipeline("pdftoppm's input", nullptr), fd_(fd), signals_(signals), deadline_(deadline) {
+    pending_.reserve(kPiece);
+  }
   void write(unsigned char const* data, size_t length) override {
+    pending_.insert(pending_.end(), data, data + length);
+    if (pending_.size() >= kPiece) Send();
+  }
+  // The library calls it as it unwinds its own state (a destructor): what
+  // went wrong waits for ThrowIfFailed.
+  void finish() override {
+    try {
+      Send();
+    } catch (const StoppedReading&) {
+      failed_ = [] { throw StoppedReading{}; };
+    } catch (const TookTooLong&) {
+      failed_ = [] { throw TookTooLong{}; };
+    } catch (const Interrupted& interrupted) {
+      failed_ = [interrupted] { throw interrupted; };
+    }
+  }
+  void ThrowIfFailed() const {
+    if (failed_) failed_();
+  }
+
+ private:
+  static constexpr size_t kPiece = 64 * 1024;
+  void Send() {
+    signals_.ThrowIfArrived();  // also while the library reads the document
+    const unsigned char* data = pending_.data();
+    size_t length = pending_.size();
     while (length > 0) {
       const ssize_t n = ::write(fd_, data, length);
       if (n > 0) {
@@ -63,13 +93,14 @@ class PipeToProgram : public Pipeline {
       poll(ready, 2, 20);
       signals_.ThrowIfArrived();
     }
+    pending_.clear();
   }
-  void finish() override {}
 
- private:
   int fd_;
   const SignalWatch& signals_;
   std::chrono::steady_clock::time_point deadline_;
+  std::vector<unsigned char> pending_;
+  std::function<void()> failed_;  // throws what ended the last piece
 };
 
 }  // namespace
@@ -90,6 +121,7 @@ std::string PageRenderer::FeedProtectedPage(int page, int input, std::chrono::st
     if (!alone_) alone_ = std::make_unique<PageAlone>(pdf_, password_);
     PipeToProgram pipe(input, signals_, deadline);
     alone_->Write(page, pipe);
+    pipe.ThrowIfFailed();
     return "";
   } catch (const StoppedReading&) {
     return "pdftoppm failed";

@@ -1,5 +1,7 @@
 #include "sheafhost/window/astral_text.h"
 
+#include <usp10.h>
+
 #include <algorithm>
 
 #include "sheafhost/window/ui_font.h"
@@ -120,13 +122,35 @@ int AstralText::PieceWidth(HDC dc, const Piece& piece) {
   return size.cx;
 }
 
+std::vector<AstralText::Run> AstralText::VisualRuns(const std::wstring& text, bool rightToLeft) {
+  std::vector<SCRIPT_ITEM> items(text.size() + 2);
+  SCRIPT_CONTROL control = {};
+  SCRIPT_STATE state = {};
+  state.uBidiLevel = rightToLeft ? 1 : 0;
+  int count = 0;
+  if (text.empty() || FAILED(ScriptItemize(text.c_str(), int(text.size()), int(items.size()) - 1, &control, &state,
+                                           items.data(), &count)) ||
+      count <= 0)
+    return {{text, rightToLeft}};
+  std::vector<BYTE> levels(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) levels[size_t(i)] = BYTE(items[size_t(i)].a.s.uBidiLevel);
+  std::vector<int> visual(static_cast<size_t>(count));
+  if (FAILED(ScriptLayout(count, levels.data(), visual.data(), nullptr))) return {{text, rightToLeft}};
+  std::vector<Run> runs;
+  for (int v : visual) {
+    const int from = items[size_t(v)].iCharPos, to = items[size_t(v) + 1].iCharPos;
+    runs.push_back({text.substr(size_t(from), size_t(to - from)), (levels[size_t(v)] & 1) != 0});
+  }
+  return runs;
+}
+
 int AstralText::Width(HDC dc, const std::wstring& text) {
   int width = 0;
   for (const Piece& piece : Pieces(dc, text)) width += PieceWidth(dc, piece);
   return width;
 }
 
-void AstralText::Draw(HDC dc, int x, int top, int right, const std::wstring& text) {
+void AstralText::Draw(HDC dc, int x, int top, int right, const std::wstring& text, bool rightToLeft) {
   // On one baseline: the faces' ascents differ.
   TEXTMETRICW metrics = {};
   GetTextMetricsW(dc, &metrics);
@@ -134,17 +158,30 @@ void AstralText::Draw(HDC dc, int x, int top, int right, const std::wstring& tex
   const RECT clip = {x, top, right, top + metrics.tmHeight + metrics.tmExternalLeading};
   const UINT align = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
   const int mode = SetBkMode(dc, TRANSPARENT);
-  for (const Piece& piece : Pieces(dc, text)) {
-    if (x >= right) break;
-    const int width = PieceWidth(dc, piece);
-    if (piece.font == nullptr) {
-      ExtTextOutW(dc, x, baseline, ETO_CLIPPED, &clip, piece.text.c_str(), UINT(piece.text.size()), nullptr);
-    } else {
-      ScopedSelection in(dc, piece.font);
-      ExtTextOutW(dc, x, baseline, ETO_CLIPPED | ETO_GLYPH_INDEX, &clip, reinterpret_cast<LPCWSTR>(&piece.glyph), 1,
+  for (const Run& run : VisualRuns(text, rightToLeft)) {
+    // Wine puts a surrogate pair in a left-to-right run: a right-to-left
+    // one is text ExtTextOutW draws whole, in reading order and joined.
+    if (run.rightToLeft) {
+      if (x >= right) break;
+      SIZE size = {};
+      GetTextExtentPoint32W(dc, run.text.c_str(), int(run.text.size()), &size);
+      ExtTextOutW(dc, x, baseline, ETO_CLIPPED | ETO_RTLREADING, &clip, run.text.c_str(), UINT(run.text.size()),
                   nullptr);
+      x += size.cx;
+      continue;
     }
-    x += width;
+    for (const Piece& piece : Pieces(dc, run.text)) {
+      if (x >= right) break;
+      const int width = PieceWidth(dc, piece);
+      if (piece.font == nullptr) {
+        ExtTextOutW(dc, x, baseline, ETO_CLIPPED, &clip, piece.text.c_str(), UINT(piece.text.size()), nullptr);
+      } else {
+        ScopedSelection in(dc, piece.font);
+        ExtTextOutW(dc, x, baseline, ETO_CLIPPED | ETO_GLYPH_INDEX, &clip, reinterpret_cast<LPCWSTR>(&piece.glyph),
+                    1, nullptr);
+      }
+      x += width;
+    }
   }
   SetBkMode(dc, mode);
   SetTextAlign(dc, align);

@@ -6,7 +6,9 @@
 // GetFontData), then in the faces linked to it (LinkedFaces, ui_font.h), and
 // drawn by its glyph index (ETO_GLYPH_INDEX); the text around it is drawn
 // as before, so Wine's own font links still serve CJK and Hangul. A
-// character no face has is one missing glyph. Left-to-right lines only.
+// character no face has is one missing glyph. A line's runs of either
+// direction are put in their visual order by Uniscribe (ScriptItemize,
+// ScriptLayout).
 #pragma once
 
 #include <windows.h>
@@ -32,8 +34,9 @@ class AstralText {
   // The width of `text` as Draw draws it, in the font selected into `dc`.
   int Width(HDC dc, const std::wstring& text);
   // Draws `text` from (x, top) in the font selected into `dc` and the DC's
-  // text colour, transparently, cut off at `right`.
-  void Draw(HDC dc, int x, int top, int right, const std::wstring& text);
+  // text colour, transparently, cut off at `right`; as a right-to-left
+  // line when told so.
+  void Draw(HDC dc, int x, int top, int right, const std::wstring& text, bool rightToLeft = false);
   // The text's lines: broken at its line ends, and at spaces where a line
   // would be wider than `width`.
   std::vector<std::wstring> Lines(HDC dc, const std::wstring& text, int width);
@@ -52,6 +55,11 @@ class AstralText {
     HFONT font = nullptr;  // a glyph's face
     WORD glyph = 0;
   };
+  struct Run {  // of one direction
+    std::wstring text;
+    bool rightToLeft;
+  };
+  static std::vector<Run> VisualRuns(const std::wstring& text, bool rightToLeft);
   void Prepare(HDC dc);
   std::vector<Piece> Pieces(HDC dc, const std::wstring& text);
   int PieceWidth(HDC dc, const Piece& piece);

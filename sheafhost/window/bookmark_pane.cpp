@@ -373,8 +373,17 @@ void BookmarkPane::DrawRightToLeftTitle(const NMTVCUSTOMDRAW& draw) {
   const COLORREF was = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const int mode = SetBkMode(dc, TRANSPARENT);
   inside.left += 1;
-  DrawTextW(dc, title.c_str(), int(title.size()), &inside,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_RTLREADING | DT_END_ELLIPSIS);
+  if (m_places[size_t(b)].astral) {  // Wine's DrawTextW draws boxes for those characters
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    RECT client;
+    GetClientRect(m_tree, &client);
+    m_astral.Draw(dc, inside.left, text.top + ((text.bottom - text.top) - metrics.tmHeight) / 2, client.right, title,
+                  true);
+  } else {
+    DrawTextW(dc, title.c_str(), int(title.size()), &inside,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_RTLREADING | DT_END_ELLIPSIS);
+  }
   SetBkMode(dc, mode);
   SetTextColor(dc, was);
 }

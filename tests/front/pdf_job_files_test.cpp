@@ -169,6 +169,29 @@ TEST_F(JobFilesTest, WritingEndsSoonAfterTheStopCheckSaysSo) {
   }
 }
 
+// One writer is the calling process itself (nothing forked): the stop
+// check is asked within its job too, and a stop ends the job there.
+TEST_F(JobFilesTest, OneWriterStopsWithinItsJob) {
+  FixtureDir dir;
+  const std::string source = dir.File("manual.pdf");
+  const int pages = 400;
+  sheafpdfgen::WriteManual(source, pages, 40);
+  sheafpdf::PdfDocument doc(source, nullptr);
+  const std::vector<PageRange> whole = {{0, pages - 1}};
+  const std::vector<std::string> paths = {dir.File("whole.pdf")};
+  int asked = 0;
+  size_t written = 0;
+  // The first ask comes before the job, the second within it.
+  EXPECT_FALSE(doc.WriteRanges(
+      whole, paths, 1, [&](size_t) { ++written; }, [&] { return ++asked > 1; }));
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(asked, 2);
+  // Asked no more, the same job is written whole.
+  EXPECT_TRUE(doc.WriteRanges(whole, paths, 1, [&](size_t) { ++written; }, [] { return false; }));
+  EXPECT_EQ(written, 1u);
+  EXPECT_EQ(Job(paths[0]).pages.size(), size_t(pages));
+}
+
 // Runs `work` in a child with a file-size limit; returns the line it threw.
 std::string FailureUnderFileSizeLimit(rlim_t bytes, const std::function<void()>& work) {
   int ends[2];

@@ -72,6 +72,14 @@ std::vector<Ink> LinesOf(const std::vector<COLORREF>& pixels, int width, int hei
   return lines;
 }
 
+// Columns [from, to) of a picture `width` wide.
+std::vector<COLORREF> Columns(const std::vector<COLORREF>& pixels, int width, int height, int from, int to) {
+  std::vector<COLORREF> part;
+  for (int y = 0; y < height; ++y)
+    part.insert(part.end(), pixels.begin() + y * width + from, pixels.begin() + y * width + to);
+  return part;
+}
+
 // The pixels of a rectangle of a DC, as 0x00BBGGRR.
 std::vector<COLORREF> PixelsOf(HDC from, const RECT& r) {
   const int w = r.right - r.left, h = r.bottom - r.top;
@@ -196,24 +204,34 @@ class ScriptsTest : public WindowTest {
     }
     mixedTitle = m.AddBookmark(kMixed, 0);
     for (const Emoji& e : kEmoji) emoji.push_back(m.AddBookmark(e.title, 0));
+    hebrewAndEmoji = m.AddBookmark(std::string(kScripts[3].title) + " " + kEmoji[1].title, 0);
     OpenWindow("scripts.pdf", false);
   }
-  // The ink of a bookmark's row as the screen shows it.
-  Ink RowOnScreen(int bookmark) {
+  // The pixels of a bookmark's row as the screen shows it, from its text's left to the pane's edge.
+  std::vector<COLORREF> RowPixels(int bookmark, int* width, int* height) {
     HWND tree = window->Pane().Handle();
     RECT row = {};
+    *width = *height = 0;
     if (!TreeView_GetItemRect(tree, window->Pane().ItemOf(bookmark), &row, TRUE)) return {};
     RECT client;
     GetClientRect(tree, &client);
     row.right = client.right;  // the text's own box may be narrower than the ink of a fallback face
     MapWindowPoints(tree, nullptr, reinterpret_cast<POINT*>(&row), 2);
     sheafwindow::ScopedWindowDc screen(nullptr);
-    return InkOf(PixelsOf(screen.Dc(), row), row.right - row.left, row.bottom - row.top, GetSysColor(COLOR_WINDOW));
+    *width = row.right - row.left;
+    *height = row.bottom - row.top;
+    return PixelsOf(screen.Dc(), row);
+  }
+  // The ink of a bookmark's row as the screen shows it.
+  Ink RowOnScreen(int bookmark) {
+    int width = 0, height = 0;
+    const std::vector<COLORREF> pixels = RowPixels(bookmark, &width, &height);
+    return InkOf(pixels, width, height, GetSysColor(COLOR_WINDOW));
   }
   HFONT TreeFont() { return reinterpret_cast<HFONT>(SendMessageW(window->Pane().Handle(), WM_GETFONT, 0, 0)); }
 
   std::vector<int> titles, boxes, emoji;
-  int mixedTitle = -1;
+  int mixedTitle = -1, hebrewAndEmoji = -1;
 };
 
 TEST_F(ScriptsTest, EachScriptsTitleIsDrawnInGlyphsNotBoxes) {
@@ -265,6 +283,29 @@ TEST_F(ScriptsTest, EmojiBeyondTheBasicPlaneAreDrawnAsTheirFacesDrawThem) {
     EXPECT_FALSE(row == Drawn(TreeFont(), Wide(Boxes(kEmoji[i].title)), 0)) << kEmoji[i].name << ": a box each";
     EXPECT_EQ(row, Shaped(TreeFont(), kEmoji[i].face, title)) << kEmoji[i].name;
   }
+}
+
+// A right-to-left title with emoji: a right-to-left line whose emoji are
+// drawn. "כותרת 🚀📖" reads from the right: the Hebrew word on the right, as
+// its row alone shows it, and left of it the emoji, as their row shows them.
+TEST_F(ScriptsTest, EmojiInARightToLeftTitleAreDrawnInItsReadingOrder) {
+  OpenScripts();
+  ASSERT_TRUE(PumpUntil([&] { return !RowOnScreen(hebrewAndEmoji).Empty(); })) << "the pane is not painted";
+  PumpUntil([] { return false; }, 300);
+  const Ink emojiAlone = RowOnScreen(emoji[1]), hebrewAlone = RowOnScreen(titles[3]);
+  int width = 0, height = 0;
+  const std::vector<COLORREF> row = RowPixels(hebrewAndEmoji, &width, &height);
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+  // The row's columns from its ink's left edge: the emoji's width of them, then the rest.
+  int left = 0;
+  while (left < width && InkOf(Columns(row, width, height, left, left + 1), 1, height, background).Empty()) ++left;
+  ASSERT_LT(left + emojiAlone.width, width);
+  const Ink leftPart = InkOf(Columns(row, width, height, left, left + emojiAlone.width), emojiAlone.width, height,
+                             background);
+  const Ink rightPart = InkOf(Columns(row, width, height, left + emojiAlone.width, width),
+                              width - left - emojiAlone.width, height, background);
+  EXPECT_EQ(leftPart, emojiAlone) << "the emoji, drawn, on the left";
+  EXPECT_EQ(rightPart, hebrewAlone) << "the Hebrew word on the right, in its reading order";
 }
 
 // A long title's tooltip gives it whole, in its script: the tip's first
