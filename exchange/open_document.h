@@ -39,12 +39,14 @@
 // window starts and after each document opened; the window reads it as its
 // File menu opens.
 //
-// The first document: the front reads the PDF named on its command line
-// before it starts the host. Opened, it is given with --document (and
-// --view-only TEXT when it may only be viewed); refused or needing a
-// password, the host is given --open PATH instead and, once its window
-// shows, asks for it as File > Open... does, so the person is asked or told
-// why in the window.
+// The first document: the front starts the host at once with --open PATH
+// (the file named on its command line) and reads the PDF while Wine starts.
+// The window shows with the file's name and "Opening..." and asks for it as
+// File > Open... does, as its request 1; the front answers request 1 as soon
+// as it has read the file, often before the request comes (the window looks
+// for the answer as soon as it asks, and never removes one it finds there
+// first), and takes no further notice of that request's line. So the person
+// sees the window at once, and is asked for a password or told why in it.
 #pragma once
 
 #include <optional>

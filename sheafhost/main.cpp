@@ -248,10 +248,8 @@ int WindowMode(Host& host, const HostOptions& o, const OpenedDocument& document)
   options.pageLabels = document.description.labels;
   options.viewOnly = o.windowMode.viewOnly;
   options.openAtStart = o.windowMode.open;
+  options.printersFile = o.windowMode.printers;
   std::string error;
-  if (!o.windowMode.printers.empty() &&
-      !sheafwindow::ReadPrintersFile(o.windowMode.printers, &options.printers, &error))
-    throw Refusal(error);
   const int code = sheafwindow::RunWindowMode(host, o.module, options, &error);
   if (code != kHostExitSuccess) throw Refusal(error, code);
   return code;

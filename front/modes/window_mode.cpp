@@ -25,15 +25,14 @@
 namespace sheafcast {
 namespace {
 
-// What File > Print Setup... offers, written for the host before it starts.
-std::string WritePrintersFile(const PreparedRun& run, const JobDelivery& delivery, const SignalWatch& signals) {
+// What File > Print Setup... offers, put in place whole while the host
+// starts (the window reads it once it is there).
+void WritePrintersFile(const std::string& path, const JobDelivery& delivery, const SignalWatch& signals) {
   sheafexchange::PrintersFile file;
   file.printers = DescribePrinters(signals, delivery.Deadline(), &file.noPrinters);
   file.folder = delivery.StartFolder();
   file.current = delivery.Current();
-  std::string path = run.temp.File("printers.json");
-  WriteFileWhole(path, sheafexchange::PrintersFileJson(file).dump() + "\n", Lasting::Scratch);
-  return path;
+  PutFileInPlace(path, sheafexchange::PrintersFileJson(file).dump() + "\n", Lasting::Scratch);
 }
 
 // The window's choice, checked as the command line is, and answered in the
@@ -111,7 +110,8 @@ bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, Window
   run.host.pagesDir = WindowsPath(pages);
   run.host.jobsTarget = delivery.Where();
   run.host.trace = o.trace;  // the window's trace pane, open from the start
-  run.host.printers = WindowsPath(WritePrintersFile(run, delivery, signals));
+  const std::string printers = run.temp.File("printers.json");
+  run.host.printers = WindowsPath(printers);
   run.host.deliveryAnswers = true;
   bool delivered = true;
   int commands = 0;      // the "jobs" lines so far
@@ -149,7 +149,17 @@ bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, Window
       return;
     }
     if (!o.quiet) std::cerr << ShownHostLine(line) << std::endl;
-  });
+  },
+          // While Wine starts: the file read and the window's first request
+          // answered, and the printers described. A document is answered
+          // first, to show at once; a refusal or a prompt after the
+          // printers, which a person may choose next.
+          [&] {
+            const bool opened = documents.ReadFirst();
+            if (opened) documents.AnswerFirst();
+            WritePrintersFile(printers, delivery, signals);
+            if (!opened) documents.AnswerFirst();
+          });
   return delivered;
 }
 

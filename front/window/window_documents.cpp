@@ -99,14 +99,30 @@ std::string WindowDocuments::Take(const std::string& path, Read& read) {
 }
 
 void WindowDocuments::OpenFirst(const std::string& passwordFile) {
-  Read read = ReadFile(firstPath_, passwordFile, std::nullopt);
-  if (read.answer.kind != sheafexchange::OpenAnswer::Opened) {
-    run_.host.open = firstPath_;  // asked for again from the window, which asks or explains
-    return;
+  passwordFile_ = passwordFile;
+  run_.host.open = Absolute(firstPath_);
+}
+
+bool WindowDocuments::ReadFirst() {
+  Read read = ReadFile(firstPath_, passwordFile_, std::nullopt);
+  if (read.answer.kind == sheafexchange::OpenAnswer::Password) {
+    awaiting_ = firstPath_;
+    awaitingNumber_ = kFirstRequest;
   }
-  run_.host.viewOnly = read.answer.text;
-  const std::string description = Take(firstPath_, read);
-  run_.host.document = description;
+  if (read.answer.kind == sheafexchange::OpenAnswer::Opened) {
+    try {
+      read.answer.document = Take(firstPath_, read);
+    } catch (const Failure& f) {
+      read.answer = {sheafexchange::OpenAnswer::Refused, "", f.what()};
+    }
+  }
+  firstAnswer_ = read.answer;
+  return firstAnswer_.kind == sheafexchange::OpenAnswer::Opened;
+}
+
+void WindowDocuments::AnswerFirst() {
+  Reply(kFirstRequest, firstAnswer_);
+  firstAnswered_ = true;
 }
 
 void WindowDocuments::Serve(const std::string& pagesDir, PageRenderer& renderer, JobDelivery& delivery) {
@@ -161,6 +177,11 @@ bool WindowDocuments::Answer(const std::string& line) {
     }
     password = std::move(request->text);
     request->text = awaiting_;
+  }
+  // The window's request for the command line's file: answered already.
+  if (!password && request->number == kFirstRequest && firstAnswered_ && request->text == run_.host.open) {
+    firstAnswered_ = false;
+    return true;
   }
   const std::string path = request->text;
   Read read = ReadFile(path, "", password);

@@ -26,14 +26,20 @@ class WindowDocuments {
   // delivery names its jobs after it).
   WindowDocuments(Options& shown, PreparedRun& run, const SignalWatch& signals, const RunDeadline& deadline);
 
-  // The file of the command line, before the host starts. Opened: run.opened
-  // holds it, run.host.document its description (and run.host.viewOnly why
-  // it may only be viewed). Refused or needing a password: run.host.open
-  // names it, for the window to ask for once it shows.
+  // The file of the command line, before the host starts: run.host.open
+  // names it, and the window asks for it as its first request once it shows
+  // (with the file's name in its title and "Opening..." in its status bar).
   void OpenFirst(const std::string& passwordFile);
 
   // What serves the document shown, once made; writes the recent files for the window.
   void Serve(const std::string& pagesDir, PageRenderer& renderer, JobDelivery& delivery);
+
+  // Reads the command line's file, once served, while the host starts;
+  // whether it opened (run.opened holds it), else it needs a password or
+  // was refused.
+  bool ReadFirst();
+  // Answers the window's first request with it, before that request comes.
+  void AnswerFirst();
 
   // Whether no document was ever shown (the command line's refused, and no other opened).
   bool NoneShown() const { return documents_ == 0; }
@@ -58,6 +64,8 @@ class WindowDocuments {
   void Reply(int number, const sheafexchange::OpenAnswer& answer);
   void WriteRecentFiles();
 
+  static constexpr int kFirstRequest = 1;  // the window's, for the file of --open
+
   Options& shown_;
   PreparedRun& run_;
   const SignalWatch& signals_;
@@ -71,6 +79,9 @@ class WindowDocuments {
   std::string awaiting_;       // the file whose password the window is asked for
   int awaitingNumber_ = 0;
   int documents_ = 0;
+  std::string passwordFile_;    // the command line's, for its file
+  sheafexchange::OpenAnswer firstAnswer_;  // the command line's file, read
+  bool firstAnswered_ = false;  // the first request answered before it came, its line not seen yet
 };
 
 }  // namespace sheafcast

@@ -82,6 +82,10 @@ void BookmarkPane::Fill(const ViewerFace& face) {
   // from the message loop, between paints and keys (Wine's tree takes
   // longer for each item than the one before while it is drawn).
   FillSome(kRowsFilledAtOnce);
+  // The keys start from the first row, as when the tree gets the focus
+  // filled (a document shown while it has the focus already).
+  if (m_selected.Empty() && !m_documentOrder.empty() && TreeView_GetSelection(m_tree) == nullptr)
+    MoveCaret(m_documentOrder.front());
   if (m_filled < m_insertOrder.size()) SetTimer(m_tree, kFillTimer, 1, nullptr);
 }
 

@@ -53,8 +53,8 @@ bool DocumentOpening::Request(const std::string& linuxPath) {
   if (line.empty()) return false;
   m_waitingFor = ++m_requests;
   m_answered = 0;
-  m_path = linuxPath;
-  DeleteFileA((m_pagesDir + "\\" + sheafexchange::OpenAnswerFileName(m_waitingFor)).c_str());
+  m_path = m_naming = linuxPath;
+  // An answer already there is the front's to this request (it answers the first before it comes).
   m_say(line);
   m_sentAt = GetTickCount();
   return true;
@@ -79,12 +79,14 @@ DocumentOpening::Outcome DocumentOpening::LookForAnswer() {
   if (!answer) {
     if (GetTickCount() - m_sentAt < sheafexchange::kOpenAnswerMs) return {};
     m_waitingFor = 0;
+    m_naming.clear();
     return {Outcome::NoAnswer, "",
             "The front did not answer within " + std::to_string(sheafexchange::kOpenAnswerMs / 1000) + " seconds."};
   }
   DeleteFileA(path.c_str());
   const int answered = m_waitingFor;
   m_waitingFor = 0;
+  if (answer->kind != sheafexchange::OpenAnswer::Password) m_naming.clear();
   switch (answer->kind) {
     case sheafexchange::OpenAnswer::Opened: return {Outcome::Opened, answer->document, answer->text};
     case sheafexchange::OpenAnswer::Password: m_answered = answered; return {Outcome::Password, "", answer->text};

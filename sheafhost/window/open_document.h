@@ -24,6 +24,8 @@ class DocumentOpening {
   bool Waiting() const { return m_waitingFor != 0; }
   // The file asked for last, as the front knows it (a Linux path).
   const std::string& Asked() const { return m_path; }
+  // The file being opened: asked for, or its password asked (empty once answered or given up).
+  const std::string& Naming() const { return m_naming; }
 
   // The standard open dialog, owned by `owner`; the file chosen, or nothing.
   static std::wstring AskForFile(HWND owner);
@@ -36,7 +38,10 @@ class DocumentOpening {
   // The password for the request answered last; false when it cannot be sent.
   bool SendPassword(const std::string& password);
   // The person cancelled the password prompt: nothing is awaited.
-  void GiveUp() { m_waitingFor = m_answered = 0; }
+  void GiveUp() {
+    m_waitingFor = m_answered = 0;
+    m_naming.clear();
+  }
 
   struct Outcome {
     enum Kind { Waiting, Opened, Password, Refused, NoAnswer } kind = Waiting;
@@ -52,6 +57,7 @@ class DocumentOpening {
   std::string m_pagesDir;
   Say m_say;
   std::string m_path;
+  std::string m_naming;
   int m_requests = 0;
   int m_waitingFor = 0;  // the request whose answer is awaited; 0: none
   int m_answered = 0;    // the request last answered with a prompt for its password

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <fstream>
 #include <vector>
 
 #include "sheafhost/window/answer_file.h"
@@ -243,15 +244,22 @@ std::optional<PrintSettings> AskForSettings(HWND owner, const PrintersFile& file
 
 const char* const PrintSetup::kAlertTitle = "Print Setup";
 
-PrintSetup::PrintSetup(std::optional<PrintersFile> printers, std::string pagesDir, std::string jobsWhere, Say say)
-    : m_printers(std::move(printers)),
+PrintSetup::PrintSetup(std::string printersFile, std::string pagesDir, std::string jobsWhere, Say say)
+    : m_printersFile(std::move(printersFile)),
       m_pagesDir(std::move(pagesDir)),
       m_where(std::move(jobsWhere)),
-      m_say(std::move(say)) {
-  if (m_printers) m_current = m_printers->current;
-}
+      m_say(std::move(say)) {}
 
-bool PrintSetup::Offered() const {
+bool PrintSetup::Offered() {
+  if (!m_printers && !m_printersFile.empty()) {
+    // Not there yet (or not whole, which the front's rename rules out): looked for again next time.
+    std::ifstream in(m_printersFile, std::ios::binary);
+    try {
+      if (in) m_printers = sheafexchange::PrintersFileFromJson(nlohmann::json::parse(in));
+    } catch (const std::exception&) {
+    }
+    if (m_printers) m_current = m_printers->current;
+  }
   return m_printers && !m_pagesDir.empty() && m_say && (!m_printers->printers.empty() || !m_printers->folder.empty());
 }
 

@@ -18,12 +18,15 @@ namespace sheafwindow {
 class PrintSetup {
  public:
   using Say = std::function<void(const std::string& line)>;
-  // printers: the front's printers file (none: nothing to offer); pagesDir:
-  // where the answers come; jobsWhere: where the jobs go at the start.
-  PrintSetup(std::optional<sheafexchange::PrintersFile> printers, std::string pagesDir, std::string jobsWhere, Say say);
+  // printersFile: the front's printers file (empty: nothing to offer),
+  // which the front puts in place while the window starts: read once it is
+  // there; pagesDir: where the answers come; jobsWhere: where the jobs go
+  // at the start.
+  PrintSetup(std::string printersFile, std::string pagesDir, std::string jobsWhere, Say say);
 
-  // Whether there is anything to choose: a printer or a folder, and a front to answer.
-  bool Offered() const;
+  // Whether there is anything to choose: a printer or a folder, and a front
+  // to answer (not before the printers file is there).
+  bool Offered();
   bool Waiting() const { return m_waitingFor != 0; }
 
   // Shows the dialog, owned by `owner`; on OK with a change, sends the
@@ -40,7 +43,8 @@ class PrintSetup {
   static const char* const kAlertTitle;
 
  private:
-  std::optional<sheafexchange::PrintersFile> m_printers;
+  std::string m_printersFile;
+  std::optional<sheafexchange::PrintersFile> m_printers;  // once read
   std::string m_pagesDir, m_where;
   Say m_say;
   sheafexchange::PrintSettings m_current, m_pending;

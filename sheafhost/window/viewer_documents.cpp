@@ -30,8 +30,10 @@ bool ViewerWindow::Printable() const {
 
 // "report.pdf \u2013 Sheafcast": the document's file name, wherever it lies
 // (the front names it by the path it was given or chosen with).
+// With no document shown, the file being opened names the window until it
+// is refused.
 std::wstring ViewerWindow::WindowTitle() const {
-  const std::string& title = m_options.title;
+  const std::string& title = m_options.title.empty() ? m_opening.Naming() : m_options.title;
   const size_t slash = title.find_last_of("/\\");
   const std::string name = slash == std::string::npos || slash + 1 == title.size() ? title : title.substr(slash + 1);
   return (name.empty() ? std::wstring(L"No document") : Wide(name)) + Wide(kViewerTitleSuffix);
@@ -69,7 +71,10 @@ void ViewerWindow::OpenFile(const std::string& linuxPath) {
   }
   const size_t slash = linuxPath.rfind('/');
   SetStatus(1, "Opening " + (slash == std::string::npos ? linuxPath : linuxPath.substr(slash + 1)) + "...");
+  SetWindowTextW(m_window, WindowTitle().c_str());
   SetTimer(m_window, kOpenTimer, sheafexchange::kOpenPollMs, nullptr);
+  // Looked for at once too: the front answers the file it was started with before it is asked.
+  PostMessageW(m_window, WM_TIMER, kOpenTimer, 0);
 }
 
 // The front's word on the file asked for: the document shown in place of
@@ -109,6 +114,7 @@ void ViewerWindow::OpenAnswered() {
     case Outcome::NoAnswer: ShowAlert(m_window, kOpenAlertTitle, Wide(outcome.text)); break;
   }
   m_inAlert = false;
+  SetWindowTextW(m_window, WindowTitle().c_str());  // "No document" again after a refusal
   TakeActivationBack();
 }
 

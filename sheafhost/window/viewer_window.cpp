@@ -67,7 +67,7 @@ ViewerWindow::ViewerWindow(ViewerFace& face, ViewerWindowOptions options)
       m_loop(CommandLoopHooks{[this] { return m_trace; }, [this](const std::string& text) { SetStatus(1, text); },
                               [this](bool stop) { m_face.StopPrinting(stop); }, [this] { TakeActivationBack(); }},
              m_options.progressBoxAfterMs, m_options.deliveryAnswers ? m_options.pagesDir : std::string()),
-      m_printSetup(m_options.printers, m_options.pagesDir, m_options.jobsWhere, m_options.say),
+      m_printSetup(m_options.printersFile, m_options.pagesDir, m_options.jobsWhere, m_options.say),
       m_opening(m_options.pagesDir, m_options.say),
       m_preview(
           PreviewHooks{m_options.preview.preview ? std::function<std::optional<sheafhost::Preview>()>([this] {

@@ -26,26 +26,13 @@ void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options) {
                "until its jobs are written, and ask it there to stop");
   app.add_option(
       sheafexchange::kHostPrinters, options.printers,
-      "with --window: the printers file File > Print Setup... offers; each choice is a \"print-setup\" line, "
-      "answered in --pages-dir");
+      "with --window: the printers file File > Print Setup... offers, read once it is there; each choice is a "
+      "\"print-setup\" line, answered in --pages-dir");
   app.add_option(sheafexchange::kHostViewOnly, options.viewOnly,
                  "with --window and --document: the document may only be viewed, and this says why");
   app.add_option(sheafexchange::kHostOpen, options.open,
                  "with --window and no --document: once the window shows, ask the front for this PDF as "
                  "File > Open... does (an \"open\" line, answered in --pages-dir)");
-}
-
-bool ReadPrintersFile(const std::string& path, std::optional<sheafexchange::PrintersFile>* printers,
-                      std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  try {
-    if (!in) throw std::runtime_error("cannot open it");
-    *printers = sheafexchange::PrintersFileFromJson(nlohmann::json::parse(in));
-    return true;
-  } catch (const std::exception& e) {
-    if (error) *error = "cannot read the printers file " + path + " (" + e.what() + ")";
-    return false;
-  }
 }
 
 int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options, std::string* error) {

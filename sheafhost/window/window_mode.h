@@ -24,11 +24,6 @@ struct WindowModeOptions {
 };
 void AddWindowModeOptions(CLI::App& app, WindowModeOptions& options);
 
-// The printers file for File > Print Setup... (exchange/print_setup.h);
-// false with *error when it cannot be read as one.
-bool ReadPrintersFile(const std::string& path, std::optional<sheafexchange::PrintersFile>* printers,
-                      std::string* error);
-
 // Answers the program's exit code; on failure *error says why in one line.
 // Lines for the front (exchange/page_pictures.h, exchange/job_lines.h) go to standard output.
 int RunWindowMode(sheafhost::Host& host, const std::string& module, ViewerWindowOptions options, std::string* error);

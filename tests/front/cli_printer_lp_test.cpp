@@ -27,13 +27,16 @@ class PrinterLpTest : public FrontTest {
   void SetUp() override {
     if (!printer->Ready()) GTEST_SKIP() << "no IPP Everywhere printer (ippeveprinter) on this machine";
   }
-  // The printer's job of that name, once the printer has it whole (bounded).
+  // The printer's job of that name, once it has ended there (bounded): a
+  // job still held or pending may not have its document yet.
   std::map<std::string, std::string> Arrived(const std::string& name) {
     std::map<std::string, std::string> job;
     WaitFor(
         [&] {
           job = printer->JobNamed(name);
-          return job.count("job-state") && job.at("job-state") != "pending" && job.at("job-state") != "processing";
+          const auto state = job.find("job-state");
+          return state != job.end() &&
+                 (state->second == "completed" || state->second == "canceled" || state->second == "aborted");
         },
         std::chrono::seconds(90), std::chrono::milliseconds(200));
     return job;

@@ -66,9 +66,10 @@ TEST_F(WindowTest, ARefusalBeforeTheWindowShowsInAnAlertToo) {
 }
 
 // The window's File > Open... on the front's side: each file the window asks
-// for is read and answered (exchange/open_document.h), the first one too
-// when it is not opened straight away; a file that opens becomes the one
-// whose pictures are made, and the first of the recent files.
+// for is read and answered (exchange/open_document.h), the command line's as
+// its first request, answered once read while the host starts; a file that
+// opens becomes the one whose pictures are made, and the first of the recent
+// files.
 TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
   const std::string locked = WriteFixture("encrypted-password", scratch / "locked.pdf");
   const std::string damaged = WriteFixture("truncated", scratch / "truncated.pdf");
@@ -88,11 +89,11 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
        "--open\n" + damaged + "\n",
        {"refused\n" + damaged + ": damaged"},
        1},
-      {"missing after all",
+      {"opened, then one missing",
        kSample,
-       {"open 1 " + scratch / "gone.pdf"},
-       "--document\n",
-       {"refused\n" + scratch / "gone.pdf: no such file"}},
+       {"open 1 " + std::string(kSample), "open 2 " + scratch / "gone.pdf"},
+       "--open\n" + std::string(kSample) + "\n",
+       {"opened\n", "refused\n" + scratch / "gone.pdf: no such file"}},
       {"password wrong, then right",
        locked,
        {"open 1 " + locked, "password 1 guess", "password 1 secret"},
@@ -101,9 +102,9 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
         "opened\n"}},
       {"no bookmarks, then forbids printing",
        plain,
-       {"open 1 " + noPrint},
-       "--view-only\nthe PDF has no bookmarks\n",
-       {"opened\nprinting is not allowed for this document"}},
+       {"open 1 " + plain, "open 2 " + noPrint},
+       "--open\n" + plain + "\n",
+       {"opened\nthe PDF has no bookmarks", "opened\nprinting is not allowed for this document"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,9 +137,9 @@ TEST_F(WindowTest, EachFileTheWindowAsksForIsAnsweredAndTheOneOpenedShown) {
             noPrint + "\n" + plain + "\n" + locked + "\n" + std::string(kSample) + "\n");
 }
 
-// A signal while the front reads a file the window asked for (held there
-// until the test has sent it) ends the program at once, the host with it,
-// and leaves nothing in the temp folder.
+// A signal while the front reads the file the window is to show (held
+// there until the test has sent it, the host started meanwhile) ends the
+// program at once, the host with it, and leaves nothing in the temp folder.
 TEST_F(WindowTest, ASignalWhileAFileIsReadEndsTheHostToo) {
   RunSetup setup = Window("");
   setup.env["CLI_STAND_IN"] = "open";
@@ -151,6 +152,8 @@ TEST_F(WindowTest, ASignalWhileAFileIsReadEndsTheHostToo) {
   pid_t host = 0;
   setup.whileRunning = [&](pid_t front) {
     ASSERT_TRUE(WaitFor([&] { return Exists(held); }, std::chrono::seconds(60)));
+    // The host started as the reading did: its arguments and process id are said once it runs.
+    ASSERT_TRUE(WaitFor([&] { return ReadWhole(args).find("pid ") != std::string::npos; }, std::chrono::seconds(60)));
     const std::string said = ReadWhole(args);
     host = std::stoi(said.substr(said.rfind("pid ") + 4));
     kill(front, SIGTERM);
