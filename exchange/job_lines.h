@@ -34,14 +34,7 @@ inline std::string FittedLine(const std::string& line) {
   constexpr size_t kRoom = kMaxLineBytes - 2;
   if (line.size() <= kRoom) return line;
   constexpr size_t kKept = kRoom - 40;  // room for the note on what was cut
-  size_t cut = 0;
-  for (size_t i = 0; i < kKept;) {
-    const size_t length = Utf8SequenceLength(line, i);
-    const size_t step = length == 0 ? 1 : length;
-    if (i + step > kKept) break;
-    i += step;
-    cut = i;
-  }
+  const size_t cut = WholeCharactersWithin(line, kKept);
   return line.substr(0, cut) + " ... (" + std::to_string(line.size() - cut) + " more bytes)";
 }
 

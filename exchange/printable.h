@@ -52,17 +52,23 @@ inline std::string Printable(const std::string& text) {
 // character's boundary, "..." where it was cut. Printable still applies.
 constexpr size_t kQuotedBytes = 80;
 
-inline std::string Quoted(const std::string& input) {
-  if (input.size() <= kQuotedBytes) return input;
+// The length of text's longest beginning of at most `most` bytes that ends
+// on a character's boundary (a byte that starts no character counts as one).
+inline size_t WholeCharactersWithin(const std::string& text, size_t most) {
   size_t cut = 0;
-  for (size_t i = 0; i < kQuotedBytes;) {
-    const size_t length = Utf8SequenceLength(input, i);
+  for (size_t i = 0; i < most && i < text.size();) {
+    const size_t length = Utf8SequenceLength(text, i);
     const size_t step = length == 0 ? 1 : length;
-    if (i + step > kQuotedBytes) break;
+    if (i + step > most) break;
     i += step;
     cut = i;
   }
-  return input.substr(0, cut) + "...";
+  return cut;
+}
+
+inline std::string Quoted(const std::string& input) {
+  if (input.size() <= kQuotedBytes) return input;
+  return input.substr(0, WholeCharactersWithin(input, kQuotedBytes)) + "...";
 }
 
 }  // namespace sheafexchange
