@@ -4,8 +4,6 @@
 #include <io.h>
 
 #include <cstdio>
-#include <fstream>
-#include <stdexcept>
 
 #include "exchange/host_invocation.h"
 #include "exchange/test_holds.h"
