@@ -28,11 +28,14 @@ manual=/usr/share/doc/libtasn1-doc/libtasn1.pdf
 # Every path where a package may put files (and apt's own records, and the
 # places the system itself changes as it runs, left out), before the package
 # and after it is gone. Other folders (a checkout, a build running meanwhile)
-# are no package's.
+# are no package's, nor CUPS's queues, which other programs add and remove
+# meanwhile (a test suite printing beside this one).
 snapshot() {
   find /usr /etc /opt /srv /var -xdev \( -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache \
-    -o -path /var/log -o -path /var/spool -o -path /var/tmp -o -path /etc/ld.so.cache \) -prune -o -print 2>/dev/null |
-    grep -vxE '/etc/(passwd|group|shadow|gshadow|subuid|subgid)-' | sort  # useradd's backups, not the package's
+    -o -path /var/log -o -path /var/spool -o -path /var/tmp -o -path /etc/ld.so.cache -o -path /etc/cups/ppd \) \
+    -prune -o -print 2>/dev/null |
+    grep -vxE '/etc/(passwd|group|shadow|gshadow|subuid|subgid)-' |  # useradd's backups, not the package's
+    grep -vxE '/etc/cups/(printers|classes|subscriptions)\.conf(\.O)?' | sort
 }
 user=sheafcast-try-$$
 work=$(mktemp -d /tmp/sheafcast-package-test.XXXXXX)
