@@ -58,6 +58,8 @@
 namespace sheafexchange {
 
 constexpr char kOpenRequest[] = "open";
+// The window's request for the file of --open: its first.
+constexpr int kFirstOpenRequest = 1;
 constexpr char kPasswordRequest[] = "password";
 constexpr unsigned kOpenPollMs = 100;
 // Reading a big or damaged file takes seconds; longer is a front that is gone.

@@ -116,7 +116,7 @@ bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, Window
   bool delivered = true;
   int commands = 0;      // the "jobs" lines so far
   HostLimits unbounded;  // a person is at the window: it stays as long as they like; Ctrl+C ends it
-  RunHost(run.HostProgram(), signals, unbounded, [&](const std::string& line) {
+  const auto onLine = [&](const std::string& line) {
     if (const int page = sheafexchange::ParseRenderRequest(line)) {
       renderer.Render(page);
       return;
@@ -149,17 +149,18 @@ bool RunWindow(const Options& o, PreparedRun& run, JobDelivery& delivery, Window
       return;
     }
     if (!o.quiet) std::cerr << ShownHostLine(line) << std::endl;
-  },
-          // While Wine starts: the file read and the window's first request
-          // answered, and the printers described. A document is answered
-          // first, to show at once; a refusal or a prompt after the
-          // printers, which a person may choose next.
-          [&] {
-            const bool opened = documents.ReadFirst();
-            if (opened) documents.AnswerFirst();
-            WritePrintersFile(printers, delivery, signals);
-            if (!opened) documents.AnswerFirst();
-          });
+  };
+  // While Wine starts: the file read and the window's first request
+  // answered, and the printers described. A document is answered first, to
+  // show at once; a refusal or a prompt after the printers, which a person
+  // may choose next.
+  const auto whileWineStarts = [&] {
+    const bool opened = documents.ReadFirst();
+    if (opened) documents.AnswerFirst();
+    WritePrintersFile(printers, delivery, signals);
+    if (!opened) documents.AnswerFirst();
+  };
+  RunHost(run.HostProgram(), signals, unbounded, onLine, whileWineStarts);
   return delivered;
 }
 

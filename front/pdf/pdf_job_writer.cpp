@@ -152,8 +152,7 @@ class JobWriter {
  public:
   // `stopped`, for a writer in the front itself: asked within each job.
   explicit JobWriter(JobSource& source, const StopCheck* stopped = nullptr)
-      : source_(source), destinations_(source.destinations), stop_(std::make_shared<MidJobStop>(stopped)) {
-  }
+      : source_(source), destinations_(source.destinations), stop_(std::make_shared<MidJobStop>(stopped)) {}
 
   void Write(const PageRange& range, const std::string& path) {
     previous_.reset();

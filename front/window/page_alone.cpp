@@ -60,8 +60,8 @@ void PageAlone::Write(int page, Pipeline& out) {
     // Layers hidden in the document stay hidden in its picture.
     H layers = pdf_.getRoot().getKey("/OCProperties");
     if (layers.isDictionary())
-      alone.getRoot().replaceKey("/OCProperties",
-                                 alone.copyForeignObject(layers.isIndirect() ? layers : pdf_.makeIndirectObject(layers)));
+      alone.getRoot().replaceKey(
+          "/OCProperties", alone.copyForeignObject(layers.isIndirect() ? layers : pdf_.makeIndirectObject(layers)));
   } catch (const std::exception& e) {
     throw sheafpdf::PdfError(e.what());
   }

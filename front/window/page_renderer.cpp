@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include "front/host/process_group.h"
 #include "front/run/failure.h"
 #include "front/run/file_writes.h"
+#include "front/run/forget_password.h"
 #include "front/run/owned_fd.h"
 
 namespace sheafcast {
@@ -108,11 +108,10 @@ class PipeToProgram : public Pipeline {
 PageRenderer::PageRenderer(std::string pdf, std::string folder, const SignalWatch& signals)
     : pdf_(std::move(pdf)), folder_(std::move(folder)), signals_(signals) {}
 
-PageRenderer::~PageRenderer() { ForgetPassword(); }
+PageRenderer::~PageRenderer() { ForgetDocumentPassword(); }
 
-void PageRenderer::ForgetPassword() {
-  std::fill(password_.begin(), password_.end(), '\0');
-  password_.clear();
+void PageRenderer::ForgetDocumentPassword() {
+  ForgetPassword(password_);
   alone_.reset();
 }
 
@@ -133,7 +132,7 @@ std::string PageRenderer::FeedProtectedPage(int page, int input, std::chrono::st
 }
 
 void PageRenderer::ShowDocument(std::string pdf, const std::string& password) {
-  ForgetPassword();
+  ForgetDocumentPassword();
   pdf_ = std::move(pdf);
   password_ = password;
   failed_.clear();
@@ -163,8 +162,8 @@ void PageRenderer::Render(int page) {
   OwnedFd input(ends[0]), feed(ends[1]);
   if (why.empty()) {
     const std::string shown = std::to_string(protectedPage ? 1 : page);  // the page alone is page 1
-    ProcessGroup pdftoppm({{"pdftoppm", "-f", shown, "-l", shown, "-r", kResolutionDpi,
-                            "-singlefile", "-q", protectedPage ? std::string("-") : pdf_, prefix},
+    ProcessGroup pdftoppm({{"pdftoppm", "-f", shown, "-l", shown, "-r", kResolutionDpi, "-singlefile", "-q",
+                            protectedPage ? std::string("-") : pdf_, prefix},
                            {},
                            input.Get()},
                           signals_.OriginalMask());

@@ -39,11 +39,11 @@ class PageRenderer {
  private:
   // Gives the page to pdftoppm on its standard input; "" or why it could not.
   std::string FeedProtectedPage(int page, int input, std::chrono::steady_clock::time_point deadline);
-  void ForgetPassword();
+  void ForgetDocumentPassword();
 
   std::string pdf_, folder_;
-  std::string password_;               // what opened the document shown; empty: none
-  std::unique_ptr<PageAlone> alone_;   // that document opened with it, once a page is wanted
+  std::string password_;              // what opened the document shown; empty: none
+  std::unique_ptr<PageAlone> alone_;  // that document opened with it, once a page is wanted
   const SignalWatch& signals_;
   std::set<int> failed_;  // pages that could not be rendered
   bool warned_ = false;

@@ -107,7 +107,7 @@ bool WindowDocuments::ReadFirst() {
   Read read = ReadFile(firstPath_, passwordFile_, std::nullopt);
   if (read.answer.kind == sheafexchange::OpenAnswer::Password) {
     awaiting_ = firstPath_;
-    awaitingNumber_ = kFirstRequest;
+    awaitingNumber_ = sheafexchange::kFirstOpenRequest;
   }
   if (read.answer.kind == sheafexchange::OpenAnswer::Opened) {
     try {
@@ -121,7 +121,7 @@ bool WindowDocuments::ReadFirst() {
 }
 
 void WindowDocuments::AnswerFirst() {
-  Reply(kFirstRequest, firstAnswer_);
+  Reply(sheafexchange::kFirstOpenRequest, firstAnswer_);
   firstAnswered_ = true;
 }
 
@@ -130,8 +130,7 @@ void WindowDocuments::Serve(const std::string& pagesDir, PageRenderer& renderer,
   renderer_ = &renderer;
   delivery_ = &delivery;
   if (!shownPassword_.empty()) renderer.ShowDocument(Absolute(firstPath_), shownPassword_);
-  std::fill(shownPassword_.begin(), shownPassword_.end(), '\0');
-  shownPassword_.clear();
+  ForgetPassword(shownPassword_);
   WriteRecentFiles();
 }
 
@@ -179,13 +178,14 @@ bool WindowDocuments::Answer(const std::string& line) {
     request->text = awaiting_;
   }
   // The window's request for the command line's file: answered already.
-  if (!password && request->number == kFirstRequest && firstAnswered_ && request->text == run_.host.open) {
+  if (!password && request->number == sheafexchange::kFirstOpenRequest && firstAnswered_ &&
+      request->text == run_.host.open) {
     firstAnswered_ = false;
     return true;
   }
   const std::string path = request->text;
   Read read = ReadFile(path, "", password);
-  if (password) std::fill(password->begin(), password->end(), '\0');
+  if (password) ForgetPassword(*password);
   awaiting_.clear();
   awaitingNumber_ = 0;
   if (read.answer.kind == OpenAnswer::Password) {

@@ -5,7 +5,6 @@
 // that cannot be read changes nothing: the window says why.
 #pragma once
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "front/deliver/job_delivery.h"
 #include "front/modes/prepared_run.h"
 #include "front/options/options.h"
+#include "front/run/forget_password.h"
 #include "front/run/signal_watch.h"
 #include "front/run/stop_guard.h"
 #include "front/window/page_renderer.h"
@@ -55,7 +55,7 @@ class WindowDocuments {
     sheafexchange::OpenAnswer answer;
     std::optional<OpenedPdf> pdf;
     std::string password;  // what opened it (empty: none), for its pages' pictures
-    ~Read() { std::fill(password.begin(), password.end(), '\0'); }
+    ~Read() { ForgetPassword(password); }
   };
   Read ReadFile(const std::string& path, const std::string& passwordFile, const std::optional<std::string>& password);
   std::string ShownName(const std::string& path) const;
@@ -63,8 +63,6 @@ class WindowDocuments {
   std::string Take(const std::string& path, Read& read);
   void Reply(int number, const sheafexchange::OpenAnswer& answer);
   void WriteRecentFiles();
-
-  static constexpr int kFirstRequest = 1;  // the window's, for the file of --open
 
   Options& shown_;
   PreparedRun& run_;
@@ -79,9 +77,9 @@ class WindowDocuments {
   std::string awaiting_;       // the file whose password the window is asked for
   int awaitingNumber_ = 0;
   int documents_ = 0;
-  std::string passwordFile_;    // the command line's, for its file
+  std::string passwordFile_;               // the command line's, for its file
   sheafexchange::OpenAnswer firstAnswer_;  // the command line's file, read
-  bool firstAnswered_ = false;  // the first request answered before it came, its line not seen yet
+  bool firstAnswered_ = false;             // the first request answered before it came, its line not seen yet
 };
 
 }  // namespace sheafcast

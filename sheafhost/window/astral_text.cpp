@@ -128,8 +128,9 @@ std::vector<AstralText::Run> AstralText::VisualRuns(const std::wstring& text, bo
   SCRIPT_STATE state = {};
   state.uBidiLevel = rightToLeft ? 1 : 0;
   int count = 0;
-  if (text.empty() || FAILED(ScriptItemize(text.c_str(), int(text.size()), int(items.size()) - 1, &control, &state,
-                                           items.data(), &count)) ||
+  if (text.empty() ||
+      FAILED(ScriptItemize(text.c_str(), int(text.size()), int(items.size()) - 1, &control, &state, items.data(),
+                           &count)) ||
       count <= 0)
     return {{text, rightToLeft}};
   std::vector<BYTE> levels(static_cast<size_t>(count));
@@ -177,8 +178,8 @@ void AstralText::Draw(HDC dc, int x, int top, int right, const std::wstring& tex
         ExtTextOutW(dc, x, baseline, ETO_CLIPPED, &clip, piece.text.c_str(), UINT(piece.text.size()), nullptr);
       } else {
         ScopedSelection in(dc, piece.font);
-        ExtTextOutW(dc, x, baseline, ETO_CLIPPED | ETO_GLYPH_INDEX, &clip, reinterpret_cast<LPCWSTR>(&piece.glyph),
-                    1, nullptr);
+        ExtTextOutW(dc, x, baseline, ETO_CLIPPED | ETO_GLYPH_INDEX, &clip, reinterpret_cast<LPCWSTR>(&piece.glyph), 1,
+                    nullptr);
       }
       x += width;
     }

@@ -20,6 +20,14 @@ constexpr size_t kRowsFilledAtOnce = 150, kRowsFilledEachTime = 400;
 
 bool Held(int key) { return GetKeyState(key) < 0; }
 
+// Where the tree draws a row's text in the font selected into `dc`: centred
+// in the row's height.
+int TextTopInRow(HDC dc, const RECT& row) {
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  return row.top + ((row.bottom - row.top) - metrics.tmHeight) / 2;
+}
+
 // Whether the first letter of a text (its first strongly directed
 // character) is of a right-to-left script: Hebrew, Arabic and the scripts
 // between, and their presentation forms. Digits, spaces and punctuation
@@ -374,12 +382,9 @@ void BookmarkPane::DrawRightToLeftTitle(const NMTVCUSTOMDRAW& draw) {
   const int mode = SetBkMode(dc, TRANSPARENT);
   inside.left += 1;
   if (m_places[size_t(b)].astral) {  // Wine's DrawTextW draws boxes for those characters
-    TEXTMETRICW metrics = {};
-    GetTextMetricsW(dc, &metrics);
     RECT client;
     GetClientRect(m_tree, &client);
-    m_astral.Draw(dc, inside.left, text.top + ((text.bottom - text.top) - metrics.tmHeight) / 2, client.right, title,
-                  true);
+    m_astral.Draw(dc, inside.left, TextTopInRow(dc, text), client.right, title, true);
   } else {
     DrawTextW(dc, title.c_str(), int(title.size()), &inside,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_RTLREADING | DT_END_ELLIPSIS);
@@ -407,11 +412,7 @@ void BookmarkPane::DrawAstralTitle(const NMTVCUSTOMDRAW& draw) {
   const bool selected = m_selected.Contains(b);
   FillRect(dc, &filled, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   const COLORREF was = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  // Where the tree draws its text: centred in the row, one pixel in.
-  TEXTMETRICW metrics = {};
-  GetTextMetricsW(dc, &metrics);
-  const int top = text.top + ((text.bottom - text.top) - metrics.tmHeight) / 2;
-  m_astral.Draw(dc, inside.left + 1, top, filled.right, title);
+  m_astral.Draw(dc, inside.left + 1, TextTopInRow(dc, text), filled.right, title);  // one pixel in, as the tree
   SetTextColor(dc, was);
 }
 

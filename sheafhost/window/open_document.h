@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/open_document.h"
+
 namespace sheafwindow {
 
 class DocumentOpening {
@@ -58,9 +60,9 @@ class DocumentOpening {
   Say m_say;
   std::string m_path;
   std::string m_naming;
-  int m_requests = 0;
-  int m_waitingFor = 0;  // the request whose answer is awaited; 0: none
-  int m_answered = 0;    // the request last answered with a prompt for its password
+  int m_requests = sheafexchange::kFirstOpenRequest - 1;  // the last request made; the first is kFirstOpenRequest
+  int m_waitingFor = 0;                                   // the request whose answer is awaited; 0: none
+  int m_answered = 0;                                     // the request last answered with a prompt for its password
   DWORD m_sentAt = 0;
 };
 

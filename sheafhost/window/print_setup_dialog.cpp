@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <fstream>
 #include <vector>
 
 #include "sheafhost/window/answer_file.h"
@@ -252,10 +251,10 @@ PrintSetup::PrintSetup(std::string printersFile, std::string pagesDir, std::stri
 
 bool PrintSetup::Offered() {
   if (!m_printers && !m_printersFile.empty()) {
-    // Not there yet (or not whole, which the front's rename rules out): looked for again next time.
-    std::ifstream in(m_printersFile, std::ios::binary);
+    // Not there yet: looked for again next time.
+    const std::string text = ReadAnswerFile(m_printersFile);
     try {
-      if (in) m_printers = sheafexchange::PrintersFileFromJson(nlohmann::json::parse(in));
+      if (!text.empty()) m_printers = sheafexchange::PrintersFileFromJson(nlohmann::json::parse(text));
     } catch (const std::exception&) {
     }
     if (m_printers) m_current = m_printers->current;

@@ -19,6 +19,12 @@ namespace {
 
 constexpr char kOpenAlertTitle[] = "File Not Opened";
 
+// A path's last part, whichever slash it uses; a path that ends in one is shown whole.
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
 // The jobs of a document that may only be viewed, or of none, or while
@@ -34,8 +40,7 @@ bool ViewerWindow::Printable() const {
 // is refused.
 std::wstring ViewerWindow::WindowTitle() const {
   const std::string& title = m_options.title.empty() ? m_opening.Naming() : m_options.title;
-  const size_t slash = title.find_last_of("/\\");
-  const std::string name = slash == std::string::npos || slash + 1 == title.size() ? title : title.substr(slash + 1);
+  const std::string name = FileNameOf(title);
   return (name.empty() ? std::wstring(L"No document") : Wide(name)) + Wide(kViewerTitleSuffix);
 }
 
@@ -69,8 +74,7 @@ void ViewerWindow::OpenFile(const std::string& linuxPath) {
     m_inAlert = false;
     return;
   }
-  const size_t slash = linuxPath.rfind('/');
-  SetStatus(1, "Opening " + (slash == std::string::npos ? linuxPath : linuxPath.substr(slash + 1)) + "...");
+  SetStatus(1, "Opening " + FileNameOf(linuxPath) + "...");
   SetWindowTextW(m_window, WindowTitle().c_str());
   SetTimer(m_window, kOpenTimer, sheafexchange::kOpenPollMs, nullptr);
   // Looked for at once too: the front answers the file it was started with before it is asked.

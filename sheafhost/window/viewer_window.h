@@ -38,10 +38,11 @@ struct ViewerWindowOptions {
   std::vector<std::string> pageLabels;               // one per page (exchange/page_labels.h); empty: numbers only
   std::function<void(const std::string& line)> say;  // a line to the front (standard output)
   PreviewHooks preview;  // what the selection would print; none: the status bar does not say
-  std::string printersFile;  // what File > Print Setup... offers, read once there (print_setup_dialog.h); empty: nothing
-  size_t holdPrintAtJob = 0;                            // a test's hold (exchange/test_holds.h); 0: none
-  std::string viewOnly;                                 // why the document may only be viewed; empty: it prints
-  std::string openAtStart;  // without a document: the file to ask the front for once shown (a Linux path)
+  std::string
+      printersFile;  // what File > Print Setup... offers, read once there (print_setup_dialog.h); empty: nothing
+  size_t holdPrintAtJob = 0;  // a test's hold (exchange/test_holds.h); 0: none
+  std::string viewOnly;       // why the document may only be viewed; empty: it prints
+  std::string openAtStart;    // without a document: the file to ask the front for once shown (a Linux path)
 };
 
 class ViewerWindow : private FaceEvents {

@@ -187,7 +187,8 @@ TEST_F(JobFilesTest, OneWriterStopsWithinItsJob) {
   EXPECT_EQ(written, 0u);
   EXPECT_EQ(asked, 2);
   // Asked no more, the same job is written whole.
-  EXPECT_TRUE(doc.WriteRanges(whole, paths, 1, [&](size_t) { ++written; }, [] { return false; }));
+  EXPECT_TRUE(doc.WriteRanges(
+      whole, paths, 1, [&](size_t) { ++written; }, [] { return false; }));
   EXPECT_EQ(written, 1u);
   EXPECT_EQ(Job(paths[0]).pages.size(), size_t(pages));
 }

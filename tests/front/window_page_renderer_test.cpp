@@ -53,7 +53,8 @@ class RendererTest : public testing::Test {
   }
   // Runs the real pdftoppm, keeping a copy of what it reads from standard input.
   void NotingStandIn() {
-    StandIn("case \" $* \" in *' - '*) tee '" + input_ + "' | /usr/bin/pdftoppm \"$@\" ;; *) exec /usr/bin/pdftoppm \"$@\" ;; esac");
+    StandIn("case \" $* \" in *' - '*) tee '" + input_ +
+            "' | /usr/bin/pdftoppm \"$@\" ;; *) exec /usr/bin/pdftoppm \"$@\" ;; esac");
   }
   // What pdftoppm itself draws of `page` of `pdf` opened with `password`.
   std::string Expected(const std::string& pdf, int page, const std::string& password) {

@@ -184,7 +184,7 @@ struct Emoji {
   const wchar_t* face;
 };
 const std::array<Emoji, 2> kEmoji = {{
-    {"emoticons", "\xF0\x9F\x98\x80\xF0\x9F\x98\x83", L"DejaVu Sans"},          // 😀😃
+    {"emoticons", "\xF0\x9F\x98\x80\xF0\x9F\x98\x83", L"DejaVu Sans"},    // 😀😃
     {"rocket and book", "\xF0\x9F\x9A\x80\xF0\x9F\x93\x96", L"Symbola"},  // 🚀📖
 }};
 
@@ -300,8 +300,8 @@ TEST_F(ScriptsTest, EmojiInARightToLeftTitleAreDrawnInItsReadingOrder) {
   int left = 0;
   while (left < width && InkOf(Columns(row, width, height, left, left + 1), 1, height, background).Empty()) ++left;
   ASSERT_LT(left + emojiAlone.width, width);
-  const Ink leftPart = InkOf(Columns(row, width, height, left, left + emojiAlone.width), emojiAlone.width, height,
-                             background);
+  const Ink leftPart =
+      InkOf(Columns(row, width, height, left, left + emojiAlone.width), emojiAlone.width, height, background);
   const Ink rightPart = InkOf(Columns(row, width, height, left + emojiAlone.width, width),
                               width - left - emojiAlone.width, height, background);
   EXPECT_EQ(leftPart, emojiAlone) << "the emoji, drawn, on the left";
@@ -365,8 +365,8 @@ TEST_F(ScriptsTest, ALongTitlesTooltipShowsItsScriptNotBoxes) {
     MapWindowPoints(tip, nullptr, reinterpret_cast<POINT*>(&client), 2);
     sheafwindow::ScopedWindowDc screen(nullptr);
     const COLORREF background = COLORREF(SendMessageW(tip, TTM_GETTIPBKCOLOR, 0, 0));
-    const std::vector<Ink> lines = LinesOf(PixelsOf(screen.Dc(), client), client.right - client.left,
-                                           client.bottom - client.top, background);
+    const std::vector<Ink> lines =
+        LinesOf(PixelsOf(screen.Dc(), client), client.right - client.left, client.bottom - client.top, background);
     EXPECT_EQ(lines.size(), 2u) << title << ": the title and what it prints alone";
     return lines.empty() ? Ink{} : lines.front();
   };
